@@ -1,0 +1,69 @@
+# Small helpers so that each engine service, test folder and tool keeps its own CMakeLists.txt.
+
+# Adds every folder below ROOT (up to three levels deep) that holds a CMakeLists.txt.
+function(add_subdirectories_with_lists root)
+  file(GLOB _lists RELATIVE ${PROJECT_SOURCE_DIR}
+       ${PROJECT_SOURCE_DIR}/${root}/CMakeLists.txt
+       ${PROJECT_SOURCE_DIR}/${root}/*/CMakeLists.txt
+       ${PROJECT_SOURCE_DIR}/${root}/*/*/CMakeLists.txt
+       ${PROJECT_SOURCE_DIR}/${root}/*/*/*/CMakeLists.txt)
+  list(SORT _lists)
+  foreach(_list ${_lists})
+    get_filename_component(_dir ${_list} DIRECTORY)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/${_dir} ${PROJECT_BINARY_DIR}/${_dir})
+  endforeach()
+endfunction()
+
+# engine_service(NAME [DEPENDS service...] [LIBS target...])
+# Builds engine_NAME from the .cpp files of the current folder and its sdl/ and headless/ backends.
+function(engine_service name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/sdl/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/headless/*.cpp)
+  add_library(engine_${name} STATIC ${_srcs})
+  target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(_dep ${ARG_DEPENDS})
+    target_link_libraries(engine_${name} PUBLIC engine_${_dep})
+  endforeach()
+  if(ARG_LIBS)
+    target_link_libraries(engine_${name} PUBLIC ${ARG_LIBS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ENGINE_SERVICES engine_${name})
+endfunction()
+
+# add_gtest(NAME [LIBS target...] [SOURCES file...])
+# One GoogleTest executable from the .cpp files of the current folder (or SOURCES), run by CTest
+# from the project root so that tests find ../shared/testdata and fixtures by relative path.
+function(add_gtest name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(_srcs ${ARG_SOURCES})
+  else()
+    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(test_${name} ${_srcs})
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(test_${name} PRIVATE
+    FIGHTGAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FIGHTGAME_RESOURCES_DIR="${FIGHTGAME_RESOURCES_DIR}")
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# game_module(NAME [LIBS target...])
+# Builds game_NAME from the .cpp files of the current game folder (main.cpp excluded: it belongs to the executable).
+# Every module sees every other through the `game` interface target, so screens, fighters and the fight may call
+# each other; cycles between these static libraries are resolved by CMake.
+function(game_module name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")
+  add_library(game_${name} STATIC ${_srcs})
+  target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/game)
+  target_link_libraries(game_${name} PUBLIC engine ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY GAME_MODULES game_${name})
+endfunction()

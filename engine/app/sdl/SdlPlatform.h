@@ -1,0 +1,36 @@
+// Desktop platform on SDL: a resizable window, mouse / finger / key events, minimise as background.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/app/Platform.h"
+
+namespace eng {
+
+// Touches: the left mouse button is touch 0; each SDL finger is a touch of its own (ids from 1); mouse
+// events that SDL makes up from a finger are dropped, so one finger is one touch. Keys: Escape (and
+// the Android back button) is KeyCode::BACK; key repeats are dropped.
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+
+    bool start() override;
+    View* createView(const std::string& title) override;
+    void pumpEvents(bool frameRunning) override;
+    void waitForNextFrame(double interval) override;
+    bool isHeadless() const override { return false; }
+    void stop() override;
+
+private:
+    int fingerId(int64_t sdlFinger, bool allocate);
+
+    bool _started = false;
+    bool _mouseDown = false;
+    bool _minimised = false;
+    std::unordered_map<int64_t, int> _fingers;  // SDL finger id -> touch id
+    double _deadline = -1;
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+// SdlView: window creation with the requested context attributes.
+#include "engine/app/sdl/SdlView.h"
+
+#include <SDL.h>
+
+#include "engine/log/Log.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace eng {
+
+SdlView* SdlView::create(const std::string& title) {
+    const ContextAttributes& attributes = View::contextAttributes();
+    // Used when SDL picks an OpenGL renderer; other renderers ignore them.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Renderer::kDesignWidth),
+                         int(Renderer::kDesignHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        ENG_LOGE("app", "cannot open the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createForWindow(window);
+    if (!renderer) {
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    ENG_LOGI("app", "window renderer: %s", renderer->backendName());
+    auto* view = new SdlView(title, window, std::move(renderer));
+    view->autorelease();
+    return view;
+}
+
+SdlView::SdlView(const std::string& title, SDL_Window* window, std::unique_ptr<Renderer> renderer)
+    : View(title, std::move(renderer), Size(Renderer::kDesignWidth, Renderer::kDesignHeight)), _window(window) {}
+
+SdlView::~SdlView() {
+    // The renderer belongs to the window in SDL; it has to go first.
+    destroyRenderer();
+    SDL_DestroyWindow(_window);
+}
+
+Size SdlView::frameSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return Size(float(w), float(h));
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+// Background music and one-shot sound effects, through the active backend (SDL2_mixer or headless).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioCall.h"
+
+namespace eng {
+
+class HeadlessAudio;
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+
+    // The active backend (SDL2_mixer unless useHeadless was called).
+    static Audio& instance();
+    // Select the backend; leaving the SDL backend shuts it down first (its device released).
+    static HeadlessAudio& useHeadless();
+    static Audio& useSdl();
+
+    // Maps a path relative to the resource root to a file path (default: unchanged).
+    static void setPathResolver(std::function<std::string(const std::string&)> resolver);
+    // Sees every call below except the queries, after the backend has handled it, for either backend.
+    static void setCallObserver(std::function<void(const AudioCall&)> observer);
+
+    // Plays music from the start, replacing the current music; loop = repeat forever, else once.
+    void playMusic(const std::string& path, bool loop);
+    void stopMusic();
+    void pauseMusic();
+    void resumeMusic();
+    // True from playMusic until the music ends or is stopped; paused music counts as playing.
+    bool isMusicPlaying();
+    bool isMusicPaused();
+    // Plays an effect once; returns its id, 0 when nothing plays (no device, missing file).
+    unsigned playEffect(const std::string& path, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
+    void stopAllEffects();
+    // Stops everything and releases the device; a later play opens it again.
+    void shutdown();
+
+protected:
+    virtual void doPlayMusic(const AudioCall& call) = 0;
+    virtual void doStopMusic() = 0;
+    virtual void doPauseMusic() = 0;
+    virtual void doResumeMusic() = 0;
+    virtual bool doIsMusicPlaying() = 0;
+    virtual bool doIsMusicPaused() = 0;
+    virtual unsigned doPlayEffect(const AudioCall& call) = 0;
+    virtual void doStopAllEffects() = 0;
+    virtual void doShutdown() = 0;
+
+private:
+    void notify(const AudioCall& call);
+};
+
+// The SDL2_mixer backend (engine/audio/sdl).
+std::unique_ptr<Audio> createSdlAudio();
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+// SDL2_mixer audio: the device opens on the first play and closes on shutdown. When it cannot be opened
+// one line is logged and every call does nothing until shutdown (a later play then tries again).
+// Limits: pitch other than 1 resamples 16-bit effects (linear) into a cached copy; music is never pitched.
+#include "engine/audio/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+namespace {
+
+const char* const kTag = "audio";
+constexpr int kEffectChannels = 32;
+
+}  // namespace
+
+std::unique_ptr<Audio> createSdlAudio() {
+    return std::make_unique<SdlAudio>();
+}
+
+bool SdlAudio::ensureOpen() {
+    if (device_ == Device::Open) return true;
+    if (device_ == Device::Failed) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logPrint(LogPriority::Warning, kTag, "no audio device (%s); the game goes on without sound",
+                 SDL_GetError());
+        device_ = Device::Failed;
+        return false;
+    }
+    const int decoders = Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        logPrint(LogPriority::Warning, kTag,
+                 "cannot open the audio device (%s); the game goes on without sound", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = Device::Failed;
+        return false;
+    }
+    if (!(decoders & MIX_INIT_MP3))
+        logPrint(LogPriority::Warning, kTag, "no MP3 decoder: %s", Mix_GetError());
+    Mix_AllocateChannels(kEffectChannels);
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    device_ = Device::Open;
+    return true;
+}
+
+void SdlAudio::reportMissing(const std::string& fullPath, const char* what) {
+    // Once per file: a missing cue played every few frames would otherwise flood the log.
+    if (reported_.insert(std::string(what) + ":" + fullPath).second)
+        logPrint(LogPriority::Warning, kTag, "cannot play %s %s: %s", what, fullPath.c_str(), Mix_GetError());
+}
+
+void SdlAudio::doPlayMusic(const AudioCall& call) {
+    if (!ensureOpen()) return;
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = Mix_LoadMUS(call.fullPath.c_str());
+    if (!music_) {
+        reportMissing(call.fullPath, "music");
+        return;
+    }
+    if (Mix_PlayMusic(music_, call.loop ? -1 : 1) != 0) reportMissing(call.fullPath, "music");
+}
+
+void SdlAudio::doStopMusic() {
+    if (device_ != Device::Open) return;
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+void SdlAudio::doPauseMusic() {
+    if (device_ == Device::Open) Mix_PauseMusic();
+}
+
+void SdlAudio::doResumeMusic() {
+    if (device_ == Device::Open) Mix_ResumeMusic();
+}
+
+bool SdlAudio::doIsMusicPlaying() {
+    return device_ == Device::Open && Mix_PlayingMusic() != 0;
+}
+
+bool SdlAudio::doIsMusicPaused() {
+    return doIsMusicPlaying() && Mix_PausedMusic() != 0;
+}
+
+SdlAudio::Effect* SdlAudio::effectFor(const std::string& fullPath, float pitch) {
+    const bool pitched = std::fabs(pitch - 1.0f) > 0.001f && format_ == AUDIO_S16SYS;
+    char suffix[32] = "";
+    if (pitched) std::snprintf(suffix, sizeof suffix, "@%.3f", pitch);
+    const std::string key = fullPath + suffix;
+    if (auto it = effects_.find(key); it != effects_.end()) return it->second.get();
+
+    Effect* original = nullptr;
+    if (auto it = effects_.find(fullPath); it != effects_.end()) {
+        original = it->second.get();
+    } else {
+        // Opened here rather than by Mix_LoadWAV, whose error would hide why the file could not be opened.
+        SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+        Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        if (!chunk) {
+            reportMissing(fullPath, "effect");
+            return nullptr;
+        }
+        auto effect = std::make_unique<Effect>();
+        effect->chunk = chunk;
+        original = effect.get();
+        effects_[fullPath] = std::move(effect);
+    }
+    if (!pitched) return original;
+
+    // Playing the samples faster raises the pitch: frame j of the copy is frame j * pitch of the original.
+    const float step = std::clamp(pitch, 0.25f, 4.0f);
+    const int ch = std::max(channels_, 1);
+    const size_t inFrames = original->chunk->alen / (sizeof(Sint16) * ch);
+    const size_t outFrames = static_cast<size_t>(static_cast<double>(inFrames) / step);
+    std::vector<Sint16> in(inFrames * ch);
+    std::memcpy(in.data(), original->chunk->abuf, in.size() * sizeof(Sint16));
+    auto effect = std::make_unique<Effect>();
+    effect->samples.resize(outFrames * ch * sizeof(Sint16));
+    auto* out = reinterpret_cast<Sint16*>(effect->samples.data());
+    for (size_t j = 0; j < outFrames; ++j) {
+        const double pos = static_cast<double>(j) * step;
+        const size_t i = std::min(static_cast<size_t>(pos), inFrames - 1);
+        const size_t next = std::min(i + 1, inFrames - 1);
+        const double frac = pos - static_cast<double>(i);
+        for (int c = 0; c < ch; ++c)
+            out[j * ch + c] = static_cast<Sint16>(in[i * ch + c] * (1.0 - frac) + in[next * ch + c] * frac);
+    }
+    effect->chunk = Mix_QuickLoad_RAW(effect->samples.data(), static_cast<Uint32>(effect->samples.size()));
+    if (!effect->chunk || outFrames == 0) return original;
+    Effect* result = effect.get();
+    effects_[key] = std::move(effect);
+    return result;
+}
+
+unsigned SdlAudio::doPlayEffect(const AudioCall& call) {
+    if (!ensureOpen()) return 0;
+    Effect* effect = effectFor(call.fullPath, call.pitch);
+    if (!effect) return 0;
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) channel = Mix_GroupOldest(-1);  // all busy: the oldest effect gives way
+    if (channel < 0) return 0;
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(call.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    const float pan = std::clamp(call.pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(channel, left, right);  // 255/255 removes the panning effect of an earlier play
+    if (Mix_PlayChannel(channel, effect->chunk, 0) < 0) return 0;
+    return nextEffectId_++;
+}
+
+void SdlAudio::doStopAllEffects() {
+    if (device_ == Device::Open) Mix_HaltChannel(-1);
+}
+
+void SdlAudio::doShutdown() {
+    if (device_ == Device::Open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        for (auto& [key, effect] : effects_) Mix_FreeChunk(effect->chunk);
+        effects_.clear();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    device_ = Device::Closed;
+}
+
+}  // namespace eng

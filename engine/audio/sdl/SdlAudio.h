@@ -1,0 +1,54 @@
+// Audio backend on SDL2_mixer: MP3/WAV/OGG music and effects; silent when no device opens.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+
+namespace eng {
+
+class SdlAudio : public Audio {
+public:
+    ~SdlAudio() override = default;
+
+protected:
+    void doPlayMusic(const AudioCall& call) override;
+    void doStopMusic() override;
+    void doPauseMusic() override;
+    void doResumeMusic() override;
+    bool doIsMusicPlaying() override;
+    bool doIsMusicPaused() override;
+    unsigned doPlayEffect(const AudioCall& call) override;
+    void doStopAllEffects() override;
+    void doShutdown() override;
+
+private:
+    enum class Device { Closed, Open, Failed };
+
+    // A cached effect; a pitched copy owns its resampled samples (Mix_QuickLoad_RAW does not copy them).
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<Uint8> samples;
+    };
+
+    bool ensureOpen();
+    Effect* effectFor(const std::string& fullPath, float pitch);
+    void reportMissing(const std::string& fullPath, const char* what);
+
+    Device device_ = Device::Closed;
+    Mix_Music* music_ = nullptr;
+    std::map<std::string, std::unique_ptr<Effect>> effects_;  // key: path, or path + "@" + pitch
+    std::set<std::string> reported_;                          // "kind:path" already logged as unplayable
+    int frequency_ = 0;
+    int channels_ = 0;
+    Uint16 format_ = 0;
+    unsigned nextEffectId_ = 1;
+};
+
+}  // namespace eng

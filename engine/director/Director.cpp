@@ -1,0 +1,216 @@
+// Director: scene changes at frame boundaries and the fixed order of a frame.
+#include "engine/director/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/clock/Clock.h"
+#include "engine/director/EventSource.h"
+#include "engine/director/StatsOverlay.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/director/View.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace eng {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Director::Director() : _stats(new StatsOverlay()) {
+    // Made first so that they outlive the director at exit.
+    AutoreleasePool::instance();
+    Scheduler::instance();
+    ActionManager::instance();
+    InputDispatcher::instance();
+    TextureCache::instance();
+}
+
+Director::~Director() {
+    end();
+    if (_view) _view->release();
+    delete _stats;
+}
+
+Scheduler& Director::scheduler() const { return Scheduler::instance(); }
+ActionManager& Director::actionManager() const { return ActionManager::instance(); }
+InputDispatcher& Director::inputDispatcher() const { return InputDispatcher::instance(); }
+
+bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(_running) != nullptr; }
+
+Size Director::visibleSize() const {
+    return _view ? _view->designResolution() : Size(Renderer::kDesignWidth, Renderer::kDesignHeight);
+}
+
+void Director::setFrameInterval(double seconds) {
+    if (seconds > 0) _frameInterval = seconds;
+}
+
+void Director::stopFrameLoop() {
+    if (!_loopRunning) return;
+    _loopRunning = false;
+    // Fingers do not stay down while the game is away.
+    InputDispatcher::instance().cancelAllTouches();
+}
+
+void Director::startFrameLoop() { _loopRunning = true; }
+
+void Director::setView(View* view) { assignRef(_view, view); }
+
+View* Director::view() {
+    if (!_view) setView(View::createHeadless(""));
+    return _view;
+}
+
+Renderer& Director::renderer() { return view()->renderer(); }
+
+void Director::runScene(Scene* scene) {
+    if (!scene) {
+        ENG_LOGE("director", "runScene without a scene");
+        return;
+    }
+    if (_running) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    _running = scene;
+    scene->onEnter();
+    if (!isInTransition()) scene->onTransitionFinished();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        ENG_LOGE("director", "replaceScene without a scene");
+        return;
+    }
+    if (!_running) {
+        runScene(scene);
+        return;
+    }
+    // A request for the scene already running cancels earlier requests and changes nothing.
+    assignRef(_pending, scene == _running ? nullptr : scene);
+}
+
+void Director::transitionFinished(TransitionScene* transition) {
+    if (transition == _running) _finishedTransition = transition;
+}
+
+void Director::exitScene(Scene* scene) {
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    scene->release();
+}
+
+void Director::applyPendingScene() {
+    if (!_pending) {
+        if (!_finishedTransition || _finishedTransition != _running) {
+            _finishedTransition = nullptr;
+            return;
+        }
+        // The transition has played: its incoming scene becomes the running scene.
+        TransitionScene* transition = _finishedTransition;
+        _finishedTransition = nullptr;
+        Scene* incoming = transition->inScene();
+        incoming->retain();
+        _running = incoming;
+        transition->finish();
+        exitScene(transition);
+        incoming->onTransitionFinished();
+        return;
+    }
+    _finishedTransition = nullptr;
+    Scene* next = _pending;
+    _pending = nullptr;
+    Scene* old = _running;
+    _running = next;
+
+    if (auto* oldTransition = dynamic_cast<TransitionScene*>(old)) {
+        if (dynamic_cast<TransitionScene*>(next)) {
+            // A new transition starts from what the cut-short one was bringing in.
+            Scene* incoming = oldTransition->inScene();
+            incoming->retain();
+            oldTransition->finish();
+            exitScene(oldTransition);
+            incoming->onTransitionFinished();
+            old = incoming;
+        } else {
+            oldTransition->abandon();
+            exitScene(oldTransition);
+            old = nullptr;
+        }
+    }
+    if (auto* transition = dynamic_cast<TransitionScene*>(next)) {
+        // The outgoing scene keeps running under the transition, which now holds it.
+        transition->setOutScene(old);
+        if (old) old->release();
+        transition->onEnter();
+        return;
+    }
+    if (old) exitScene(old);
+    next->onEnter();
+    next->onTransitionFinished();
+}
+
+void Director::drawFrame() {
+    Renderer& target = renderer();
+    const int lastDrawCalls = target.stats().drawCalls;
+    target.beginFrame(Color4B{0, 0, 0, 255});
+    if (_running) _running->visit(target, AffineTransform::identity(), DrawState{});
+    if (_statsOverlay) _stats->draw(target, lastDrawCalls);
+    target.endFrame();
+    _drewFrame = true;
+}
+
+bool Director::stepFrame() {
+    if (!_loopRunning) {
+        if (_eventSource) _eventSource->pumpEvents(false);
+        if (!_loopRunning) {
+            // Real time goes on while the game is away; game time does not.
+            if (Clock::isFixed()) Clock::advanceFrame();
+            return false;
+        }
+    }
+    applyPendingScene();
+    if (_eventSource) _eventSource->pumpEvents(true);
+    if (!_loopRunning) {
+        if (Clock::isFixed()) Clock::advanceFrame();
+        return false;
+    }
+    Scheduler::instance().update(FRAME_DT);
+    ActionManager::instance().update(FRAME_DT);
+    drawFrame();
+    AutoreleasePool::instance().drain();
+    if (Clock::isFixed()) Clock::advanceFrame();
+    ++_frames;
+    return true;
+}
+
+bool Director::saveScreenshot(const std::string& path) {
+    if (!_drewFrame) drawFrame();
+    return renderer().saveScreenshot(path);
+}
+
+void Director::end() {
+    if (_pending) {
+        _pending->release();
+        _pending = nullptr;
+    }
+    _finishedTransition = nullptr;
+    if (_running) {
+        Scene* running = _running;
+        _running = nullptr;
+        if (auto* transition = dynamic_cast<TransitionScene*>(running)) transition->abandon();
+        exitScene(running);
+    }
+    InputDispatcher::instance().setEnabled(true);
+    AutoreleasePool::instance().drain();
+    _drewFrame = false;
+}
+
+}  // namespace eng

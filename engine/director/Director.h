@@ -1,0 +1,109 @@
+// Runs the frame loop: the running scene, scene changes, and the fixed 1/60 s frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/FrameTime.h"
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class ActionManager;
+class EventSource;
+class InputDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class StatsOverlay;
+class TransitionScene;
+class View;
+
+// One frame (stepFrame), always in this order:
+//   0. frame boundary: a requested scene change takes effect (the last request wins);
+//   1. input events (the event source is pumped);
+//   2. scheduler (per-frame steps and timers), 3. actions and steppers;
+//   4. draw, 5. autorelease drain, 6. the fixed engine clock advances 1/60 s.
+// While the frame loop is stopped (background) stepFrame only pumps lifecycle events and lets the fixed
+// clock advance: no game time passes and frameCount() stays.
+class Director {
+public:
+    static Director& instance();
+
+    // The first scene starts at once (onEnter, onTransitionFinished); with a scene already running this
+    // is replaceScene.
+    void runScene(Scene* scene);
+    // Takes effect at the next frame boundary; a later request before it wins. The old scene gets
+    // onExit and cleanup and is released; the new one onEnter, then onTransitionFinished (a transition
+    // scene brings its incoming scene in the same way when it ends).
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const { return _running; }
+    // The requested scene that has not taken effect yet, or nullptr.
+    Scene* pendingScene() const { return _pending; }
+    bool isInTransition() const;
+
+    Scheduler& scheduler() const;
+    ActionManager& actionManager() const;
+    InputDispatcher& inputDispatcher() const;
+
+    Size visibleSize() const;
+    Vec2 visibleOrigin() const { return Vec2(0, 0); }
+
+    // Real time between frames on the desktop (game time per frame is always 1/60 s).
+    void setFrameInterval(double seconds);
+    double frameInterval() const { return _frameInterval; }
+
+    // Background / foreground: while stopped no frame steps.
+    void stopFrameLoop();
+    void startFrameLoop();
+    bool isFrameLoopRunning() const { return _loopRunning; }
+
+    // Frames stepped so far.
+    uint64_t frameCount() const { return _frames; }
+
+    // A small frame-statistics overlay (frames per second, draw calls) in the bottom-left corner.
+    void setStatsOverlay(bool enabled) { _statsOverlay = enabled; }
+    bool isStatsOverlay() const { return _statsOverlay; }
+
+    // The view draws the frames; without one a headless view is made on first use.
+    void setView(View* view);
+    View* view();
+    Renderer& renderer();
+
+    void setEventSource(EventSource* source) { _eventSource = source; }
+    EventSource* eventSource() const { return _eventSource; }
+
+    // One whole frame; false when the frame loop is stopped (nothing stepped).
+    bool stepFrame();
+    // Writes the last drawn frame as an 800 x 480 PNG (draws one now if no frame was drawn yet).
+    bool saveScreenshot(const std::string& path);
+
+    // Ends the running, pending and transition scenes (onExit, cleanup, release) and drains the
+    // autorelease pool; the view and frame count stay. For shut-down and between tests.
+    void end();
+
+    // Called by a transition scene when it has played to its end; the incoming scene takes over at the
+    // next frame boundary unless another scene was requested meanwhile.
+    void transitionFinished(TransitionScene* transition);
+
+private:
+    Director();
+    ~Director();
+    void applyPendingScene();
+    void drawFrame();
+    void exitScene(Scene* scene);
+
+    Scene* _running = nullptr;
+    Scene* _pending = nullptr;
+    TransitionScene* _finishedTransition = nullptr;
+    View* _view = nullptr;
+    EventSource* _eventSource = nullptr;
+    StatsOverlay* _stats = nullptr;
+    double _frameInterval = 1.0 / 60.0;
+    uint64_t _frames = 0;
+    bool _loopRunning = true;
+    bool _statsOverlay = false;
+    bool _drewFrame = false;
+};
+
+}  // namespace eng

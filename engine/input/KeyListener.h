@@ -1,0 +1,26 @@
+// Handlers of a node for key presses and releases.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Ref.h"
+#include "engine/input/KeyCode.h"
+
+namespace eng {
+
+class KeyListener : public Ref {
+public:
+    static KeyListener* create();
+
+    std::function<void(KeyCode)> onPressed;
+    std::function<void(KeyCode)> onReleased;
+
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+
+private:
+    KeyListener() = default;
+    bool _enabled = true;
+};
+
+}  // namespace eng

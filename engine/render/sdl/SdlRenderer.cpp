@@ -1,0 +1,298 @@
+// SdlRenderer: sprites through SDL_RenderCopyEx (position, scale, rotation, mirroring), sheared quads and
+// meshes through SDL_RenderGeometry, exact fit of the design area onto the output.
+// Limits: one renderer per window; a non-uniform window stretch rotates sprites in window pixels (no
+// shear), which is invisible for the small angles the game uses.
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/render/sdl/SdlTextureData.h"
+
+namespace eng {
+
+namespace {
+constexpr double kRadToDeg = 57.29577951308232;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    result->_renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!result->_renderer) result->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!result->_renderer) {
+        ENG_LOGE("render", "cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(result->_renderer, &info) == 0) result->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    result->_window = window;
+    result->_recording = true;
+    SDL_GetRendererOutputSize(result->_renderer, &result->_outW, &result->_outH);
+    result->updateMapping(result->_outW, result->_outH);
+    return result;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelsWide, int pixelsHigh) {
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    result->_surface = SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!result->_surface) {
+        ENG_LOGE("render", "cannot create a %dx%d offscreen surface: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        return nullptr;
+    }
+    result->_renderer = SDL_CreateSoftwareRenderer(result->_surface);
+    if (!result->_renderer) {
+        ENG_LOGE("render", "cannot create the software renderer: %s", SDL_GetError());
+        return nullptr;  // the destructor frees the surface
+    }
+    result->_software = true;
+    result->_outW = pixelsWide;
+    result->_outH = pixelsHigh;
+    result->updateMapping(pixelsWide, pixelsHigh);
+    return result;
+}
+
+SdlRenderer::~SdlRenderer() {
+    _lastFrame.clear();
+    _screenshotRenderer.reset();
+    if (_renderer) {
+        SdlTextureData::forgetRenderer(_renderer);
+        SDL_DestroyRenderer(_renderer);
+    }
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+const char* SdlRenderer::backendName() const {
+    SDL_RendererInfo info;
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) return info.name;
+    return "none";
+}
+
+void SdlRenderer::updateMapping(int pixelsWide, int pixelsHigh) {
+    _sx = float(pixelsWide) / _designSize.width;
+    _sy = float(pixelsHigh) / _designSize.height;
+}
+
+SDL_Texture* SdlRenderer::deviceTexture(Texture* texture) {
+    auto* data = static_cast<SdlTextureData*>(texture->data());
+    if (!data) {
+        if (!texture->isRenderTarget()) return nullptr;
+        texture->setData(std::make_unique<SdlTextureData>(nullptr));
+        data = static_cast<SdlTextureData*>(texture->data());
+    }
+    if (SDL_Texture* made = data->deviceTexture(_renderer)) return made;
+    SDL_Texture* made = nullptr;
+    if (data->surface()) {
+        made = SDL_CreateTextureFromSurface(_renderer, data->surface());
+    } else {
+        made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 texture->getPixelsWide(), texture->getPixelsHigh());
+    }
+    if (!made) {
+        ENG_LOGE("render", "cannot upload picture %s: %s", texture->getPath().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    // Offscreen output must be exact (tests and screenshots compare pixels); a window looks better smoothed.
+    SDL_SetTextureScaleMode(made, _window ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    data->setDeviceTexture(_renderer, made);
+    return made;
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    _stats = RenderStats{};
+    while (!_targets.empty()) popRenderTarget();
+    if (_window) SDL_GetRendererOutputSize(_renderer, &_outW, &_outH);
+    updateMapping(_outW, _outH);
+    if (_recording) {
+        _lastFrame.clear();
+        _lastFrame.setClearColor(clear);
+    }
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::endFrame() {
+    while (!_targets.empty()) popRenderTarget();
+    if (_window) {
+        SDL_RenderPresent(_renderer);
+    } else {
+        SDL_RenderFlush(_renderer);
+    }
+}
+
+void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTransform& m, Size quad,
+                              const DrawState& state) {
+    if (!texture || state.opacity == 0 || quad.width == 0 || quad.height == 0) return;
+    SDL_Texture* device = deviceTexture(texture);
+    if (!device) return;
+    if (_recording) _lastFrame.addTexture(texture, src, m, quad, state);
+    ++_stats.quads;
+    ++_stats.drawCalls;
+
+    // Pixel-space images of the local axes: u (picture right) and f (picture down = -v).
+    const float ux = _sx * m.a, uy = -_sy * m.b;
+    const float fx = -_sx * m.c, fy = _sy * m.d;
+    const float halfW = quad.width * 0.5f, halfH = quad.height * 0.5f;
+    const float cx = px(m.a * halfW + m.c * halfH + m.tx);
+    const float cy = py(m.b * halfW + m.d * halfH + m.ty);
+    const float lenU = std::hypot(ux, uy), lenF = std::hypot(fx, fy);
+    const float dot = ux * fx + uy * fy;
+
+    if (std::fabs(dot) > 1e-4f * lenU * lenF) {
+        // Sheared: RenderCopyEx cannot express it, so draw the quad as two triangles.
+        const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+        const float u0 = src.origin.x / tw, u1 = (src.origin.x + src.size.width) / tw;
+        const float vTop = src.origin.y / th, vBottom = (src.origin.y + src.size.height) / th;
+        const Color4B c{state.color.r, state.color.g, state.color.b, state.opacity};
+        const Vec2 corners[4] = {{0, 0}, {quad.width, 0}, {quad.width, quad.height}, {0, quad.height}};
+        const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = m.apply(corners[i]);
+            vertices[i].position = SDL_FPoint{px(p.x), py(p.y)};
+            vertices[i].color = SDL_Color{c.r, c.g, c.b, c.a};
+            vertices[i].tex_coord = SDL_FPoint{uvs[i].x, uvs[i].y};
+        }
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(device, 255, 255, 255);
+        SDL_SetTextureAlphaMod(device, 255);
+        SDL_RenderGeometry(_renderer, device, vertices, 4, indices, 6);
+        _stats.triangles += 2;
+        return;
+    }
+
+    // A mirrored quad (negative determinant) is drawn flipped horizontally; the rotation then follows
+    // the flipped picture's x axis.
+    const float cross = ux * fy - uy * fx;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    float dirX = ux, dirY = uy;
+    if (cross < 0) {
+        flip = SDL_FLIP_HORIZONTAL;
+        dirX = -ux;
+        dirY = -uy;
+    }
+    double angle = std::atan2(dirY, dirX) * kRadToDeg;
+    if (std::fabs(angle) < 1e-3) angle = 0;
+    const float w = lenU * quad.width, h = lenF * quad.height;
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    const SDL_Rect srcRect{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                           int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+    SDL_SetTextureColorMod(device, state.color.r, state.color.g, state.color.b);
+    SDL_SetTextureAlphaMod(device, state.opacity);
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(_renderer, device, &srcRect, &dst);
+    } else {
+        SDL_RenderCopyExF(_renderer, device, &srcRect, &dst, angle, nullptr, flip);
+    }
+}
+
+void SdlRenderer::drawSolidRect(const Rect& world, Color4B color) {
+    if (color.a == 0) return;
+    if (_recording) _lastFrame.addSolidRect(world, color);
+    ++_stats.solidRects;
+    ++_stats.drawCalls;
+    const SDL_FRect rect{px(world.getMinX()), py(world.getMaxY()), world.size.width * _sx, world.size.height * _sy};
+    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(_renderer, &rect);
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex2D>& vertices,
+                                const std::vector<int>& indices) {
+    if (vertices.empty() || indices.size() < 3) return;
+    SDL_Texture* device = texture ? deviceTexture(texture) : nullptr;
+    if (texture && !device) return;
+    if (_recording) _lastFrame.addTriangles(texture, vertices, indices);
+    ++_stats.drawCalls;
+    _stats.triangles += int(indices.size() / 3);
+    std::vector<SDL_Vertex> mapped(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex2D& v = vertices[i];
+        mapped[i].position = SDL_FPoint{px(v.position.x), py(v.position.y)};
+        mapped[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        mapped[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
+    }
+    if (device) {
+        SDL_SetTextureColorMod(device, 255, 255, 255);
+        SDL_SetTextureAlphaMod(device, 255);
+    }
+    SDL_RenderGeometry(_renderer, device, mapped.data(), int(mapped.size()), indices.data(),
+                       int(indices.size() / 3 * 3));
+}
+
+void SdlRenderer::pushRenderTarget(Texture* target) {
+    if (!target) return;
+    SDL_Texture* device = deviceTexture(target);
+    if (!device) return;
+    if (_recording) _lastFrame.addPushTarget(target);
+    target->retain();
+    _targets.push_back(target);
+    SDL_SetRenderTarget(_renderer, device);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    updateMapping(target->getPixelsWide(), target->getPixelsHigh());
+}
+
+void SdlRenderer::popRenderTarget() {
+    if (_targets.empty()) return;
+    if (_recording) _lastFrame.addPopTarget();
+    _targets.back()->release();
+    _targets.pop_back();
+    if (_targets.empty()) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        updateMapping(_outW, _outH);
+    } else {
+        Texture* target = _targets.back();
+        SDL_SetRenderTarget(_renderer, deviceTexture(target));
+        updateMapping(target->getPixelsWide(), target->getPixelsHigh());
+    }
+}
+
+bool SdlRenderer::readFrame(Image& out) const {
+    if (!_surface) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    out = Image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            // The frame is opaque whatever the blending left in the alpha channel.
+            out.setPixel(x, y, Color4B{row[4 * x], row[4 * x + 1], row[4 * x + 2], 255});
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    const int wide = int(kDesignWidth), high = int(kDesignHeight);
+    if (_window || _outW != wide || _outH != high) {
+        // Draw the kept frame again at the screenshot size.
+        if (!_screenshotRenderer) _screenshotRenderer = createOffscreen(wide, high);
+        if (!_screenshotRenderer) return false;
+        _screenshotRenderer->setDesignSize(_designSize);
+        if (_window) {
+            _lastFrame.replay(*_screenshotRenderer);
+        } else {
+            // Offscreen at another size: scale the finished pixels.
+            SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(_surface, nullptr, _screenshotRenderer->_surface, nullptr);
+        }
+        return _screenshotRenderer->saveScreenshot(path);
+    }
+    Image frame;
+    std::string error;
+    if (!readFrame(frame) || !frame.savePng(path, &error)) {
+        ENG_LOGE("render", "cannot write screenshot %s: %s", path.c_str(), error.empty() ? SDL_GetError() : error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

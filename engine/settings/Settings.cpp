@@ -1,0 +1,342 @@
+// Settings store: values live in memory; a save writes the whole file as settings.txt.tmp, syncs it, renames
+// it over settings.txt and syncs the folder, so after a crash the file holds the old or the new values.
+// The file format (header, one line per value, checksum line) is described in docs/settings-file.md.
+// Limits: main thread only; one process per folder. Depends on log and POSIX file calls.
+#include "engine/settings/Settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/settings/DataFolder.h"
+
+namespace eng {
+namespace {
+
+const char* const kTag = "settings";
+const char* const kFileName = "settings.txt";
+const char* const kHeader = "fightgame-settings 1";
+const char* const kMagic = "fightgame-settings";
+
+std::string gAppName = "fightgame";
+
+// CRC-32 (IEEE 802.3, as zlib's crc32 and Python's zlib.crc32), so a file can be checked with common tools.
+uint32_t crc32Of(const std::string& bytes) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : bytes) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= line.size()) {
+        const size_t space = line.find(' ', start);
+        const size_t end = space == std::string::npos ? line.size() : space;
+        words.push_back(line.substr(start, end - start));
+        if (space == std::string::npos) break;
+        start = space + 1;
+    }
+    return words;
+}
+
+bool parseInt32(const std::string& text, int32_t& out) {
+    if (text.empty() || text.front() == '+') return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last;
+}
+
+// Parses the whole file; on failure returns false with the reason.
+bool parseFile(const std::string& text, std::map<std::string, std::variant<bool, int32_t>>& out,
+               std::string& why) {
+    if (text.empty()) return why = "empty file", false;
+    if (text.back() != '\n') return why = "truncated (no final newline)", false;
+    std::vector<std::string> lines;
+    std::vector<size_t> starts;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t nl = text.find('\n', pos);
+        starts.push_back(pos);
+        lines.push_back(text.substr(pos, nl - pos));
+        pos = nl + 1;
+    }
+    const std::vector<std::string> header = splitWords(lines.front());
+    if (header.size() != 2 || header[0] != kMagic) return why = "not a settings file", false;
+    if (lines.front() != kHeader) return why = "unsupported version '" + header[1] + "'", false;
+    if (lines.size() < 2) return why = "truncated (no end line)", false;
+
+    const std::vector<std::string> endLine = splitWords(lines.back());
+    if (endLine.size() != 2 || endLine[0] != "end" || endLine[1].size() != 8)
+        return why = "truncated or damaged (no end line)", false;
+    char expected[9];
+    std::snprintf(expected, sizeof expected, "%08x", crc32Of(text.substr(0, starts.back())));
+    if (endLine[1] != expected) return why = "checksum mismatch (torn or edited file)", false;
+
+    std::map<std::string, std::variant<bool, int32_t>> values;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::vector<std::string> w = splitWords(lines[i]);
+        const std::string lineNo = std::to_string(i + 1);
+        if (w.size() != 3 || !Settings::isValidKey(w[1])) return why = "bad line " + lineNo, false;
+        if (values.count(w[1])) return why = "key '" + w[1] + "' twice", false;
+        if (w[0] == "bool" && (w[2] == "true" || w[2] == "false")) {
+            values[w[1]] = (w[2] == "true");
+        } else if (int32_t n = 0; w[0] == "int" && parseInt32(w[2], n)) {
+            values[w[1]] = n;
+        } else {
+            return why = "bad value on line " + lineNo, false;
+        }
+    }
+    out = std::move(values);
+    return true;
+}
+
+std::string serialize(const std::map<std::string, std::variant<bool, int32_t>>& values) {
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& [key, value] : values) {
+        if (const bool* b = std::get_if<bool>(&value))
+            text += "bool " + key + (*b ? " true\n" : " false\n");
+        else
+            text += "int " + key + " " + std::to_string(std::get<int32_t>(value)) + "\n";
+    }
+    char end[16];
+    std::snprintf(end, sizeof end, "end %08x\n", crc32Of(text));
+    return text + end;
+}
+
+bool makeFolders(const std::string& dir) {
+    std::string partial;
+    for (size_t i = 0; i < dir.size(); ++i) {
+        partial += dir[i];
+        if ((dir[i] == '/' || i + 1 == dir.size()) && partial != "/") {
+            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Settings::~Settings() {
+    if (dirty_) flush();
+}
+
+Settings& Settings::instance() {
+    static Settings settings;
+    return settings;
+}
+
+void Settings::setAppName(const std::string& appName) {
+    gAppName = appName;
+}
+
+bool Settings::isValidKey(const std::string& key) {
+    if (key.empty() || key.size() > 100) return false;
+    for (unsigned char c : key)
+        if (c < 0x21 || c > 0x7e) return false;
+    return true;
+}
+
+void Settings::setFolder(const std::string& dir) {
+    if (dirty_) flush();
+    explicitFolder_ = dir;
+    folderResolved_ = false;
+    loaded_ = false;
+    values_.clear();
+    lastSaveFailed_ = false;
+}
+
+std::string Settings::folder() {
+    if (!folderResolved_) {
+        folderResolved_ = true;
+        if (!explicitFolder_.empty()) {
+            folder_ = withSlash(explicitFolder_);
+        } else if (const char* env = std::getenv("FIGHTGAME_DATA"); env && *env) {
+            folder_ = withSlash(env);
+        } else {
+            folder_ = platformDataFolder(gAppName);
+            if (folder_.empty())
+                logPrint(LogPriority::Warning, kTag,
+                         "no user data folder; settings are kept for this run only");
+        }
+    }
+    return folder_;
+}
+
+std::string Settings::filePath() {
+    const std::string dir = folder();
+    return dir.empty() ? std::string() : dir + kFileName;
+}
+
+void Settings::ensureLoaded() {
+    if (!loaded_) load();
+}
+
+void Settings::load() {
+    loaded_ = true;
+    values_.clear();
+    const std::string path = filePath();
+    if (path.empty()) return;
+
+    std::string text;
+    std::string why;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // first run, or no folder yet
+        why = std::string("unreadable: ") + std::strerror(errno);
+    } else {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+        if (std::ferror(file)) why = std::string("unreadable: ") + std::strerror(errno);
+        std::fclose(file);
+    }
+    if (why.empty() && parseFile(text, values_, why)) return;
+
+    values_.clear();
+    // Kept aside rather than overwritten by the next save, so a damaged file can still be looked at.
+    const std::string aside = path + ".bad";
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        logPrint(LogPriority::Warning, kTag, "%s: %s; using defaults (old file kept as %s)", path.c_str(),
+                 why.c_str(), aside.c_str());
+    } else {
+        logPrint(LogPriority::Warning, kTag, "%s: %s; using defaults", path.c_str(), why.c_str());
+    }
+}
+
+bool Settings::getBool(const std::string& key, bool def) {
+    ensureLoaded();
+    const auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const bool* value = std::get_if<bool>(&it->second);
+    return value ? *value : def;
+}
+
+int Settings::getInt(const std::string& key, int def) {
+    ensureLoaded();
+    const auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const int32_t* value = std::get_if<int32_t>(&it->second);
+    return value ? *value : def;
+}
+
+void Settings::setBool(const std::string& key, bool value) {
+    set(key, Value(value));
+}
+
+void Settings::setInt(const std::string& key, int value) {
+    set(key, Value(static_cast<int32_t>(value)));
+}
+
+void Settings::set(const std::string& key, Value value) {
+    if (!isValidKey(key)) {
+        logPrint(LogPriority::Error, kTag, "invalid key '%s' (1 to 100 characters, no spaces); not stored",
+                 key.c_str());
+        return;
+    }
+    ensureLoaded();
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = value;
+    dirty_ = true;
+}
+
+bool Settings::commitIfDirty() {
+    if (!dirty_) return true;
+    return save();
+}
+
+bool Settings::flush() {
+    if (!dirty_ && !lastSaveFailed_) return true;
+    return save();
+}
+
+bool Settings::save() {
+    dirty_ = false;
+    const std::string dir = folder();
+    if (dir.empty()) return true;  // already reported: no data folder, nothing can be kept
+    const std::string path = dir + kFileName;
+    const std::string tmp = path + ".tmp";
+    const std::string text = serialize(values_);
+
+    const char* step = nullptr;
+    int err = 0;
+    int fd = -1;
+    if (!makeFolders(dir)) {
+        step = "create folder";
+    } else if ((fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0) {
+        step = "create";
+    } else {
+        const size_t half = text.size() / 2;
+        bool ok = writeAll(fd, text.data(), half);
+        if (ok && commitHook_) commitHook_(CommitStep::TempPartlyWritten);
+        ok = ok && writeAll(fd, text.data() + half, text.size() - half);
+        if (!ok)
+            step = "write";
+        else if (fsync(fd) != 0)
+            step = "sync";
+        err = errno;
+        if (close(fd) != 0 && !step) step = "close", err = errno;
+    }
+    if (!step) {
+        if (commitHook_) commitHook_(CommitStep::TempSynced);
+        if (std::rename(tmp.c_str(), path.c_str()) != 0) step = "rename", err = errno;
+    }
+    if (step) {
+        if (!err) err = errno;
+        if (fd >= 0) unlink(tmp.c_str());
+        if (!lastSaveFailed_)
+            logPrint(LogPriority::Error, kTag,
+                     "cannot save %s (%s: %s); the game goes on, changes kept in memory", path.c_str(), step,
+                     std::strerror(err));
+        lastSaveFailed_ = true;
+        return false;
+    }
+    if (commitHook_) commitHook_(CommitStep::Renamed);
+    // The rename itself is durable only once the folder is synced; a failure here loses nothing already
+    // written.
+    if (int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    lastSaveFailed_ = false;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// A node that shows and animates one skeleton from the SkeletonCache (timing: docs/skeleton-format.md).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace eng {
+
+class Texture;
+
+// Content size and anchor come from the file; the skeleton origin sits at the anchor. The node advances
+// one game frame per frame in the actions phase (an ActionManager stepper), so pausing this node stops
+// it while pausing a parent does not. Several nodes built from one skeleton are independent.
+class SkeletonNode : public Node {
+public:
+    // The skeleton registered under `name`; nullptr and one log line when there is none.
+    static SkeletonNode* create(const std::string& name);
+    // Builds this node from the registered skeleton `name`. False (one log line) when it is unknown:
+    // the node then stays an empty skeleton (no bones, content size 0) that is safe to use.
+    bool initWithName(const std::string& name);
+    bool initWithData(std::shared_ptr<const SkeletonData> data);
+    ~SkeletonNode() override;
+
+    // Starts `animation` from its first frame, blending from the pose shown now. blendFrames and loop
+    // of -1 take the file's values; otherwise blendFrames is in game frames and loop is 0 or 1.
+    // An unknown name logs one line and changes nothing (pose and current animation stay).
+    void play(const std::string& animation, int blendFrames = -1, int loop = -1);
+    // Looping animations always play; a non-looping one of N game frames plays until the node advances
+    // past frame N (play in frame 0, frame N shows the last key, false from frame N + 1 on).
+    bool isPlaying() const;
+    // "" until the first successful play.
+    const std::string& currentAnimationName() const;
+    // Game frames advanced since the last play.
+    int64_t framesSincePlay() const { return _elapsed; }
+
+    // Union of the bones' visible pictures in the current pose, in the parent's space. With nothing
+    // visible: an empty rectangle at the skeleton origin.
+    Rect getBoundingBox() const override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+    void onEnter() override;
+
+    const SkeletonData* data() const { return _data.get(); }
+    // The current pose of bone `index` (local values), and its picture rectangle's transform into this
+    // node's space (quad (0,0)-(picture size)). Index must be valid.
+    const BoneState& boneState(int index) const { return _pose[index]; }
+    const AffineTransform& boneQuadToNode(int index) const { return _quadToNode[index]; }
+    Size pictureSize(int picture) const { return _pictures[picture].size; }
+
+protected:
+    SkeletonNode() = default;
+
+private:
+    struct Picture {
+        Texture* texture = nullptr;  // retained; null when the picture cannot be drawn
+        Rect src;
+        Size size;
+        AffineTransform pivotShift;  // picture quad -> bone
+    };
+
+    void loadPictures();
+    void releasePictures();
+    void step();
+    void updatePose();
+    void updateDrawOrder();
+
+    std::shared_ptr<const SkeletonData> _data;
+    std::vector<Picture> _pictures;
+    const SkeletonAnimation* _animation = nullptr;
+    bool _loop = false;
+    int _blend = 0;
+    int _length = 0;  // game frames of the current animation
+    int64_t _elapsed = 0;
+
+    // Per-bone caches, sized once so that a frame allocates nothing.
+    std::vector<BoneState> _pose;
+    std::vector<BoneState> _animPose;
+    std::vector<BoneState> _blendFrom;
+    std::vector<AffineTransform> _boneToSkeleton;
+    std::vector<AffineTransform> _quadToNode;
+    std::vector<int> _drawOrder;
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+// Push button: normal, pressed and disabled pictures; shows the pressed one while a finger holds it.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace eng {
+
+class Texture;
+
+class Button : public Widget {
+public:
+    // Pictures may be empty: pressed and disabled fall back to the normal picture.
+    static Button* create(const std::string& normal = "", const std::string& pressed = "",
+                          const std::string& disabled = "");
+    ~Button() override;
+
+    WidgetKind getKind() const override { return WidgetKind::Button; }
+
+    // Replaces the normal picture (e.g. a switch showing on/off); the button takes its size unless sized.
+    void loadTextureNormal(const std::string& path);
+    void loadTexturePressed(const std::string& path);
+    void loadTextureDisabled(const std::string& path);
+    const std::string& getNormalPath() const { return normalPath_; }
+
+    // A disabled button shows its disabled picture and claims no touches; a touch held when it is
+    // disabled still ends normally.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+
+    // The picture drawn now (nullptr when none loaded).
+    Texture* currentTexture() const;
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+
+protected:
+    bool canClaimTouch() const override { return enabled_ && Widget::canClaimTouch(); }
+
+private:
+    bool initWithPictures(const std::string& normal, const std::string& pressed, const std::string& disabled);
+    static void replace(Texture*& slot, const std::string& path);
+
+    Texture* normal_ = nullptr;  // all three retained
+    Texture* pressed_ = nullptr;
+    Texture* disabled_ = nullptr;
+    std::string normalPath_;
+    bool enabled_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// Horizontal bar that draws a share of its picture, cut (not squeezed) from its fixed end.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace eng {
+
+class Texture;
+
+class LoadingBar : public Widget {
+public:
+    static LoadingBar* create(const std::string& path = "", float percent = 100.f);
+    ~LoadingBar() override;
+
+    WidgetKind getKind() const override { return WidgetKind::LoadingBar; }
+
+    void loadTexture(const std::string& path);
+    Texture* getTexture() const { return texture_; }
+
+    // Any value is kept as given (a bar may be asked for more than 100); drawing clamps to 0..100.
+    void setPercent(float percent) { percent_ = percent; }
+    float getPercent() const { return percent_; }
+    // The share actually drawn, 0..1.
+    float drawnFraction() const;
+
+    void setDirection(BarDirection direction) { direction_ = direction; }
+    BarDirection getDirection() const { return direction_; }
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
+
+private:
+    Texture* texture_ = nullptr;  // retained
+    float percent_ = 100.f;
+    BarDirection direction_ = BarDirection::LeftToRight;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+// Panel: container with optional background colour and picture.
+#include "engine/ui/Panel.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/WidgetTexture.h"
+
+namespace eng {
+
+Panel* Panel::create() {
+    auto* p = new Panel();
+    if (!p->init()) {
+        delete p;
+        return nullptr;
+    }
+    p->autorelease();
+    return p;
+}
+
+Panel::~Panel() {
+    releaseWidgetTexture(picture_);
+}
+
+void Panel::setBackgroundColor(Color3B color, uint8_t opacity) {
+    hasColor_ = true;
+    color_ = color;
+    colorOpacity_ = opacity;
+}
+
+void Panel::setBackgroundPicture(const std::string& path) {
+    replaceWidgetTexture(picture_, path);
+}
+
+void Panel::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
+    const Size size = getContentSize();
+    if (hasColor_ && size.width > 0 && size.height > 0) {
+        auto tint = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * b + 127) / 255); };
+        const Color4B c{tint(color_.r, state.color.r), tint(color_.g, state.color.g),
+                        tint(color_.b, state.color.b), tint(colorOpacity_, state.opacity)};
+        if (c.a > 0) renderer.drawSolidRect(nodeToWorld.applyToRect(Rect{Vec2{0, 0}, size}), c);
+    }
+    if (picture_ && size.width > 0 && size.height > 0) {
+        renderer.drawTexture(picture_, Rect{Vec2{0, 0}, picture_->getContentSize()}, nodeToWorld, size,
+                             state);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,197 @@
+// Widget touch handling and lookup by name.
+// Touches arrive through the engine's input dispatcher: each touch-enabled widget owns one listener,
+// registered when the widget enters the running scene (or is enabled there), so the dispatcher's rules
+// (front-most first, swallowing, paused or invisible ancestors get nothing) apply to widgets exactly as
+// to any other node.
+#include "engine/ui/Widget.h"
+
+#include <cmath>
+
+#include "engine/input/InputDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Panel.h"
+
+namespace eng {
+
+namespace {
+const char* const kTag = "ui";
+
+// Depth first in draw order. Widgets may sit below plain nodes that game code added, so every node is
+// searched.
+Widget* searchBelow(const Node* node, const std::string& name) {
+    for (Node* child : node->getChildren()) {
+        auto* w = dynamic_cast<Widget*>(child);
+        if (w && !w->isPlaceholder() && w->getName() == name) return w;
+        if (Widget* found = searchBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Widget* Widget::create() {
+    auto* w = new Widget();
+    if (!w->init()) {
+        delete w;
+        return nullptr;
+    }
+    w->autorelease();
+    return w;
+}
+
+bool Widget::init() {
+    if (!Node::init()) return false;
+    explicitSize_ = false;  // sizes set while the node initialised itself are not the layout's
+    return true;
+}
+
+Widget::~Widget() = default;
+
+void Widget::setTouchEnabled(bool enabled) {
+    touchEnabled_ = enabled;
+    if (enabled && isRunning()) registerListener();
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    swallow_ = swallow;
+    if (listener_) listener_->setSwallow(swallow);
+}
+
+void Widget::addTouchHandler(TouchHandler handler) {
+    if (handler) handlers_.push_back(std::move(handler));
+}
+
+bool Widget::hitTest(const Vec2& world) const {
+    const AffineTransform t = getNodeToWorldTransform();
+    const double det = double(t.a) * t.d - double(t.b) * t.c;
+    if (std::fabs(det) < 1e-12) return false;  // scaled to nothing: no area to touch
+    const Vec2 local = getWorldToNodeTransform().apply(world);
+    const Size size = getContentSize();
+    // A small tolerance keeps points on the edge inside despite rounding in the inverse transform.
+    const float eps = 1e-3f;
+    return local.x >= -eps && local.y >= -eps && local.x <= size.width + eps && local.y <= size.height + eps;
+}
+
+Widget* Widget::findWidgetOrNull(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    return searchBelow(this, name);
+}
+
+Widget* Widget::findWidget(const std::string& name) {
+    if (Widget* found = findWidgetOrNull(name)) return found;
+    Widget* placeholder = Panel::create();
+    logMissing(name, "widget", nullptr);
+    adoptPlaceholder(placeholder);
+    return placeholder;
+}
+
+std::string Widget::layoutFile() const {
+    for (const Node* n = this; n; n = n->getParent()) {
+        auto* w = dynamic_cast<const Widget*>(n);
+        if (w && !w->layoutFile_.empty()) return w->layoutFile_;
+    }
+    return {};
+}
+
+void Widget::logMissing(const std::string& name, const char* wantedKind, const Widget* found) {
+    std::string file = layoutFile();
+    if (file.empty()) file = "(not from a layout file)";
+    if (found) {
+        logPrint(LogPriority::Error, kTag,
+                 "layout '%s': widget '%s' is a %s, not a %s; using an empty placeholder", file.c_str(),
+                 name.c_str(), widgetKindName(found->getKind()), wantedKind);
+    } else {
+        logPrint(LogPriority::Error, kTag,
+                 "layout '%s': no widget named '%s' (wanted a %s); using an empty placeholder", file.c_str(),
+                 name.c_str(), wantedKind);
+    }
+}
+
+void Widget::adoptPlaceholder(Widget* placeholder) {
+    // Kept in the tree so that code holding it as a member may call it for as long as this widget lives.
+    placeholder->placeholder_ = true;
+    placeholder->setTouchEnabled(false);
+    placeholder->setVisible(false);
+    addChild(placeholder);
+}
+
+void Widget::setContentSize(const Size& size) {
+    explicitSize_ = true;
+    Node::setContentSize(size);
+}
+
+void Widget::setNaturalSize(const Size& size) {
+    if (!explicitSize_) Node::setContentSize(size);
+}
+
+void Widget::onEnter() {
+    Node::onEnter();
+    // Widgets that never take touches stay out of the dispatcher; the listener is kept once made.
+    if (touchEnabled_) registerListener();
+}
+
+void Widget::cleanup() {
+    // The dispatcher drops the listeners of cleaned-up nodes; register again if the widget comes back.
+    Node::cleanup();
+    listener_ = nullptr;
+    highlighted_ = false;
+    claimedTouch_ = -1;
+}
+
+void Widget::registerListener() {
+    if (listener_) return;
+    listener_ = TouchListener::create();
+    listener_->setSwallow(swallow_);
+    listener_->onBegan = [this](Touch* t) { return onTouchBegan(t); };
+    listener_->onMoved = [this](Touch* t) { onTouchMoved(t); };
+    listener_->onEnded = [this](Touch* t) { onTouchEnded(t); };
+    listener_->onCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    InputDispatcher::instance().addTouchListener(listener_, this);
+}
+
+bool Widget::onTouchBegan(Touch* touch) {
+    if (claimedTouch_ != -1 || !canClaimTouch() || !hitTest(touch->getLocation())) return false;
+    claimedTouch_ = touch->getId();
+    highlighted_ = true;
+    onHighlightChanged();
+    dispatch(TouchEventType::Began);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch) {
+    if (touch->getId() != claimedTouch_) return;
+    const bool inside = hitTest(touch->getLocation());
+    if (inside != highlighted_) {
+        highlighted_ = inside;
+        onHighlightChanged();
+    }
+    dispatch(TouchEventType::Moved);
+}
+
+void Widget::onTouchEnded(Touch* touch) {
+    if (touch->getId() != claimedTouch_) return;
+    const bool inside = hitTest(touch->getLocation());
+    claimedTouch_ = -1;
+    highlighted_ = false;
+    onHighlightChanged();
+    dispatch(inside ? TouchEventType::Ended : TouchEventType::Cancelled);
+}
+
+void Widget::onTouchCancelled(Touch* touch) {
+    if (touch->getId() != claimedTouch_) return;
+    claimedTouch_ = -1;
+    highlighted_ = false;
+    onHighlightChanged();
+    dispatch(TouchEventType::Cancelled);
+}
+
+void Widget::dispatch(TouchEventType type) {
+    // A handler may remove this widget (closing an overlay) or add handlers: keep both alive and stable.
+    retain();
+    const std::vector<TouchHandler> handlers = handlers_;
+    for (const TouchHandler& h : handlers) h(this, type);
+    release();
+}
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+// Picture slots of widgets (see WidgetTexture.h). Depends on the texture cache.
+#include "engine/ui/WidgetTexture.h"
+
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+void replaceWidgetTexture(Texture*& slot, const std::string& path) {
+    Texture* next = path.empty() ? nullptr : TextureCache::instance().load(path);
+    if (next) next->retain();
+    if (slot) slot->release();
+    slot = next;
+}
+
+void releaseWidgetTexture(Texture*& slot) {
+    if (slot) slot->release();
+    slot = nullptr;
+}
+
+AffineTransform widgetLocalShift(const AffineTransform& nodeToWorld, float x, float y) {
+    AffineTransform shift = AffineTransform::identity();
+    shift.tx = x;
+    shift.ty = y;
+    return AffineTransform::concat(shift, nodeToWorld);
+}
+
+}  // namespace eng

@@ -1,0 +1,165 @@
+// Exact-fit mapping, the texture cache, and headless screenshots drawn the same as a direct render.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/director/View.h"
+#include "engine/log/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/render/headless/HeadlessRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace eng {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kBlack{0, 0, 0, 255};
+
+std::string describe(Color4B c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class TempDir {
+public:
+    TempDir() : _path(std::filesystem::temp_directory_path() / ("runtime-render-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(_path);
+    }
+    ~TempDir() { std::filesystem::remove_all(_path); }
+    std::string file(const std::string& name) const { return (_path / name).string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The bottom-left quarter of the design area must fill the bottom-left quarter of any output.
+TEST(ExactFit, DesignAreaStretchesOnEachAxisOnItsOwn) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{800, 480}, Case{1600, 480}, Case{400, 960}, Case{1000, 1000}}) {
+        auto renderer = SdlRenderer::createOffscreen(c.w, c.h);
+        ASSERT_TRUE(renderer);
+        renderer->beginFrame(kBlack);
+        renderer->drawSolidRect(Rect(0, 0, 400, 240), kRed);
+        renderer->endFrame();
+        Image frame;
+        ASSERT_TRUE(renderer->readFrame(frame));
+        const int qx = c.w / 2, qy = c.h / 2;  // quarter corner in pixels, rows from the top
+        struct Probe {
+            int x, y;
+            Color4B expected;
+        };
+        for (const Probe& p : {Probe{0, c.h - 1, kRed}, Probe{qx - 1, qy, kRed}, Probe{qx, qy, kBlack},
+                               Probe{qx - 1, qy - 1, kBlack}, Probe{c.w - 1, 0, kBlack}}) {
+            EXPECT_EQ(frame.pixel(p.x, p.y), p.expected)
+                << c.w << "x" << c.h << " output, pixel (" << p.x << "," << p.y << "): expected "
+                << describe(p.expected) << ", got " << describe(frame.pixel(p.x, p.y));
+        }
+    }
+}
+
+TEST(ExactFit, WindowPointsMapToDesignPoints) {
+    View* view = View::createHeadless("map");
+    view->setFrameSize(Size(1600, 960));
+    struct Case {
+        Vec2 frame, design;
+    };
+    for (const Case& c : {Case{{0, 0}, {0, 480}}, Case{{1600, 960}, {800, 0}}, Case{{800, 480}, {400, 240}},
+                          Case{{400, 720}, {200, 120}}}) {
+        const Vec2 got = view->frameToDesign(c.frame);
+        EXPECT_FLOAT_EQ(got.x, c.design.x) << "frame (" << c.frame.x << "," << c.frame.y << ")";
+        EXPECT_FLOAT_EQ(got.y, c.design.y) << "frame (" << c.frame.x << "," << c.frame.y << ")";
+    }
+}
+
+TEST(TextureCache, MissingAndBrokenPicturesGiveNullAndOneLogLineEach) {
+    TempDir dir;
+    Image picture(6, 4, kRed);
+    ASSERT_TRUE(picture.savePng(dir.file("good.png")));
+    std::ofstream(dir.file("broken.png")) << "not a picture";
+
+    int errors = 0;
+    const int sink = setLogSink([&errors](LogPriority priority, const char*, const char*) {
+        if (priority == LogPriority::Error) ++errors;
+    });
+    setLogToStderr(false);
+    TextureCache& cache = TextureCache::instance();
+    Texture* good = cache.load(dir.file("good.png"));
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->getPixelsWide(), 6);
+    EXPECT_EQ(good->getPixelsHigh(), 4);
+    EXPECT_EQ(cache.load(dir.file("good.png")), good) << "a second load must share the cached texture";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(cache.load(dir.file("missing.png")), nullptr);
+        EXPECT_EQ(cache.load(dir.file("broken.png")), nullptr);
+    }
+    setLogToStderr(true);
+    removeLogSink(sink);
+    EXPECT_EQ(errors, 2) << "expected one log line per bad picture, however often it is asked for";
+    cache.clear();
+}
+
+// Draws rotated, mirrored, sheared and tinted quads, a mesh and a render target.
+void drawSampleFrame(Renderer& renderer, Texture* picture, Texture* target) {
+    renderer.beginFrame(Color4B{10, 20, 30, 255});
+    renderer.drawSolidRect(Rect(0, 0, 800, 120), Color4B{90, 90, 90, 255});
+    renderer.drawSolidRect(Rect(100, 50, 300, 300), Color4B{0, 0, 255, 100});
+    DrawState tinted;
+    tinted.color = Color3B{255, 128, 0};
+    tinted.opacity = 200;
+    const Rect all(0, 0, 16, 8);
+    renderer.drawTexture(picture, all, AffineTransform{3, 0, 0, 3, 50, 300}, Size(16, 8), DrawState{});
+    renderer.drawTexture(picture, all, AffineTransform{-3, 0, 0, 3, 250, 300}, Size(16, 8), tinted);
+    renderer.drawTexture(picture, all, AffineTransform{0.8f, -2.4f, 2.4f, 0.8f, 400, 300}, Size(16, 8), DrawState{});
+    renderer.drawTexture(picture, all, AffineTransform{3, 0, 1.5f, 3, 600, 300}, Size(16, 8), DrawState{});
+    renderer.pushRenderTarget(target);
+    renderer.drawSolidRect(Rect(0, 0, 800, 480), Color4B{200, 50, 50, 255});
+    renderer.drawTexture(picture, all, AffineTransform{10, 0, 0, 10, 100, 100}, Size(16, 8), DrawState{});
+    renderer.popRenderTarget();
+    const std::vector<Vertex2D> mesh = {
+        {{500, 20}, {0, 0}, {255, 255, 255, 255}},
+        {{780, 20}, {1, 0}, {255, 255, 255, 255}},
+        {{640, 220}, {0.5f, 1}, {255, 255, 0, 255}},
+    };
+    renderer.drawTriangles(target, mesh, {0, 1, 2});
+    renderer.endFrame();
+}
+
+TEST(HeadlessRenderer, ScreenshotDrawsTheSameAsADirectRender) {
+    TempDir dir;
+    Image image(16, 8, Color4B{0, 0, 0, 0});
+    image.fillRect(0, 0, 8, 8, Color4B{255, 255, 0, 255});
+    image.fillRect(8, 0, 8, 4, Color4B{0, 200, 255, 180});
+    Texture* picture = createTextureFromImage(image, "sample");
+    Texture* target = Texture::createRenderTarget(800, 480);
+    picture->retain();
+    target->retain();
+
+    HeadlessRenderer headless;
+    drawSampleFrame(headless, picture, target);
+    EXPECT_EQ(headless.stats().quads, 5);
+    EXPECT_EQ(headless.stats().solidRects, 3);
+    EXPECT_EQ(headless.stats().triangles, 1 + 2) << "the mesh and the sheared quad";
+    ASSERT_TRUE(headless.saveScreenshot(dir.file("headless.png")));
+
+    auto direct = SdlRenderer::createOffscreen(800, 480);
+    drawSampleFrame(*direct, picture, target);
+    Image expected;
+    ASSERT_TRUE(direct->readFrame(expected));
+    auto got = Image::load(dir.file("headless.png"));
+    ASSERT_TRUE(got.has_value());
+    int differing = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) differing += got->pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the headless screenshot differ from a direct render";
+    picture->release();
+    target->release();
+}
+
+}  // namespace
+}  // namespace eng

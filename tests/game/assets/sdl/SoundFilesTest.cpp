@@ -1,0 +1,161 @@
+// Decodes every sound the game names, as the game's audio library does, and checks lengths, levels,
+// fades at the edges, even loudness, a seamless music loop and the total size.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/assets/AssetCatalog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Decoded {
+    int rate = 0;
+    std::vector<float> mono;  // channels averaged, -1..1
+    double peak = 0;          // over all channels
+};
+
+double db(double g) { return 20.0 * std::log10(std::max(g, 1e-9)); }
+
+double loudestRms(const std::vector<float>& x, size_t window) {
+    window = std::min(window, x.size());
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sum += double(x[i]) * x[i];
+        if (i >= window) sum -= double(x[i - window]) * x[i - window];
+        if (i + 1 >= window) best = std::max(best, sum);
+    }
+    return std::sqrt(std::max(0.0, best) / double(window));
+}
+
+class SoundFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        int channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate_, &format, &channels);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        channels_ = channels;
+        for (const auto& path : game::allSoundPaths()) decoded_[path] = decode(path);
+    }
+    static void TearDownTestSuite() {
+        decoded_.clear();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+    static Decoded decode(const std::string& path) {
+        Decoded d;
+        const std::string file = std::string(FIGHTGAME_RESOURCES_DIR) + "/" + path;
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) return d;
+        const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const size_t frames = chunk->alen / (2 * channels_);
+        d.rate = rate_;
+        d.mono.resize(frames);
+        for (size_t i = 0; i < frames; ++i) {
+            double sum = 0;
+            for (int c = 0; c < channels_; ++c) {
+                const double v = s[i * channels_ + c] / 32768.0;
+                d.peak = std::max(d.peak, std::fabs(v));
+                sum += v;
+            }
+            d.mono[i] = float(sum / channels_);
+        }
+        Mix_FreeChunk(chunk);
+        return d;
+    }
+    static bool isMusic(const std::string& p) { return p == game::kMusicMenu || p == game::kMusicSelect; }
+    static bool isJingle(const std::string& p) {
+        return p == game::kSoundGong || p == game::kSoundVersus || p == game::kSoundVictory ||
+               p == game::kSoundFailure;
+    }
+    static bool isSpecial(const std::string& p) { return p.find("/dazhao.mp3") != std::string::npos; }
+
+    static int rate_, channels_;
+    static std::map<std::string, Decoded> decoded_;
+};
+
+int SoundFiles::rate_ = 0;
+int SoundFiles::channels_ = 0;
+std::map<std::string, Decoded> SoundFiles::decoded_;
+
+TEST_F(SoundFiles, EverySoundDecodesWithItsLengthAndLevels) {
+    for (const auto& path : game::allSoundPaths()) {
+        const Decoded& d = decoded_[path];
+        ASSERT_FALSE(d.mono.empty()) << path << " is missing or does not decode";
+        const double seconds = double(d.mono.size()) / d.rate;
+        const double maxSeconds = isMusic(path) ? 60.0 : isJingle(path) ? 3.0 : isSpecial(path) ? 1.5 : 0.8;
+        const double minSeconds = isMusic(path) ? 30.0 : 0.03;
+        EXPECT_LE(seconds, maxSeconds) << path << ": " << seconds << " s, at most " << maxSeconds << " s allowed";
+        EXPECT_GE(seconds, minSeconds) << path << ": " << seconds << " s, at least " << minSeconds << " s expected";
+        EXPECT_LE(db(d.peak), -1.0) << path << ": peak " << db(d.peak) << " dBFS, at most -1 dBFS allowed";
+        EXPECT_GE(db(d.peak), -20.0) << path << ": peak " << db(d.peak) << " dBFS, nearly silent";
+        if (isMusic(path)) continue;
+        // Faded edges, so starting and stopping never clicks: the first quarter millisecond rises from
+        // zero (a hard attack is fine, a jump is not) and the last millisecond has died away.
+        const size_t quarterMs = size_t(d.rate / 4000), ms = size_t(d.rate / 1000);
+        double head = 0, tail = 0;
+        for (size_t i = 0; i < quarterMs; ++i) head = std::max(head, double(std::fabs(d.mono[i])));
+        for (size_t i = 0; i < ms; ++i) tail = std::max(tail, double(std::fabs(d.mono[d.mono.size() - 1 - i])));
+        EXPECT_LE(head, 0.05) << path << ": starts with a jump to " << head;
+        EXPECT_LE(tail, 0.02) << path << ": ends at level " << tail;
+    }
+}
+
+TEST_F(SoundFiles, EffectsHaveSimilarLoudness) {
+    std::vector<std::pair<double, std::string>> levels;
+    for (const auto& path : game::soundEffectPaths())
+        levels.push_back({db(loudestRms(decoded_[path].mono, size_t(0.2 * rate_))), path});
+    std::sort(levels.begin(), levels.end());
+    const double median = levels[levels.size() / 2].first;
+    for (const auto& [level, path] : levels)
+        EXPECT_NEAR(level, median, 5.0) << path << " is " << level << " dB against a median of " << median << " dB";
+}
+
+TEST_F(SoundFiles, MusicLoopsWithoutGapOrClick) {
+    for (const char* path : {game::kMusicMenu, game::kMusicSelect}) {
+        const auto& x = decoded_[path].mono;
+        ASSERT_GT(x.size(), 1000u) << path;
+        // No encoder delay or padding left: the loop is a whole number of MP3 frames long.
+        EXPECT_EQ(x.size() % 1152, 0u) << path << ": " << x.size() << " samples, padding was not removed";
+        // The jump across the seam is no bigger than ordinary jumps between neighbouring samples.
+        std::vector<float> steps;
+        for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::fabs(x[i] - x[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const double usual = steps[steps.size() * 999 / 1000];
+        const double seam = std::fabs(x.front() - x.back());
+        EXPECT_LE(seam, usual) << path << ": seam jump " << seam << " against " << usual << " inside the loop";
+        // And no silence on either side of it.
+        const size_t edge = size_t(0.02 * rate_);
+        const std::vector<float> head(x.begin(), x.begin() + edge), tail(x.end() - edge, x.end());
+        EXPECT_GT(db(loudestRms(head, edge)), -45.0) << path << " starts with silence";
+        EXPECT_GT(db(loudestRms(tail, edge)), -45.0) << path << " ends with silence";
+    }
+}
+
+TEST(SoundFileSizes, AllSoundsTogetherStayUnderFourMegabytes) {
+    uintmax_t total = 0;
+    for (const auto& path : game::allSoundPaths()) {
+        std::error_code ec;
+        const auto size = fs::file_size(fs::path(FIGHTGAME_RESOURCES_DIR) / path, ec);
+        EXPECT_FALSE(ec) << path << ": " << ec.message();
+        total += ec ? 0 : size;
+    }
+    EXPECT_LT(total, 4u * 1024 * 1024) << "sounds take " << total << " bytes";
+}
+
+}  // namespace
