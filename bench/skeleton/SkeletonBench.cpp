@@ -14,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureLoader.h"
+#include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonCache.h"
@@ -24,15 +25,16 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line so that the compiler does not pair the malloc/free inside with new/delete expressions.
+__attribute__((noinline)) void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
@@ -101,6 +103,9 @@ struct Stage {
             fighters[i]->play(i ? "hit" : "idle");
         }
         fighters[1]->setScaleX(-1);  // the opponent faces left
+        // Into the animations, so that bones are turned and scaled as in a fight (not the axis-aligned rest
+        // pose).
+        for (int i = 0; i < 10; ++i) eng::ActionManager::instance().update(eng::FRAME_DT);
         eng::AutoreleasePool::instance().drain();
     }
     ~Stage() {
@@ -139,6 +144,18 @@ void BM_SkeletonDraw(benchmark::State& state) {
     state.counters["quads/frame"] = renderer->stats().quads;
 }
 BENCHMARK(BM_SkeletonDraw)->Unit(benchmark::kMicrosecond);
+
+// The skeleton's own drawing cost: the headless renderer only records the calls.
+void BM_SkeletonDrawRecorded(benchmark::State& state) {
+    Stage stage;
+    eng::HeadlessRenderer renderer;
+    for (auto _ : state) {
+        renderer.beginFrame();
+        stage.root->visit(renderer, eng::AffineTransform::identity(), eng::DrawState());
+        renderer.endFrame();
+    }
+}
+BENCHMARK(BM_SkeletonDrawRecorded);
 
 void BM_SkeletonUpdateAndDraw(benchmark::State& state) {
     Stage stage;

@@ -5,9 +5,13 @@
 
 namespace eng {
 
-void Action::startWithTarget(Node* target) { _target = target; }
+void Action::startWithTarget(Node* target) {
+    _target = target;
+}
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
 void FiniteTimeAction::setDuration(float seconds) {
     _duration = seconds > 0 ? seconds : 0;
@@ -28,7 +32,9 @@ void ActionInterval::step() {
     update(t);
 }
 
-bool ActionInterval::isDone() const { return _elapsed >= (_frames > 0 ? _frames : 1); }
+bool ActionInterval::isDone() const {
+    return _elapsed >= (_frames > 0 ? _frames : 1);
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

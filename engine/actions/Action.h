@@ -10,7 +10,7 @@ namespace eng {
 class Node;
 
 // An action is run on one node by the ActionManager (Node::runAction). It is stepped once per frame,
-// from the frame after it was started; it must not run on two nodes at once.
+// from the frame after the one it was started in; it must not run on two nodes at once.
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -36,7 +36,7 @@ protected:
 
 private:
     friend class ActionManager;
-    uint64_t _addedInFrame = 0;
+    uint64_t _firstFrame = 0;
 };
 
 // An action of known length in whole frames: max(1, round(seconds * 60)), or 0 for a zero-length

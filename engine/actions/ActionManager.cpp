@@ -8,6 +8,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/FrameTime.h"
 #include "engine/scene/Node.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace eng {
 
@@ -47,7 +48,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
     action->retain();
     // Started now so it captures the node's current state; stepped from the next update on.
-    action->_addedInFrame = _frame;
+    action->_firstFrame = _current + 1;
     e->actions.push_back(action);
     action->startWithTarget(target);
 }
@@ -79,7 +80,8 @@ void ActionManager::removeAction(Action* action) {
     if (!e) {
         // A finished or stopped action has no target any more; search all lists.
         for (Element* el : _elements)
-            if (!el->removed && std::find(el->actions.begin(), el->actions.end(), action) != el->actions.end()) {
+            if (!el->removed &&
+                std::find(el->actions.begin(), el->actions.end(), action) != el->actions.end()) {
                 e = el;
                 break;
             }
@@ -161,7 +163,8 @@ void ActionManager::addStepper(Node* owner, Stepper fn) {
     if (!owner || !fn) return;
     Element* e = ensureElement(owner, owner->isPaused());
     if (e->stepper) {
-        if (e->stepper != _runningStepper) e->stepper->fn = std::move(fn);  // never replace a running callback
+        if (e->stepper != _runningStepper)
+            e->stepper->fn = std::move(fn);  // never replace a running callback
         return;
     }
     e->stepper = new StepperEntry{e, std::move(fn)};
@@ -192,12 +195,14 @@ void ActionManager::compact() {
     if (!_dirty || _updating) return;
     _dirty = false;
     for (Element* e : _elements)
-        if (!e->removed) e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        if (!e->removed)
+            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
     auto gone = std::stable_partition(_steppers.begin(), _steppers.end(),
                                       [](const StepperEntry* s) { return s->element != nullptr; });
     for (auto it = gone; it != _steppers.end(); ++it) delete *it;
     _steppers.erase(gone, _steppers.end());
-    auto removed = std::stable_partition(_elements.begin(), _elements.end(), [](const Element* e) { return !e->removed; });
+    auto removed = std::stable_partition(_elements.begin(), _elements.end(),
+                                         [](const Element* e) { return !e->removed; });
     for (auto it = removed; it != _elements.end(); ++it) delete *it;
     _elements.erase(removed, _elements.end());
 }
@@ -205,9 +210,9 @@ void ActionManager::compact() {
 void ActionManager::update(float) {
     if (_updating) return;
     ++_frame;
+    _current = _frame;
     _updating = true;
-    // Elements and actions added during this update sit behind the counts taken here, or carry
-    // this frame's number, and wait for the next update.
+    // Actions and steppers added during this update belong to this frame and wait for the next.
     const size_t elementCount = _elements.size();
     for (size_t i = 0; i < elementCount; ++i) {
         Element* e = _elements[i];
@@ -215,7 +220,7 @@ void ActionManager::update(float) {
         const size_t actionCount = e->actions.size();
         for (size_t j = 0; j < actionCount && !e->removed; ++j) {
             Action* a = e->actions[j];
-            if (!a || a->_addedInFrame >= _frame) continue;
+            if (!a || a->_firstFrame > _frame) continue;
             a->retain();  // a callback may remove it (or its node) while it steps
             a->step();
             if (e->actions.size() > j && e->actions[j] == a && a->isDone()) {
@@ -248,6 +253,9 @@ void ActionManager::update(float) {
     }
     _updating = false;
     compact();
+    // Nothing else runs logic in this frame: from here on new work belongs to the next frame.
+    _current = _frame + 1;
+    Scheduler::instance().endFrame();
 }
 
 }  // namespace eng

@@ -12,8 +12,11 @@ class Action;
 class Node;
 
 // Rules:
-// - actions are stepped once per update, starting with the update after the one running when they
-//   were added (an action added between updates gets that next update as its first frame);
+// - actions are stepped once per update, from the frame after the one they were started in: started
+//   during frame F (input events, timers or actions) the first step is in frame F + 1, so a 0.3 s move
+//   ends in frame F + 18. update() ends the frame (it is the last logic step), so what starts between
+//   updates belongs to the coming frame; work done before the first frame belongs to frame 0;
+// - steppers run in every update from the first one that begins after they were added;
 // - a paused target's actions and steppers do not advance; on resume they continue where they stopped;
 // - removing actions (also the running one, also from inside an action's callback) is safe;
 // - the manager retains the actions, not the nodes: a node that is destroyed drops its actions.
@@ -48,6 +51,8 @@ public:
     void forgetTarget(Node* target);
 
     uint64_t frameCount() const { return _frame; }
+    // The frame that an action started now belongs to.
+    uint64_t currentFrame() const { return _current; }
     size_t actionCount() const;
 
 private:
@@ -76,7 +81,8 @@ private:
     std::unordered_map<Node*, Element*> _byTarget;
     std::vector<StepperEntry*> _steppers;  // in order of adding
     StepperEntry* _runningStepper = nullptr;
-    uint64_t _frame = 0;
+    uint64_t _frame = 0;    // updates run
+    uint64_t _current = 0;  // frame that new actions belong to
     bool _updating = false;
     bool _dirty = false;
 };

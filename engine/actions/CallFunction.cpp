@@ -14,6 +14,8 @@ void CallFunction::execute() {
     if (_fn) _fn();
 }
 
-FiniteTimeAction* CallFunction::reverse() const { return CallFunction::create(_fn); }
+FiniteTimeAction* CallFunction::reverse() const {
+    return CallFunction::create(_fn);
+}
 
 }  // namespace eng

@@ -10,6 +10,8 @@ Delay* Delay::create(float duration) {
     return a;
 }
 
-FiniteTimeAction* Delay::reverse() const { return Delay::create(_duration); }
+FiniteTimeAction* Delay::reverse() const {
+    return Delay::create(_duration);
+}
 
 }  // namespace eng

@@ -12,6 +12,8 @@ FadeIn* FadeIn::create(float duration) {
     return a;
 }
 
-FiniteTimeAction* FadeIn::reverse() const { return FadeOut::create(_duration); }
+FiniteTimeAction* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
 
 }  // namespace eng

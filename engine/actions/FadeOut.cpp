@@ -12,6 +12,8 @@ FadeOut* FadeOut::create(float duration) {
     return a;
 }
 
-FiniteTimeAction* FadeOut::reverse() const { return FadeIn::create(_duration); }
+FiniteTimeAction* FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
 
 }  // namespace eng

@@ -16,6 +16,8 @@ void Hide::execute() {
     if (_target) _target->setVisible(false);
 }
 
-FiniteTimeAction* Hide::reverse() const { return Show::create(); }
+FiniteTimeAction* Hide::reverse() const {
+    return Show::create();
+}
 
 }  // namespace eng

@@ -34,6 +34,8 @@ void MoveBy::update(float t) {
     _previous = next;
 }
 
-FiniteTimeAction* MoveBy::reverse() const { return MoveBy::create(_duration, -_delta); }
+FiniteTimeAction* MoveBy::reverse() const {
+    return MoveBy::create(_duration, -_delta);
+}
 
 }  // namespace eng

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
@@ -29,8 +31,10 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!_target) return;
-    if (t >= 1) _target->setScale(_endX, _endY);
-    else _target->setScale(_startX + (_endX - _startX) * t, _startY + (_endY - _startY) * t);
+    if (t >= 1)
+        _target->setScale(_endX, _endY);
+    else
+        _target->setScale(_startX + (_endX - _startX) * t, _startY + (_endY - _startY) * t);
 }
 
 }  // namespace eng

@@ -72,7 +72,9 @@ void Sequence::step() {
     }
 }
 
-bool Sequence::isDone() const { return _index >= _actions.size(); }
+bool Sequence::isDone() const {
+    return _index >= _actions.size();
+}
 
 void Sequence::stop() {
     if (_currentStarted && _index < _actions.size()) _actions[_index]->stop();

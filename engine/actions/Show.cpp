@@ -16,6 +16,8 @@ void Show::execute() {
     if (_target) _target->setVisible(true);
 }
 
-FiniteTimeAction* Show::reverse() const { return Hide::create(); }
+FiniteTimeAction* Show::reverse() const {
+    return Hide::create();
+}
 
 }  // namespace eng

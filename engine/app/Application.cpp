@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/log/Log.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
 
@@ -22,7 +23,9 @@ Application::~Application() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-Application* Application::instance() { return g_instance; }
+Application* Application::instance() {
+    return g_instance;
+}
 
 void Application::setPlatform(std::unique_ptr<Platform> platform) {
     if (_launched) {
@@ -78,7 +81,9 @@ int Application::runFrames(int frames) {
     return ran;
 }
 
-bool Application::stepFrame() { return Director::instance().stepFrame(); }
+bool Application::stepFrame() {
+    return Director::instance().stepFrame();
+}
 
 void Application::quit(int exitCode) {
     _quit = true;
@@ -100,6 +105,7 @@ void Application::enterForeground() {
 void Application::shutdown() {
     Director& director = Director::instance();
     director.end();
+    Settings::instance().flush();
     director.setEventSource(nullptr);
     director.setView(nullptr);
     View::setFactory(nullptr);

@@ -48,7 +48,8 @@ public:
     void enterForeground();
     bool isInBackground() const { return _background; }
 
-    // Ends the scenes, closes the view and stops the platform (run() does this at the end).
+    // Ends the scenes, saves pending settings, closes the view and stops the platform (run() does this
+    // at the end).
     void shutdown();
 
 private:

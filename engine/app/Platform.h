@@ -1,25 +1,64 @@
-// What the application needs of an operating system: a view, events and frame pacing.
+// What the application needs of an operating system: a view, events and frame pacing; plus events
+// injected by code (tests, the scenario runner) on any backend.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/director/EventSource.h"
+#include "engine/input/KeyCode.h"
 
 namespace eng {
 
 class View;
 
+// Injected events wait in a queue and are delivered in the input phase of the next frame, after the
+// system's own events, in the order they were injected. Touch ids are free (several fingers at once);
+// locations are design points. Touches and keys are dropped while the frame loop is stopped; lifecycle
+// and quit events are always delivered.
 class Platform : public EventSource {
 public:
     // Starts the platform's subsystems; false (and one log line) when it cannot.
     virtual bool start() = 0;
     // A new view with this title (auto-released), or nullptr (and one log line).
     virtual View* createView(const std::string& title) = 0;
-    // Waits until the next frame is due (`interval` seconds after the previous one); returns at once headless.
+    // Waits until the next frame is due (`interval` seconds after the previous one); returns at once
+    // headless.
     virtual void waitForNextFrame(double interval) = 0;
     virtual bool isHeadless() const = 0;
     // Releases what start() took.
     virtual void stop() {}
+
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    void keyPressed(KeyCode code);
+    void keyReleased(KeyCode code);
+    // Lifecycle events as the system sends them.
+    void sendBackground();
+    void sendForeground();
+    void sendQuit(int exitCode = 0);
+    size_t pendingEvents() const { return _injected.size(); }
+
+protected:
+    // Backends call this at the end of pumpEvents.
+    void deliverInjected(bool frameRunning);
+
+private:
+    enum class Kind { Began, Moved, Ended, Cancelled, KeyDown, KeyUp, Background, Foreground, Quit };
+    struct Event {
+        Kind kind;
+        int id = 0;
+        Vec2 location;
+        KeyCode key = KeyCode::NONE;
+    };
+    void inject(Kind kind, int id, Vec2 location, KeyCode key) {
+        _injected.push_back(Event{kind, id, location, key});
+    }
+
+    std::vector<Event> _injected;
 };
 
 }  // namespace eng

@@ -11,6 +11,8 @@ int framesForDuration(float seconds) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(seconds) * FRAMES_PER_SECOND)));
 }
 
-int framesForInterval(float seconds) { return std::max(1, framesForDuration(seconds)); }
+int framesForInterval(float seconds) {
+    return std::max(1, framesForDuration(seconds));
+}
 
 }  // namespace eng

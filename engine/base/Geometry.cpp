@@ -6,12 +6,18 @@
 
 namespace eng {
 
-float Vec2::length() const { return std::sqrt(x * x + y * y); }
+float Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
-float Vec2::distance(const Vec2& o) const { return (*this - o).length(); }
+float Vec2::distance(const Vec2& o) const {
+    return (*this - o).length();
+}
 
 bool Rect::containsPoint(const Vec2& p) const {
-    return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+    const float x0 = std::min(getMinX(), getMaxX()), x1 = std::max(getMinX(), getMaxX());
+    const float y0 = std::min(getMinY(), getMaxY()), y1 = std::max(getMinY(), getMaxY());
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
 }
 
 bool Rect::intersectsRect(const Rect& r) const {
@@ -43,8 +49,9 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
 
 AffineTransform AffineTransform::concat(const AffineTransform& t1, const AffineTransform& t2) {
     // Point p: t2(t1(p)).
-    return {t2.a * t1.a + t2.c * t1.b,        t2.b * t1.a + t2.d * t1.b,         t2.a * t1.c + t2.c * t1.d,
-            t2.b * t1.c + t2.d * t1.d,        t2.a * t1.tx + t2.c * t1.ty + t2.tx, t2.b * t1.tx + t2.d * t1.ty + t2.ty};
+    return {t2.a * t1.a + t2.c * t1.b,           t2.b * t1.a + t2.d * t1.b,
+            t2.a * t1.c + t2.c * t1.d,           t2.b * t1.c + t2.d * t1.d,
+            t2.a * t1.tx + t2.c * t1.ty + t2.tx, t2.b * t1.tx + t2.d * t1.ty + t2.ty};
 }
 
 AffineTransform AffineTransform::invert() const {

@@ -16,8 +16,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -52,7 +60,8 @@ struct Rect {
 
     // Closed edges: a point on the border is inside.
     bool containsPoint(const Vec2& p) const;
-    // Closed edges: rectangles that only touch intersect, and so does a zero-height (or zero-width) rectangle.
+    // Closed edges: rectangles that only touch intersect, and so does a zero-height (or zero-width)
+    // rectangle.
     bool intersectsRect(const Rect& r) const;
     // Smallest rectangle holding both.
     Rect unionWithRect(const Rect& r) const;
@@ -77,8 +86,7 @@ struct AffineTransform {
     // Inverse mapping; a singular transform (zero scale) inverts to identity.
     AffineTransform invert() const;
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
-    // True when the transform only translates, scales (also mirrors) and rotates by a multiple of nothing:
-    // the unit axes stay orthogonal (no shear).
+    // True when the mapped x and y axes are no longer perpendicular (a renderer then needs a mesh).
     bool hasShear() const;
 
     bool operator==(const AffineTransform& o) const {

@@ -12,7 +12,9 @@ Resources& Resources::instance() {
     return resources;
 }
 
-void Resources::setRoot(const std::string& dir) { _root = dir; }
+void Resources::setRoot(const std::string& dir) {
+    _root = dir;
+}
 
 std::string Resources::fullPath(const std::string& relative) const {
     if (relative.empty() || relative.front() == '/' || _root.empty()) return relative;

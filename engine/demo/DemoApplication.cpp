@@ -8,7 +8,9 @@
 
 namespace demo {
 
-void DemoApplication::initContextAttributes() { eng::View::setContextAttributes(eng::ContextAttributes{8, 8, 8, 8, 24, 8}); }
+void DemoApplication::initContextAttributes() {
+    eng::View::setContextAttributes(eng::ContextAttributes{8, 8, 8, 8, 24, 8});
+}
 
 bool DemoApplication::onLaunchFinished() {
     eng::Director& director = eng::Director::instance();

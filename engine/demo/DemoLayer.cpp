@@ -92,14 +92,16 @@ bool DemoLayer::initWithRound(int round) {
         ball->setScale(0.5f + random.next());
         if (i % 3 == 0) ball->setScaleX(-ball->getScaleY());
         ball->setRotation(random.next() * 360);
-        ball->setColor(eng::Color3B{uint8_t(155 + random.next() * 100), uint8_t(155 + random.next() * 100), 255});
+        ball->setColor(
+            eng::Color3B{uint8_t(155 + random.next() * 100), uint8_t(155 + random.next() * 100), 255});
         addChild(ball, i % 5);
         const eng::Vec2 delta((random.next() - 0.5f) * 300, (random.next() - 0.5f) * 200);
         const float seconds = 0.8f + random.next() * 1.5f;
         auto* move = eng::MoveBy::create(seconds, delta);
         ball->runAction(eng::Forever::create(eng::Sequence::create({move, move->reverse()})));
-        ball->runAction(eng::Forever::create(eng::Sequence::create(
-            {eng::FadeTo::create(seconds * 0.7f, uint8_t(40 + random.next() * 80)), eng::FadeTo::create(seconds * 0.7f, 255)})));
+        ball->runAction(eng::Forever::create(
+            eng::Sequence::create({eng::FadeTo::create(seconds * 0.7f, uint8_t(40 + random.next() * 80)),
+                                   eng::FadeTo::create(seconds * 0.7f, 255)})));
     }
 
     auto* touches = eng::TouchListener::create();
@@ -124,8 +126,9 @@ bool DemoLayer::initWithRound(int round) {
     scheduleOnce(
         [round](float) {
             eng::Scene* next = DemoLayer::scene(round + 1);
-            eng::Scene* change = round % 2 == 0 ? static_cast<eng::Scene*>(eng::PageTurnTransition::create(1.0f, next))
-                                                : static_cast<eng::Scene*>(eng::FadeTransition::create(0.8f, next));
+            eng::Scene* change = round % 2 == 0
+                                     ? static_cast<eng::Scene*>(eng::PageTurnTransition::create(1.0f, next))
+                                     : static_cast<eng::Scene*>(eng::FadeTransition::create(0.8f, next));
             eng::Director::instance().replaceScene(change);
         },
         kScreenSeconds, "next screen");
@@ -138,7 +141,8 @@ void DemoLayer::burst(eng::Vec2 at) {
     spark->setScale(0.3f);
     addChild(spark, 10);
     spark->runAction(eng::Sequence::create(
-        {eng::Parallel::create({eng::ScaleTo::create(0.5f, 2.0f), eng::FadeOut::create(0.5f)}), eng::RemoveSelf::create()}));
+        {eng::Parallel::create({eng::ScaleTo::create(0.5f, 2.0f), eng::FadeOut::create(0.5f)}),
+         eng::RemoveSelf::create()}));
 }
 
 }  // namespace demo

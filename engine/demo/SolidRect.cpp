@@ -17,7 +17,8 @@ SolidRect* SolidRect::create(eng::Size size, eng::Color3B color) {
     return rect;
 }
 
-void SolidRect::draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld, const eng::DrawState& state) {
+void SolidRect::draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld,
+                     const eng::DrawState& state) {
     const eng::Size size = getContentSize();
     const eng::Rect world = nodeToWorld.applyToRect(eng::Rect(0, 0, size.width, size.height));
     renderer.drawSolidRect(world, eng::Color4B(state.color, state.opacity));

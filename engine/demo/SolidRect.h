@@ -8,7 +8,8 @@ namespace demo {
 class SolidRect : public eng::Node {
 public:
     static SolidRect* create(eng::Size size, eng::Color3B color);
-    void draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld, const eng::DrawState& state) override;
+    void draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld,
+              const eng::DrawState& state) override;
 
 private:
     SolidRect() = default;

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE] [--stats]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE] [--stats]\n",
+                         argv[0]);
             return 2;
         }
     }

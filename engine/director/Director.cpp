@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
 
@@ -37,11 +38,19 @@ Director::~Director() {
     delete _stats;
 }
 
-Scheduler& Director::scheduler() const { return Scheduler::instance(); }
-ActionManager& Director::actionManager() const { return ActionManager::instance(); }
-InputDispatcher& Director::inputDispatcher() const { return InputDispatcher::instance(); }
+Scheduler& Director::scheduler() const {
+    return Scheduler::instance();
+}
+ActionManager& Director::actionManager() const {
+    return ActionManager::instance();
+}
+InputDispatcher& Director::inputDispatcher() const {
+    return InputDispatcher::instance();
+}
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(_running) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(_running) != nullptr;
+}
 
 Size Director::visibleSize() const {
     return _view ? _view->designResolution() : Size(Renderer::kDesignWidth, Renderer::kDesignHeight);
@@ -58,16 +67,18 @@ void Director::stopFrameLoop() {
     InputDispatcher::instance().cancelAllTouches();
 }
 
-void Director::startFrameLoop() { _loopRunning = true; }
-
-void Director::setView(View* view) { assignRef(_view, view); }
-
-View* Director::view() {
-    if (!_view) setView(View::createHeadless(""));
-    return _view;
+void Director::startFrameLoop() {
+    _loopRunning = true;
 }
 
-Renderer& Director::renderer() { return view()->renderer(); }
+void Director::setView(View* view) {
+    assignRef(_view, view);
+}
+
+Renderer& Director::renderer() {
+    if (!_view) setView(View::createHeadless(""));
+    return _view->renderer();
+}
 
 void Director::runScene(Scene* scene) {
     if (!scene) {
@@ -184,8 +195,11 @@ bool Director::stepFrame() {
     }
     Scheduler::instance().update(FRAME_DT);
     ActionManager::instance().update(FRAME_DT);
+    if (auto* transition = dynamic_cast<TransitionScene*>(_running)) transition->stepFrame();
     drawFrame();
     AutoreleasePool::instance().drain();
+    // Everything the frame wrote to the settings store goes to disk together.
+    Settings::instance().commitIfDirty();
     if (Clock::isFixed()) Clock::advanceFrame();
     ++_frames;
     return true;

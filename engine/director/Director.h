@@ -22,8 +22,10 @@ class View;
 // One frame (stepFrame), always in this order:
 //   0. frame boundary: a requested scene change takes effect (the last request wins);
 //   1. input events (the event source is pumped);
-//   2. scheduler (per-frame steps and timers), 3. actions and steppers;
-//   4. draw, 5. autorelease drain, 6. the fixed engine clock advances 1/60 s.
+//   2. scheduler (per-frame steps and timers), 3. actions and steppers (then a running transition
+//   advances one frame);
+//   4. draw, 5. autorelease drain, 6. the settings written during the frame are saved together,
+//   7. the fixed engine clock advances 1/60 s.
 // While the frame loop is stopped (background) stepFrame only pumps lifecycle events and lets the fixed
 // clock advance: no game time passes and frameCount() stays.
 class Director {
@@ -65,9 +67,10 @@ public:
     void setStatsOverlay(bool enabled) { _statsOverlay = enabled; }
     bool isStatsOverlay() const { return _statsOverlay; }
 
-    // The view draws the frames; without one a headless view is made on first use.
+    // The view that shows the frames (nullptr until one is set). Drawing without a view makes a
+    // headless one on first use.
     void setView(View* view);
-    View* view();
+    View* view() const { return _view; }
     Renderer& renderer();
 
     void setEventSource(EventSource* source) { _eventSource = source; }

@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 constexpr int kColumns = 80;
 constexpr float kPi = 3.14159265f;
-constexpr float kRadius = 60;            // of the curl, in points
+constexpr float kRadius = 60;             // of the curl, in points
 constexpr float kLiftPerPoint = 0.0008f;  // enlargement of the lifted page per point of height
 }  // namespace
 

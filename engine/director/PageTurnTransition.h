@@ -16,7 +16,8 @@ public:
 
     // The page mesh for `progress` over a page of `size`: a strip of columns, the part right of the fold
     // wrapped around a cylinder and laid back over the page. Public for tests.
-    static void buildPageMesh(float progress, Size size, std::vector<Vertex2D>& vertices, std::vector<int>& indices);
+    static void buildPageMesh(float progress, Size size, std::vector<Vertex2D>& vertices,
+                              std::vector<int>& indices);
 
 protected:
     ~PageTurnTransition() override;

@@ -18,7 +18,8 @@ constexpr uint8_t kDigits[10][5] = {
 constexpr float kCell = 3;  // points per font pixel
 }  // namespace
 
-void StatsOverlay::drawNumber(Renderer& renderer, int value, float x, float y, uint8_t r, uint8_t g, uint8_t b) {
+void StatsOverlay::drawNumber(Renderer& renderer, int value, float x, float y, uint8_t r, uint8_t g,
+                              uint8_t b) {
     const std::string text = std::to_string(value < 0 ? 0 : value);
     for (char ch : text) {
         const uint8_t* rows = kDigits[ch - '0'];

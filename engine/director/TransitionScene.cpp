@@ -26,26 +26,27 @@ float TransitionScene::progress() const {
     return std::min(1.0f, float(_elapsed) / float(_durationFrames));
 }
 
-void TransitionScene::setOutScene(Scene* scene) { assignRef(_out, scene); }
+void TransitionScene::setOutScene(Scene* scene) {
+    assignRef(_out, scene);
+}
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
     InputDispatcher::instance().setEnabled(false);
     if (_in && !_in->isRunning()) _in->onEnter();
-    scheduleUpdate();
 }
 
-void TransitionScene::update(float) {
+void TransitionScene::stepFrame() {
     if (_done) return;
     ++_elapsed;
     if (_elapsed >= _durationFrames) {
         _done = true;
-        unscheduleUpdate();
         Director::instance().transitionFinished(this);
     }
 }
 
-void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld, const DrawState& parent) {
+void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                            const DrawState& parent) {
     if (!isVisible()) return;
     drawTransition(renderer, parentToWorld, parent, progress());
 }

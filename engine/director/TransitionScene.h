@@ -18,9 +18,11 @@ public:
     float progress() const;
 
     void onEnter() override;
-    void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, const DrawState& parent) override;
 
+    // Director use: one frame of the transition, after the frame's actions (the director steps it
+    // itself, so the count does not depend on when the scheduler takes new work).
+    void stepFrame();
     // Director use: the scene being left (retained), set before onEnter.
     void setOutScene(Scene* scene);
     // Director use: the transition is over; the outgoing scene exits (onExit, cleanup) and input comes back.
@@ -33,8 +35,8 @@ protected:
     ~TransitionScene() override;
     bool initWithDuration(float seconds, Scene* incoming);
     // Draws both scenes for `progress` (0..1).
-    virtual void drawTransition(Renderer& renderer, const AffineTransform& parentToWorld, const DrawState& parent,
-                                float progress) = 0;
+    virtual void drawTransition(Renderer& renderer, const AffineTransform& parentToWorld,
+                                const DrawState& parent, float progress) = 0;
 
 private:
     static void exitScene(Scene*& scene);

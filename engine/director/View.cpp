@@ -36,11 +36,17 @@ View* View::createHeadless(const std::string& title) {
     return view;
 }
 
-void View::setFactory(Factory made) { factory() = std::move(made); }
+void View::setFactory(Factory made) {
+    factory() = std::move(made);
+}
 
-void View::setContextAttributes(const ContextAttributes& wanted) { attributes() = wanted; }
+void View::setContextAttributes(const ContextAttributes& wanted) {
+    attributes() = wanted;
+}
 
-const ContextAttributes& View::contextAttributes() { return attributes(); }
+const ContextAttributes& View::contextAttributes() {
+    return attributes();
+}
 
 void View::setDesignResolution(float width, float height, FitPolicy policy) {
     _design = Size(width, height);

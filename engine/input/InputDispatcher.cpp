@@ -55,7 +55,8 @@ InputDispatcher& InputDispatcher::instance() {
 
 std::vector<InputDispatcher::Entry*>& InputDispatcher::scratch() {
     // One list per nesting level (an event handler may cause another event); addresses stay put.
-    while (_scratch.size() <= static_cast<size_t>(_depth)) _scratch.push_back(std::make_unique<std::vector<Entry*>>());
+    while (_scratch.size() <= static_cast<size_t>(_depth))
+        _scratch.push_back(std::make_unique<std::vector<Entry*>>());
     return *_scratch[_depth];
 }
 
@@ -78,9 +79,13 @@ void InputDispatcher::addEntry(void* listener, Node* owner, bool isTouch) {
     _entries.push_back(e);
 }
 
-void InputDispatcher::addTouchListener(TouchListener* listener, Node* owner) { addEntry(listener, owner, true); }
+void InputDispatcher::addTouchListener(TouchListener* listener, Node* owner) {
+    addEntry(listener, owner, true);
+}
 
-void InputDispatcher::addKeyListener(KeyListener* listener, Node* owner) { addEntry(listener, owner, false); }
+void InputDispatcher::addKeyListener(KeyListener* listener, Node* owner) {
+    addEntry(listener, owner, false);
+}
 
 void InputDispatcher::removeEntry(Entry* e) {
     if (e->removed) return;
@@ -204,7 +209,8 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
 }
 
 void InputDispatcher::dispatchPhase(int id, Vec2 location, Phase phase) {
-    auto it = std::find_if(_touches.begin(), _touches.end(), [id](const Touch* t) { return t->getId() == id; });
+    auto it =
+        std::find_if(_touches.begin(), _touches.end(), [id](const Touch* t) { return t->getId() == id; });
     if (it == _touches.end()) return;
     Touch* touch = *it;
     touch->moveTo(location);
@@ -220,7 +226,7 @@ void InputDispatcher::dispatchPhase(int id, Vec2 location, Phase phase) {
         if (phase != Phase::Moved) e->claimed.erase(std::find(e->claimed.begin(), e->claimed.end(), id));
         if (!canReceive(e)) continue;
         auto* listener = static_cast<TouchListener*>(e->listener);
-        auto& fn = phase == Phase::Moved ? listener->onMoved
+        auto& fn = phase == Phase::Moved   ? listener->onMoved
                    : phase == Phase::Ended ? listener->onEnded
                                            : listener->onCancelled;
         if (fn) fn(touch);
@@ -228,18 +234,25 @@ void InputDispatcher::dispatchPhase(int id, Vec2 location, Phase phase) {
     list.clear();
     if (phase != Phase::Moved) {
         // The finger is gone: no listener may keep a claim on its id (ids are reused).
-        for (Entry* e : _entries) e->claimed.erase(std::remove(e->claimed.begin(), e->claimed.end(), id), e->claimed.end());
+        for (Entry* e : _entries)
+            e->claimed.erase(std::remove(e->claimed.begin(), e->claimed.end(), id), e->claimed.end());
         touch->release();
     }
     --_depth;
     compact();
 }
 
-void InputDispatcher::touchMoved(int id, Vec2 location) { dispatchPhase(id, location, Phase::Moved); }
+void InputDispatcher::touchMoved(int id, Vec2 location) {
+    dispatchPhase(id, location, Phase::Moved);
+}
 
-void InputDispatcher::touchEnded(int id, Vec2 location) { dispatchPhase(id, location, Phase::Ended); }
+void InputDispatcher::touchEnded(int id, Vec2 location) {
+    dispatchPhase(id, location, Phase::Ended);
+}
 
-void InputDispatcher::touchCancelled(int id, Vec2 location) { dispatchPhase(id, location, Phase::Cancelled); }
+void InputDispatcher::touchCancelled(int id, Vec2 location) {
+    dispatchPhase(id, location, Phase::Cancelled);
+}
 
 void InputDispatcher::cancelAllTouches() {
     while (!_touches.empty()) {

@@ -58,8 +58,8 @@ private:
         Node* owner = nullptr;
         bool isTouch = true;
         bool removed = false;
-        uint64_t order = 0;           // registration order
-        std::vector<int> claimed;     // touch ids claimed by a touch listener
+        uint64_t order = 0;        // registration order
+        std::vector<int> claimed;  // touch ids claimed by a touch listener
     };
     enum class Phase { Moved, Ended, Cancelled };
 
@@ -74,7 +74,7 @@ private:
     std::vector<Entry*>& scratch();
 
     std::vector<Entry*> _entries;
-    std::vector<Touch*> _touches;  // fingers down
+    std::vector<Touch*> _touches;                                // fingers down
     std::vector<std::unique_ptr<std::vector<Entry*>>> _scratch;  // per nesting depth, reused
     uint64_t _nextOrder = 0;
     int _depth = 0;

@@ -18,34 +18,58 @@ struct NamedKey {
 const std::vector<NamedKey>& namedKeys() {
     static const std::vector<NamedKey> keys = [] {
         std::vector<NamedKey> k = {
-            {"escape", KeyCode::BACK},       {"back", KeyCode::BACK},
-            {"ac back", KeyCode::BACK},      {"menu", KeyCode::MENU},
-            {"ac home", KeyCode::HOME},      {"volumeup", KeyCode::VOLUME_UP},
-            {"volume up", KeyCode::VOLUME_UP}, {"volumedown", KeyCode::VOLUME_DOWN},
-            {"volume down", KeyCode::VOLUME_DOWN}, {"pause", KeyCode::PAUSE},
-            {"return", KeyCode::ENTER},      {"enter", KeyCode::ENTER},
-            {"keypad enter", KeyCode::ENTER}, {"space", KeyCode::SPACE},
-            {"tab", KeyCode::TAB},           {"backspace", KeyCode::BACKSPACE},
-            {"delete", KeyCode::DELETE},     {"insert", KeyCode::INSERT},
-            {"home", KeyCode::HOME_KEY},     {"end", KeyCode::END},
-            {"pageup", KeyCode::PAGE_UP},    {"page up", KeyCode::PAGE_UP},
-            {"pagedown", KeyCode::PAGE_DOWN}, {"page down", KeyCode::PAGE_DOWN},
-            {"left shift", KeyCode::LEFT_SHIFT}, {"right shift", KeyCode::RIGHT_SHIFT},
-            {"left ctrl", KeyCode::LEFT_CTRL}, {"right ctrl", KeyCode::RIGHT_CTRL},
-            {"left alt", KeyCode::LEFT_ALT}, {"right alt", KeyCode::RIGHT_ALT},
-            {"up", KeyCode::UP},             {"down", KeyCode::DOWN},
-            {"left", KeyCode::LEFT},         {"right", KeyCode::RIGHT},
-            {"-", KeyCode::MINUS},           {"=", KeyCode::EQUALS},
-            {",", KeyCode::COMMA},           {".", KeyCode::PERIOD},
-            {"/", KeyCode::SLASH},           {";", KeyCode::SEMICOLON},
+            {"escape", KeyCode::BACK},
+            {"back", KeyCode::BACK},
+            {"ac back", KeyCode::BACK},
+            {"menu", KeyCode::MENU},
+            {"ac home", KeyCode::HOME},
+            {"volumeup", KeyCode::VOLUME_UP},
+            {"volume up", KeyCode::VOLUME_UP},
+            {"volumedown", KeyCode::VOLUME_DOWN},
+            {"volume down", KeyCode::VOLUME_DOWN},
+            {"pause", KeyCode::PAUSE},
+            {"return", KeyCode::ENTER},
+            {"enter", KeyCode::ENTER},
+            {"keypad enter", KeyCode::ENTER},
+            {"space", KeyCode::SPACE},
+            {"tab", KeyCode::TAB},
+            {"backspace", KeyCode::BACKSPACE},
+            {"delete", KeyCode::DELETE},
+            {"insert", KeyCode::INSERT},
+            {"home", KeyCode::HOME_KEY},
+            {"end", KeyCode::END},
+            {"pageup", KeyCode::PAGE_UP},
+            {"page up", KeyCode::PAGE_UP},
+            {"pagedown", KeyCode::PAGE_DOWN},
+            {"page down", KeyCode::PAGE_DOWN},
+            {"left shift", KeyCode::LEFT_SHIFT},
+            {"right shift", KeyCode::RIGHT_SHIFT},
+            {"left ctrl", KeyCode::LEFT_CTRL},
+            {"right ctrl", KeyCode::RIGHT_CTRL},
+            {"left alt", KeyCode::LEFT_ALT},
+            {"right alt", KeyCode::RIGHT_ALT},
+            {"up", KeyCode::UP},
+            {"down", KeyCode::DOWN},
+            {"left", KeyCode::LEFT},
+            {"right", KeyCode::RIGHT},
+            {"-", KeyCode::MINUS},
+            {"=", KeyCode::EQUALS},
+            {",", KeyCode::COMMA},
+            {".", KeyCode::PERIOD},
+            {"/", KeyCode::SLASH},
+            {";", KeyCode::SEMICOLON},
         };
         static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        for (int i = 0; i < 10; ++i) k.push_back({digits[i], static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + i)});
+        for (int i = 0; i < 10; ++i)
+            k.push_back({digits[i], static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + i)});
         static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                         "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
-        for (int i = 0; i < 26; ++i) k.push_back({letters[i], static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i)});
-        static const char* functions[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
-        for (int i = 0; i < 12; ++i) k.push_back({functions[i], static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i)});
+        for (int i = 0; i < 26; ++i)
+            k.push_back({letters[i], static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i)});
+        static const char* functions[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
+                                          "f7", "f8", "f9", "f10", "f11", "f12"};
+        for (int i = 0; i < 12; ++i)
+            k.push_back({functions[i], static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i)});
         return k;
     }();
     return keys;
@@ -55,7 +79,8 @@ const std::vector<NamedKey>& namedKeys() {
 
 KeyCode keyCodeFromName(const std::string& name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (const NamedKey& k : namedKeys())
         if (lower == k.name) return k.code;
     return KeyCode::NONE;

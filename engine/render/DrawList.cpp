@@ -3,7 +3,9 @@
 
 namespace eng {
 
-DrawList::~DrawList() { clear(); }
+DrawList::~DrawList() {
+    clear();
+}
 
 void DrawList::clear() {
     for (Command& command : _commands) {
@@ -43,16 +45,21 @@ void DrawList::addTriangles(Texture* texture, const std::vector<Vertex2D>& verti
     _meshes.push_back(Mesh{vertices, indices});
 }
 
-void DrawList::addPushTarget(Texture* target) { push(Kind::PushTarget, target); }
+void DrawList::addPushTarget(Texture* target) {
+    push(Kind::PushTarget, target);
+}
 
-void DrawList::addPopTarget() { push(Kind::PopTarget, nullptr); }
+void DrawList::addPopTarget() {
+    push(Kind::PopTarget, nullptr);
+}
 
 void DrawList::replay(Renderer& renderer) const {
     renderer.beginFrame(_clearColor);
     for (const Command& command : _commands) {
         switch (command.kind) {
             case Kind::Texture:
-                renderer.drawTexture(command.texture, command.rect, command.transform, command.size, command.state);
+                renderer.drawTexture(command.texture, command.rect, command.transform, command.size,
+                                     command.state);
                 break;
             case Kind::SolidRect:
                 renderer.drawSolidRect(command.rect, command.color);

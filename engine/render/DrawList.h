@@ -1,4 +1,5 @@
-// The draw calls of one frame, kept (textures retained) so the frame can be drawn again, e.g. for a screenshot.
+// The draw calls of one frame, kept (textures retained) so the frame can be drawn again, e.g. for a
+// screenshot.
 #pragma once
 
 #include <vector>
@@ -18,10 +19,11 @@ public:
     void setClearColor(Color4B color) { _clearColor = color; }
     Color4B clearColor() const { return _clearColor; }
 
-    void addTexture(Texture* texture, const Rect& srcPixels, const AffineTransform& quadToWorld, Size quadSize,
-                    const DrawState& state);
+    void addTexture(Texture* texture, const Rect& srcPixels, const AffineTransform& quadToWorld,
+                    Size quadSize, const DrawState& state);
     void addSolidRect(const Rect& world, Color4B color);
-    void addTriangles(Texture* texture, const std::vector<Vertex2D>& vertices, const std::vector<int>& indices);
+    void addTriangles(Texture* texture, const std::vector<Vertex2D>& vertices,
+                      const std::vector<int>& indices);
     void addPushTarget(Texture* target);
     void addPopTarget();
 

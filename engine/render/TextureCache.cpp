@@ -12,9 +12,13 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
-std::string TextureCache::resolve(const std::string& path) const { return Resources::instance().fullPath(path); }
+std::string TextureCache::resolve(const std::string& path) const {
+    return Resources::instance().fullPath(path);
+}
 
 Texture* TextureCache::find(const std::string& path) const {
     auto it = _textures.find(path);
@@ -33,7 +37,8 @@ Texture* TextureCache::load(const std::string& path) {
     Texture* texture = loadTextureFile(full, &error);
     if (!texture) {
         // The disk is asked again next time (the file may appear later), but the log line comes once.
-        if (_failed.insert(full).second) ENG_LOGE("render", "cannot load picture %s: %s", path.c_str(), error.c_str());
+        if (_failed.insert(full).second)
+            ENG_LOGE("render", "cannot load picture %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     _failed.erase(full);

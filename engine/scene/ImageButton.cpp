@@ -7,7 +7,8 @@
 
 namespace eng {
 
-ImageButton* ImageButton::create(const std::string& normalPath, const std::string& pressedPath, Callback callback) {
+ImageButton* ImageButton::create(const std::string& normalPath, const std::string& pressedPath,
+                                 Callback callback) {
     auto* b = new ImageButton();
     if (!b->initWithImages(normalPath, pressedPath, std::move(callback))) {
         delete b;
@@ -17,7 +18,8 @@ ImageButton* ImageButton::create(const std::string& normalPath, const std::strin
     return b;
 }
 
-bool ImageButton::initWithImages(const std::string& normalPath, const std::string& pressedPath, Callback callback) {
+bool ImageButton::initWithImages(const std::string& normalPath, const std::string& pressedPath,
+                                 Callback callback) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _callback = std::move(callback);
@@ -51,7 +53,7 @@ void ImageButton::setEnabled(bool enabled) {
 
 void ImageButton::activate() {
     if (!_enabled || !_callback) return;
-    retain();  // the callback may remove the button (or its whole screen)
+    retain();                       // the callback may remove the button (or its whole screen)
     Callback callback = _callback;  // and may replace its own callback
     callback(this);
     release();
@@ -60,7 +62,8 @@ void ImageButton::activate() {
 void ImageButton::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     Texture* texture = _isPressed && _pressed ? _pressed : _normal;
     if (!texture) return;
-    const Rect pixels(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+    const Rect pixels(0, 0, static_cast<float>(texture->getPixelsWide()),
+                      static_cast<float>(texture->getPixelsHigh()));
     Sprite::drawPicture(renderer, texture, pixels, _contentSize, nodeToWorld, state, false, false);
 }
 

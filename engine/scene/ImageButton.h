@@ -17,7 +17,8 @@ public:
     using Callback = std::function<void(Ref* sender)>;
 
     // pressedPath may be "". Returns a button even when a picture is missing (it then has no size).
-    static ImageButton* create(const std::string& normalPath, const std::string& pressedPath, Callback callback);
+    static ImageButton* create(const std::string& normalPath, const std::string& pressedPath,
+                               Callback callback);
     bool initWithImages(const std::string& normalPath, const std::string& pressedPath, Callback callback);
     ~ImageButton() override;
 

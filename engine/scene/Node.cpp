@@ -21,12 +21,15 @@ DrawState cascade(const DrawState& parent, uint8_t opacity, const Color3B& color
     auto mul = [](unsigned x, unsigned y) { return static_cast<uint8_t>((x * y + 127) / 255); };
     DrawState s;
     s.opacity = mul(parent.opacity, opacity);
-    s.color = Color3B(mul(parent.color.r, color.r), mul(parent.color.g, color.g), mul(parent.color.b, color.b));
+    s.color =
+        Color3B(mul(parent.color.r, color.r), mul(parent.color.g, color.g), mul(parent.color.b, color.b));
     return s;
 }
 }  // namespace
 
-Node::Node() { ++g_liveNodes; }
+Node::Node() {
+    ++g_liveNodes;
+}
 
 Node::~Node() {
     // Nothing may keep calling into a node that is gone.
@@ -41,7 +44,9 @@ Node::~Node() {
     --g_liveNodes;
 }
 
-int Node::liveNodeCount() { return g_liveNodes; }
+int Node::liveNodeCount() {
+    return g_liveNodes;
+}
 
 Node* Node::create() {
     auto* n = new Node();
@@ -53,11 +58,15 @@ Node* Node::create() {
     return n;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // ---- children ----
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -138,8 +147,10 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (_parent) _parent->reorderChild(this, z);
-    else _localZOrder = z;
+    if (_parent)
+        _parent->reorderChild(this, z);
+    else
+        _localZOrder = z;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -179,7 +190,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
@@ -187,9 +200,13 @@ void Node::setScale(float scaleX, float scaleY) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, _scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, _scaleY);
+}
 
-void Node::setScaleY(float scaleY) { setScale(_scaleX, scaleY); }
+void Node::setScaleY(float scaleY) {
+    setScale(_scaleX, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     _rotation = degrees;
@@ -220,13 +237,18 @@ const AffineTransform& Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = AffineTransform::concat(t, p->getNodeToParentTransform());
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = AffineTransform::concat(t, p->getNodeToParentTransform());
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+    return getWorldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(const Vec2& local) const {
+    return getNodeToWorldTransform().apply(local);
+}
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
@@ -236,6 +258,10 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
 }
 
+bool Node::hitTest(const Vec2& world) const {
+    return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(convertToNodeSpace(world));
+}
+
 // ---- schedules ----
 
 void Node::scheduleUpdate() {
@@ -243,7 +269,9 @@ void Node::scheduleUpdate() {
     if (_paused) Scheduler::instance().pauseTarget(this);
 }
 
-void Node::unscheduleUpdate() { Scheduler::instance().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Scheduler::instance().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -258,7 +286,9 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     if (_paused) Scheduler::instance().pauseTarget(this);
 }
 
-void Node::unschedule(const std::string& key) { Scheduler::instance().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Scheduler::instance().unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Scheduler::instance().isScheduled(key, const_cast<Node*>(this));
@@ -276,11 +306,17 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    ActionManager::instance().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action); }
+void Node::stopAction(Action* action) {
+    ActionManager::instance().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    ActionManager::instance().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return ActionManager::instance().getActionByTag(tag, const_cast<Node*>(this));

@@ -60,7 +60,9 @@ public:
     // Normalised (0..1) over the content size; a plain Node has (0,0).
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchor; }
-    Vec2 getAnchorPointInPoints() const { return {_anchor.x * _contentSize.width, _anchor.y * _contentSize.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {_anchor.x * _contentSize.width, _anchor.y * _contentSize.height};
+    }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return _contentSize; }
     void setScale(float scale);
@@ -100,6 +102,8 @@ public:
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     // Content rectangle (0,0,w,h) mapped into the parent's space, axis aligned.
     virtual Rect getBoundingBox() const;
+    // Whether a design-space point lies on the content rectangle (edges included), in any rotation.
+    bool hitTest(const Vec2& world) const;
 
     // Schedules with this node as the target (see Scheduler for the timing rules).
     void scheduleUpdate();

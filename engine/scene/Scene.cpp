@@ -7,9 +7,13 @@ namespace {
 Size g_defaultSize(800, 480);
 }
 
-void Scene::setDefaultSize(const Size& size) { g_defaultSize = size; }
+void Scene::setDefaultSize(const Size& size) {
+    g_defaultSize = size;
+}
 
-Size Scene::defaultSize() { return g_defaultSize; }
+Size Scene::defaultSize() {
+    return g_defaultSize;
+}
 
 Scene* Scene::create() {
     auto* s = new Scene();

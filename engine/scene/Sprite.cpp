@@ -68,13 +68,15 @@ void Sprite::setTextureRect(const Rect& pixels) {
 }
 
 void Sprite::drawPicture(Renderer& renderer, Texture* texture, const Rect& pixels, Size size,
-                         const AffineTransform& nodeToWorld, const DrawState& state, bool flippedX, bool flippedY) {
+                         const AffineTransform& nodeToWorld, const DrawState& state, bool flippedX,
+                         bool flippedY) {
     if (!texture || size.width <= 0 || size.height <= 0 || state.opacity == 0) return;
     AffineTransform quad = nodeToWorld;
     if (flippedX || flippedY) {
         // Mirror inside the node's own box, so the bounding box does not move.
-        const AffineTransform flip{flippedX ? -1.f : 1.f, 0, 0, flippedY ? -1.f : 1.f, flippedX ? size.width : 0,
-                                   flippedY ? size.height : 0};
+        const AffineTransform flip{
+            flippedX ? -1.f : 1.f,     0, 0, flippedY ? -1.f : 1.f, flippedX ? size.width : 0,
+            flippedY ? size.height : 0};
         quad = AffineTransform::concat(flip, nodeToWorld);
     }
     renderer.drawTexture(texture, pixels, quad, size, state);

@@ -17,9 +17,13 @@ Scheduler::~Scheduler() {
     for (Entry* e : _entries) delete e;
 }
 
-void Scheduler::scheduleUpdate(void* target, Callback fn) { schedule(std::move(fn), target, UPDATE_KEY, 0); }
+void Scheduler::scheduleUpdate(void* target, Callback fn) {
+    schedule(std::move(fn), target, UPDATE_KEY, 0);
+}
 
-void Scheduler::unscheduleUpdate(void* target) { unschedule(UPDATE_KEY, target); }
+void Scheduler::unscheduleUpdate(void* target) {
+    unschedule(UPDATE_KEY, target);
+}
 
 Scheduler::Entry* Scheduler::findEntry(const std::string& key, void* target) const {
     auto it = _targets.find(target);
@@ -48,7 +52,7 @@ void Scheduler::schedule(Callback fn, void* target, const std::string& key, floa
     e->countdown = delay > 0 ? framesForInterval(delay) : intervalFrames;
     e->repeatsLeft = repeat;
     // During an update the current frame is not counted; between updates the next one is.
-    e->firstFrame = _frame + 1;
+    e->firstFrame = _current + 1;
     TargetInfo& info = _targets[target];
     e->info = &info;
     info.entries.push_back(e);
@@ -75,7 +79,9 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     if (Entry* e = findEntry(key, target)) removeEntry(e);
 }
 
-bool Scheduler::isScheduled(const std::string& key, void* target) const { return findEntry(key, target) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    return findEntry(key, target) != nullptr;
+}
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     auto it = _targets.find(target);
@@ -101,8 +107,10 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::pauseTarget(void* target) {
     auto it = _targets.find(target);
-    if (it != _targets.end()) it->second.paused = true;
-    else _targets[target].paused = true;
+    if (it != _targets.end())
+        it->second.paused = true;
+    else
+        _targets[target].paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
@@ -126,7 +134,8 @@ size_t Scheduler::scheduleCount() const {
 void Scheduler::compact() {
     if (!_hasDead) return;
     _hasDead = false;
-    auto dead = std::stable_partition(_entries.begin(), _entries.end(), [](const Entry* e) { return !e->dead; });
+    auto dead =
+        std::stable_partition(_entries.begin(), _entries.end(), [](const Entry* e) { return !e->dead; });
     for (auto it = dead; it != _entries.end(); ++it) delete *it;
     _entries.erase(dead, _entries.end());
 }
@@ -134,6 +143,7 @@ void Scheduler::compact() {
 void Scheduler::update(float) {
     if (_updating) return;  // a callback must not run a frame inside a frame
     ++_frame;
+    _current = _frame;
     _updating = true;
     // Entries added by callbacks land behind `count` and wait for the next update.
     const size_t count = _entries.size();

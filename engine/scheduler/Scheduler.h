@@ -15,8 +15,10 @@ inline constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
 // Timing rules (dt is always 1/60 s):
 // - intervals and delays become whole frames: max(1, round(seconds * 60)); an interval of 0 or up to
 //   1/60 s runs every frame;
-// - a schedule made during an update counts from the next update; one made between updates counts
-//   that next update as its first frame (so a 1.5 s delay fires on the 90th update after it);
+// - a schedule counts from the frame after the one it was made in: made during frame F (its input
+//   events, timers or actions) it first counts frame F + 1, so a 1.5 s delay fires in frame F + 90.
+//   The frame loop runs update() and then the action manager, whose update ends the frame (endFrame);
+//   work done before the first frame belongs to frame 0;
 // - a delay of 0 means the first call comes after one interval; `repeat` counts the calls after the
 //   first (0 = once, REPEAT_FOREVER = until unscheduled);
 // - callbacks due in the same frame run in the order they were first scheduled;
@@ -30,8 +32,11 @@ public:
 
     static Scheduler& instance();
 
-    // Runs one frame of every due callback.
+    // Starts the next frame and runs every callback due in it.
     void update(float dt);
+    // Ends the current frame: what is scheduled from now on belongs to the next one (called by the
+    // action manager after the last logic step of a frame).
+    void endFrame() { _current = _frame + 1; }
 
     // A per-frame step under the reserved key "update".
     void scheduleUpdate(void* target, Callback fn);
@@ -52,6 +57,8 @@ public:
 
     // Number of updates run so far.
     uint64_t frameCount() const { return _frame; }
+    // The frame that a schedule made now belongs to.
+    uint64_t currentFrame() const { return _current; }
     // Live schedules (for leak checks).
     size_t scheduleCount() const;
 
@@ -84,7 +91,8 @@ private:
     std::vector<Entry*> _entries;  // in scheduling order
     std::unordered_map<void*, TargetInfo> _targets;
     Entry* _running = nullptr;
-    uint64_t _frame = 0;
+    uint64_t _frame = 0;    // updates run
+    uint64_t _current = 0;  // frame that new schedules belong to
     bool _updating = false;
     bool _hasDead = false;
 };

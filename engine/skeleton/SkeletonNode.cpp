@@ -59,7 +59,6 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
     _data = std::move(data);
     _animation = nullptr;
     _elapsed = 0;
-    setName(_data->name);
     setContentSize(_data->contentSize);
     setAnchorPoint(_data->anchor);
 
@@ -144,13 +143,17 @@ void SkeletonNode::play(const std::string& animation, int blendFrames, int loop)
     _blend = blendFrames < 0 ? anim->blend : std::min(blendFrames, 100000);
     _length = anim->gameFrames();
     _elapsed = 0;
+    // Like an action: started in frame P it shows its first frame in P and advances from P + 1 on.
+    _playFrame = ActionManager::instance().currentFrame();
     _blendFrom = _pose;  // same size: no allocation
     updatePose();
 }
 
 bool SkeletonNode::isPlaying() const {
     if (!_animation) return false;
-    return _loop || _elapsed <= _length;
+    // Game logic of frame P + j runs before the frame's step, when j - 1 steps are done (none in P):
+    // playing for j <= N.
+    return _loop || _elapsed < _length || _elapsed == 0;
 }
 
 const std::string& SkeletonNode::currentAnimationName() const {
@@ -159,9 +162,9 @@ const std::string& SkeletonNode::currentAnimationName() const {
 }
 
 void SkeletonNode::step() {
-    if (!_animation) return;
+    if (!_animation || ActionManager::instance().frameCount() <= _playFrame) return;
     // A finished, fully blended non-looping animation shows a fixed pose; nothing left to compute.
-    if (!_loop && _elapsed > _length && _elapsed > _blend) return;
+    if (!_loop && _elapsed >= _length && _elapsed >= _blend) return;
     ++_elapsed;
     updatePose();
 }

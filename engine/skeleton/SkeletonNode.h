@@ -28,14 +28,16 @@ public:
 
     // Starts `animation` from its first frame, blending from the pose shown now. blendFrames and loop
     // of -1 take the file's values; otherwise blendFrames is in game frames and loop is 0 or 1.
+    // Called in frame P, frame P shows animation frame 0 and frame P + k shows game frame k.
     // An unknown name logs one line and changes nothing (pose and current animation stay).
     void play(const std::string& animation, int blendFrames = -1, int loop = -1);
-    // Looping animations always play; a non-looping one of N game frames plays until the node advances
-    // past frame N (play in frame 0, frame N shows the last key, false from frame N + 1 on).
+    // Looping animations always play. A non-looping one of N game frames, played in frame P, shows its
+    // last key in frame P + N; asked by game logic (input, timers, updates, actions) in frame P + j it
+    // is playing for j <= N and no longer from j = N + 1 on.
     bool isPlaying() const;
     // "" until the first successful play.
     const std::string& currentAnimationName() const;
-    // Game frames advanced since the last play.
+    // Game frames advanced since the last play (the frame of the play itself does not count).
     int64_t framesSincePlay() const { return _elapsed; }
 
     // Union of the bones' visible pictures in the current pose, in the parent's space. With nothing
@@ -73,8 +75,9 @@ private:
     const SkeletonAnimation* _animation = nullptr;
     bool _loop = false;
     int _blend = 0;
-    int _length = 0;  // game frames of the current animation
-    int64_t _elapsed = 0;
+    int _length = 0;          // game frames of the current animation
+    int64_t _elapsed = 0;     // steps since play
+    uint64_t _playFrame = 0;  // frame of the last play (ActionManager numbering)
 
     // Per-bone caches, sized once so that a frame allocates nothing.
     std::vector<BoneState> _pose;

@@ -107,7 +107,9 @@ struct MapObject {
     std::string name;
     std::string type;                           // "type" attribute, or the newer "class"
     float x = 0, y = 0, width = 0, height = 0;  // as in the file: pixels, y down from the top
-    float yUp = 0;  // map height in pixels - y - height: the lower edge, y up from the bottom
+    // map height in pixels - y - height: the lower edge, y up from the bottom. Tile objects (tile.gid != 0)
+    // are anchored at their lower-left corner in the file, so their lower edge is yUp + height.
+    float yUp = 0;
     float rotation = 0;
     bool visible = true;
     Shape shape = Shape::Rectangle;

@@ -11,7 +11,6 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/log/Log.h"
-#include "engine/ui/Panel.h"
 
 namespace eng {
 
@@ -79,11 +78,18 @@ Widget* Widget::findWidgetOrNull(const std::string& name) const {
 }
 
 Widget* Widget::findWidget(const std::string& name) {
-    if (Widget* found = findWidgetOrNull(name)) return found;
-    Widget* placeholder = Panel::create();
-    logMissing(name, "widget", nullptr);
-    adoptPlaceholder(placeholder);
-    return placeholder;
+    return find<Widget>(name);
+}
+
+Widget* Widget::findByName(Widget* root, const std::string& name) {
+    if (root) return root->findWidget(name);
+    static Widget* const holder = [] {
+        Widget* w = Widget::create();
+        w->retain();
+        w->setLayoutFile("(a layout that did not load)");
+        return w;
+    }();
+    return holder->findWidget(name);
 }
 
 std::string Widget::layoutFile() const {
@@ -108,9 +114,10 @@ void Widget::logMissing(const std::string& name, const char* wantedKind, const W
     }
 }
 
-void Widget::adoptPlaceholder(Widget* placeholder) {
+void Widget::adoptPlaceholder(Widget* placeholder, const std::string& name) {
     // Kept in the tree so that code holding it as a member may call it for as long as this widget lives.
     placeholder->placeholder_ = true;
+    placeholder->placeholderFor_ = name;
     placeholder->setTouchEnabled(false);
     placeholder->setVisible(false);
     addChild(placeholder);

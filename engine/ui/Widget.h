@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -48,17 +49,22 @@ public:
     // First widget called `name` below this one (depth first, in draw order), or nullptr. Never logs.
     Widget* findWidgetOrNull(const std::string& name) const;
     // Like findWidgetOrNull, but a missing name logs one line naming the layout and the widget and
-    // yields an empty invisible placeholder (kept as a child of this widget), never nullptr.
+    // yields an empty invisible placeholder (kept as a child of this widget, and handed out again for
+    // the same name), never nullptr.
     Widget* findWidget(const std::string& name);
     // The same with a kind check: a missing name or a widget of another kind gives a placeholder T.
     template <class T>
     T* find(const std::string& name);
-    static Widget* findByName(Widget* root, const std::string& name) { return root->findWidget(name); }
+    // As root->findWidget(name); a null root (a layout that failed to load) also yields a placeholder,
+    // kept by a holder that lives for the whole run.
+    static Widget* findByName(Widget* root, const std::string& name);
 
     // Layout file this widget came from: its own, or the nearest ancestor's that has one.
     std::string layoutFile() const;
     void setLayoutFile(const std::string& path) { layoutFile_ = path; }
     bool isPlaceholder() const { return placeholder_; }
+    // For a placeholder: the name it stands in for.
+    const std::string& placeholderFor() const { return placeholderFor_; }
 
     // Size fixed by the layout or by code; pictures loaded later do not change it.
     void setContentSize(const Size& size) override;
@@ -75,7 +81,7 @@ protected:
     // Sets the size a picture asks for, unless the size is fixed.
     void setNaturalSize(const Size& size);
     void logMissing(const std::string& name, const char* wantedKind, const Widget* found);
-    void adoptPlaceholder(Widget* placeholder);
+    void adoptPlaceholder(Widget* placeholder, const std::string& name);
 
 private:
     bool onTouchBegan(Touch* touch);
@@ -94,15 +100,23 @@ private:
     TouchListener* listener_ = nullptr;  // owned by the input dispatcher while registered
     std::vector<TouchHandler> handlers_;
     std::string layoutFile_;
+    std::string placeholderFor_;
 };
 
 template <class T>
 T* Widget::find(const std::string& name) {
     Widget* found = findWidgetOrNull(name);
     if (T* typed = dynamic_cast<T*>(found)) return typed;
-    T* placeholder = T::create();
-    logMissing(name, widgetKindName(placeholder->getKind()), found);
-    adoptPlaceholder(placeholder);
+    T* placeholder = nullptr;
+    for (Node* child : getChildren()) {
+        auto* p = dynamic_cast<T*>(child);
+        if (p && p->isPlaceholder() && p->placeholderFor() == name) placeholder = p;
+    }
+    if (!placeholder) {
+        placeholder = T::create();
+        adoptPlaceholder(placeholder, name);
+    }
+    logMissing(name, std::is_same_v<T, Widget> ? "widget" : widgetKindName(placeholder->getKind()), found);
     return placeholder;
 }
 

@@ -7,7 +7,9 @@ std::string heroSoundPath(int heroId, const std::string& cue) {
     return "Music/" + std::to_string(heroId) + "/" + cue + ".mp3";
 }
 
-std::vector<std::string> musicPaths() { return {kMusicMenu, kMusicSelect}; }
+std::vector<std::string> musicPaths() {
+    return {kMusicMenu, kMusicSelect};
+}
 
 std::vector<std::string> soundEffectPaths() {
     std::vector<std::string> out = {kSoundGong,  kSoundVersus, kSoundVictory, kSoundFailure,

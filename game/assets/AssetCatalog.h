@@ -13,14 +13,14 @@ inline constexpr const char* kMusicMenu = "Music/bg.mp3";
 inline constexpr const char* kMusicSelect = "Music/select.mp3";
 
 // Shared sound effects.
-inline constexpr const char* kSoundGong = "Music/begin.mp3";          // fight start
-inline constexpr const char* kSoundVersus = "Music/vs.mp3";           // versus screen
-inline constexpr const char* kSoundVictory = "Music/victory.mp3";     // won fight
-inline constexpr const char* kSoundFailure = "Music/failure.mp3";     // lost fight
-inline constexpr const char* kSoundPress = "Music/press.mp3";         // portrait / button press
-inline constexpr const char* kSoundGuard = "Music/hit_fangyu.mp3";    // a blow met by a guard
-inline constexpr const char* kSoundWalk = "Music/zou.mp3";            // any hero starts walking
-inline constexpr const char* kSoundJump = "Music/fangun.mp3";         // any hero jumps
+inline constexpr const char* kSoundGong = "Music/begin.mp3";        // fight start
+inline constexpr const char* kSoundVersus = "Music/vs.mp3";         // versus screen
+inline constexpr const char* kSoundVictory = "Music/victory.mp3";   // won fight
+inline constexpr const char* kSoundFailure = "Music/failure.mp3";   // lost fight
+inline constexpr const char* kSoundPress = "Music/press.mp3";       // portrait / button press
+inline constexpr const char* kSoundGuard = "Music/hit_fangyu.mp3";  // a blow met by a guard
+inline constexpr const char* kSoundWalk = "Music/zou.mp3";          // any hero starts walking
+inline constexpr const char* kSoundJump = "Music/fangun.mp3";       // any hero jumps
 
 // The five cues every hero has in its own folder "Music/<id>/".
 inline constexpr const char* kHeroCues[] = {"ti", "jizhong", "qingji", "zhongji", "dazhao"};

@@ -2,6 +2,7 @@
 // threads) writes exactly the bytes the build wrote.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,17 +66,20 @@ TEST_F(AssetgenRun, RejectsBadCommandLinesWithAClearMessage) {
         const RunResult r = runAssetgen(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << "assetgen " << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos)
-            << "assetgen " << c.args << ": expected '" << c.message << "' in:\n" << r.output;
+            << "assetgen " << c.args << ": expected '" << c.message << "' in:\n"
+            << r.output;
     }
 }
 
 TEST_F(AssetgenRun, SoundsAreTheSameBytesOnEveryRunAndAnyThreadCount) {
     const fs::path wav = dir_ / "listen.wav";
-    const RunResult r = runAssetgen("--out " + (dir_ / "res").string() + " --only sounds --jobs 2 --listen " + wav.string());
+    const RunResult r =
+        runAssetgen("--out " + (dir_ / "res").string() + " --only sounds --jobs 2 --listen " + wav.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(dir_ / "res"))
-        if (e.is_regular_file() && e.path().extension() == ".mp3") files.push_back(fs::relative(e.path(), dir_ / "res"));
+        if (e.is_regular_file() && e.path().extension() == ".mp3")
+            files.push_back(fs::relative(e.path(), dir_ / "res"));
     EXPECT_GE(files.size(), 75u) << "the sounds group wrote only " << files.size() << " MP3 files";
     for (const auto& f : files)
         EXPECT_TRUE(readFile(dir_ / "res" / f) == readFile(fs::path(FIGHTGAME_RESOURCES_DIR) / f))

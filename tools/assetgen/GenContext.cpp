@@ -37,14 +37,17 @@ void GenContext::writeFile(const std::string& relativePath, const void* bytes, s
     const fs::path target = outRoot_ / relativePath;
     {
         std::lock_guard lock(mutex_);
-        if (written_.count(relativePath)) throw std::runtime_error("asset '" + relativePath + "' written twice");
+        if (written_.count(relativePath))
+            throw std::runtime_error("asset '" + relativePath + "' written twice");
         written_[relativePath] = size;
     }
     if (sameContent(target, bytes, size)) return;  // keeps the time stamp of unchanged files
 
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    if (ec) throw std::runtime_error("cannot create folder " + target.parent_path().string() + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot create folder " + target.parent_path().string() + ": " +
+                                 ec.message());
     std::ostringstream tmpName;
     tmpName << target.filename().string() << ".tmp" << std::this_thread::get_id();
     const fs::path tmp = target.parent_path() / tmpName.str();

@@ -1,6 +1,8 @@
 // assetgen: generates the game's resource folder from code. Runs every registered group (or the ones
 // named with --only) in parallel, writes files atomically and prints a one-line summary.
 // Usage: assetgen --out DIR [--only GROUP[,GROUP...]] [--jobs N] [group options] | --help
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +48,15 @@ std::set<std::string> readManifest(const fs::path& path) {
     return out;
 }
 
+// Cores this process may run on (respects CPU affinity, e.g. a build limited to two cores).
+unsigned availableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "assetgen: %s (try --help)\n", message.c_str());
     return 2;
@@ -59,7 +70,7 @@ int main(int argc, char** argv) {
 
     fs::path out;
     std::set<std::string> only;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs = availableCores();
     std::map<std::string, std::string> options;
     std::set<std::string> knownOptions;
     for (const auto& g : groups)
@@ -124,7 +135,8 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (size_t i = 0; i < selected.size(); ++i) {
         if (errors[i].empty()) continue;
-        std::fprintf(stderr, "assetgen: group '%s' failed: %s\n", selected[i]->name.c_str(), errors[i].c_str());
+        std::fprintf(stderr, "assetgen: group '%s' failed: %s\n", selected[i]->name.c_str(),
+                     errors[i].c_str());
         ++failed;
     }
     if (failed) return 1;
@@ -135,14 +147,22 @@ int main(int argc, char** argv) {
     std::set<std::string> manifest = readManifest(manifestPath);
     size_t removed = 0;
     if (only.empty()) {
-        for (const auto& old : manifest)
-            if (!std::binary_search(written.begin(), written.end(), old) && fs::remove(out / old, ec)) ++removed;
+        for (const auto& old : manifest) {
+            const bool safe = !fs::path(old).is_absolute() && old.find("..") == std::string::npos;
+            if (safe && !std::binary_search(written.begin(), written.end(), old) && fs::remove(out / old, ec))
+                ++removed;
+        }
         manifest.clear();
     }
     manifest.insert(written.begin(), written.end());
     std::string manifestText;
     for (const auto& path : manifest) manifestText += path + "\n";
-    assetgen::GenContext(out, {}, 1).writeFile(kManifestName, manifestText);
+    try {
+        assetgen::GenContext(out, {}, 1).writeFile(kManifestName, manifestText);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
 
     // The game's own list of asset paths must all be there after a full run.
     if (only.empty()) {
@@ -150,7 +170,8 @@ int main(int argc, char** argv) {
         for (const auto& path : game::allAssetPaths())
             if (!fs::exists(out / path)) missing.push_back(path);
         for (const auto& path : missing)
-            std::fprintf(stderr, "assetgen: warning: the game names '%s' but no group made it\n", path.c_str());
+            std::fprintf(stderr, "assetgen: warning: the game names '%s' but no group made it\n",
+                         path.c_str());
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

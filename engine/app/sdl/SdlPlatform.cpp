@@ -20,26 +20,31 @@ namespace {
 KeyCode mapKey(SDL_Keycode key) {
     if (key == SDLK_AC_BACK || key == SDLK_ESCAPE) return KeyCode::BACK;
     std::string name = SDL_GetKeyName(key);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return keyCodeFromName(name);
 }
 
-double nowSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+double nowSeconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
 
 Vec2 windowToDesign(float x, float y) {
-    View* view = Director::instance().view();
-    return view->frameToDesign(Vec2(x, y));
+    const View* view = Director::instance().view();
+    return view ? view->frameToDesign(Vec2(x, y)) : Vec2(x, Renderer::kDesignHeight - y);
 }
 
 Vec2 fingerToDesign(float nx, float ny) {
-    const Size design = Director::instance().view()->designResolution();
+    const Size design = Director::instance().visibleSize();
     return Vec2(nx * design.width, (1 - ny) * design.height);
 }
 }  // namespace
 
 SdlPlatform::SdlPlatform() = default;
 
-SdlPlatform::~SdlPlatform() { stop(); }
+SdlPlatform::~SdlPlatform() {
+    stop();
+}
 
 bool SdlPlatform::start() {
     if (_started) return true;
@@ -59,14 +64,18 @@ void SdlPlatform::stop() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
-View* SdlPlatform::createView(const std::string& title) { return SdlView::create(title); }
+View* SdlPlatform::createView(const std::string& title) {
+    return SdlView::create(title);
+}
 
 int SdlPlatform::fingerId(int64_t sdlFinger, bool allocate) {
     auto it = _fingers.find(sdlFinger);
     if (it != _fingers.end()) return it->second;
     if (!allocate) return -1;
     int id = 1;  // 0 is the mouse
-    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+    while (
+        std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& entry) { return entry.second == id; }))
+        ++id;
     _fingers[sdlFinger] = id;
     return id;
 }
@@ -76,6 +85,8 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
     Application* app = Application::instance();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // A background event earlier in the same batch stops the input after it.
+        frameRunning = frameRunning && Director::instance().isFrameLoopRunning();
         switch (event.type) {
             case SDL_QUIT:
                 if (app) app->quit(0);
@@ -109,7 +120,8 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 if (!_mouseDown) break;
                 _mouseDown = false;
-                if (frameRunning) input.touchEnded(0, windowToDesign(float(event.button.x), float(event.button.y)));
+                if (frameRunning)
+                    input.touchEnded(0, windowToDesign(float(event.button.x), float(event.button.y)));
                 break;
             case SDL_FINGERDOWN: {
                 const int id = fingerId(event.tfinger.fingerId, true);
@@ -118,7 +130,8 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
             }
             case SDL_FINGERMOTION: {
                 const int id = fingerId(event.tfinger.fingerId, false);
-                if (id >= 0 && frameRunning) input.touchMoved(id, fingerToDesign(event.tfinger.x, event.tfinger.y));
+                if (id >= 0 && frameRunning)
+                    input.touchMoved(id, fingerToDesign(event.tfinger.x, event.tfinger.y));
                 break;
             }
             case SDL_FINGERUP: {
@@ -139,11 +152,13 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
                 break;
         }
     }
+    deliverInjected(frameRunning);
 }
 
 void SdlPlatform::waitForNextFrame(double interval) {
     const double now = nowSeconds();
-    if (_deadline < 0 || now - _deadline > 0.25) _deadline = now;  // first frame, or far behind: no catching up
+    if (_deadline < 0 || now - _deadline > 0.25)
+        _deadline = now;  // first frame, or far behind: no catching up
     _deadline += interval;
     const double wait = _deadline - nowSeconds();
     if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));

@@ -17,9 +17,9 @@ SdlView* SdlView::create(const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Renderer::kDesignWidth),
-                         int(Renderer::kDesignHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(Renderer::kDesignWidth), int(Renderer::kDesignHeight),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         ENG_LOGE("app", "cannot open the window: %s", SDL_GetError());
         return nullptr;
@@ -36,7 +36,8 @@ SdlView* SdlView::create(const std::string& title) {
 }
 
 SdlView::SdlView(const std::string& title, SDL_Window* window, std::unique_ptr<Renderer> renderer)
-    : View(title, std::move(renderer), Size(Renderer::kDesignWidth, Renderer::kDesignHeight)), _window(window) {}
+    : View(title, std::move(renderer), Size(Renderer::kDesignWidth, Renderer::kDesignHeight)),
+      _window(window) {}
 
 SdlView::~SdlView() {
     // The renderer belongs to the window in SDL; it has to go first.

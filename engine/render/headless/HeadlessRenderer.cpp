@@ -20,8 +20,9 @@ void HeadlessRenderer::endFrame() {
     ++_frames;
 }
 
-void HeadlessRenderer::drawTexture(Texture* texture, const Rect& srcPixels, const AffineTransform& quadToWorld,
-                                   Size quadSize, const DrawState& state) {
+void HeadlessRenderer::drawTexture(Texture* texture, const Rect& srcPixels,
+                                   const AffineTransform& quadToWorld, Size quadSize,
+                                   const DrawState& state) {
     if (!texture || state.opacity == 0 || quadSize.width == 0 || quadSize.height == 0) return;
     ++_stats.quads;
     ++_stats.drawCalls;

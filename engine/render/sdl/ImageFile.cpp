@@ -38,8 +38,8 @@ bool Image::savePng(const std::string& path, std::string* error) const {
     }
     // The surface borrows our pixels: Color4B is four bytes r, g, b, a in memory order.
     static_assert(sizeof(Color4B) == 4);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color4B*>(_pixels.data()), _width, _height,
-                                                              32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Color4B*>(_pixels.data()), _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         if (error) *error = SDL_GetError();
         return false;

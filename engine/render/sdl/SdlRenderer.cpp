@@ -1,7 +1,7 @@
 // SdlRenderer: sprites through SDL_RenderCopyEx (position, scale, rotation, mirroring), sheared quads and
 // meshes through SDL_RenderGeometry, exact fit of the design area onto the output.
-// Limits: one renderer per window; a non-uniform window stretch rotates sprites in window pixels (no
-// shear), which is invisible for the small angles the game uses.
+// The shear test is made in output pixels, so a rotated sprite in a window stretched unevenly (which
+// shears it) goes through SDL_RenderGeometry too. Limits: one renderer per window; single-threaded.
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -16,11 +16,19 @@ namespace eng {
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;
+
+// Edges rounded to whole pixels, so that stretched outputs neither lose nor double a row to float error
+// and neighbouring rectangles meet without gaps.
+SDL_FRect snapped(float left, float top, float right, float bottom) {
+    const float l = std::round(left), t = std::round(top);
+    return SDL_FRect{l, t, std::round(right) - l, std::round(bottom) - t};
 }
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
     std::unique_ptr<SdlRenderer> result(new SdlRenderer());
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     result->_renderer = SDL_CreateRenderer(window, -1, flags);
     if (!result->_renderer) result->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!result->_renderer) {
@@ -28,7 +36,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(result->_renderer, &info) == 0) result->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(result->_renderer, &info) == 0)
+        result->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     result->_window = window;
     result->_recording = true;
     SDL_GetRendererOutputSize(result->_renderer, &result->_outW, &result->_outH);
@@ -38,9 +47,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelsWide, int pixelsHigh) {
     std::unique_ptr<SdlRenderer> result(new SdlRenderer());
-    result->_surface = SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_ARGB8888);
+    result->_surface =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!result->_surface) {
-        ENG_LOGE("render", "cannot create a %dx%d offscreen surface: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        ENG_LOGE("render", "cannot create a %dx%d offscreen surface: %s", pixelsWide, pixelsHigh,
+                 SDL_GetError());
         return nullptr;
     }
     result->_renderer = SDL_CreateSoftwareRenderer(result->_surface);
@@ -178,7 +189,7 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
     double angle = std::atan2(dirY, dirX) * kRadToDeg;
     if (std::fabs(angle) < 1e-3) angle = 0;
     const float w = lenU * quad.width, h = lenF * quad.height;
-    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    const SDL_FRect dst = snapped(cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f);
     const SDL_Rect srcRect{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
                            int(std::lround(src.size.width)), int(std::lround(src.size.height))};
     SDL_SetTextureColorMod(device, state.color.r, state.color.g, state.color.b);
@@ -195,7 +206,8 @@ void SdlRenderer::drawSolidRect(const Rect& world, Color4B color) {
     if (_recording) _lastFrame.addSolidRect(world, color);
     ++_stats.solidRects;
     ++_stats.drawCalls;
-    const SDL_FRect rect{px(world.getMinX()), py(world.getMaxY()), world.size.width * _sx, world.size.height * _sy};
+    const SDL_FRect rect =
+        snapped(px(world.getMinX()), py(world.getMaxY()), px(world.getMaxX()), py(world.getMinY()));
     SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(_renderer, &rect);
@@ -289,7 +301,8 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     Image frame;
     std::string error;
     if (!readFrame(frame) || !frame.savePng(path, &error)) {
-        ENG_LOGE("render", "cannot write screenshot %s: %s", path.c_str(), error.empty() ? SDL_GetError() : error.c_str());
+        ENG_LOGE("render", "cannot write screenshot %s: %s", path.c_str(),
+                 error.empty() ? SDL_GetError() : error.c_str());
         return false;
     }
     return true;

@@ -28,8 +28,8 @@ public:
     void beginFrame(Color4B clear = Color4B{0, 0, 0, 255}) override;
     void endFrame() override;
     using Renderer::drawTexture;
-    void drawTexture(Texture* texture, const Rect& srcPixels, const AffineTransform& quadToWorld, Size quadSize,
-                     const DrawState& state) override;
+    void drawTexture(Texture* texture, const Rect& srcPixels, const AffineTransform& quadToWorld,
+                     Size quadSize, const DrawState& state) override;
     void drawSolidRect(const Rect& world, Color4B color) override;
     void drawTriangles(Texture* texture, const std::vector<Vertex2D>& vertices,
                        const std::vector<int>& indices) override;

@@ -8,13 +8,17 @@
 namespace eng {
 
 namespace {
+// Never destroyed: textures held by other singletons are freed during exit, after function statics of
+// this file could already be gone.
 std::unordered_set<SdlTextureData*>& liveData() {
-    static std::unordered_set<SdlTextureData*> live;
-    return live;
+    static auto* live = new std::unordered_set<SdlTextureData*>();
+    return *live;
 }
 }  // namespace
 
-SdlTextureData::SdlTextureData(SDL_Surface* surface) : _surface(surface) { liveData().insert(this); }
+SdlTextureData::SdlTextureData(SDL_Surface* surface) : _surface(surface) {
+    liveData().insert(this);
+}
 
 SdlTextureData::~SdlTextureData() {
     liveData().erase(this);

@@ -33,7 +33,8 @@ Texture* loadTextureFile(const std::string& fullPath, std::string* error) {
 
 Texture* createTextureFromImage(const Image& image, const std::string& name) {
     if (image.empty()) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_LockSurface(surface);
     for (int y = 0; y < image.height(); ++y) {

@@ -59,7 +59,8 @@ TEST(AffineTransform, InvertRoundTrips) {
     const Vec2 back = t.invert().apply(t.apply(p));
     EXPECT_NEAR(back.x, p.x, 1e-4);
     EXPECT_NEAR(back.y, p.y, 1e-4);
-    EXPECT_TRUE(AffineTransform::scaling(0, 1).invert().isIdentity()) << "a singular transform inverts to identity";
+    EXPECT_TRUE(AffineTransform::scaling(0, 1).invert().isIdentity())
+        << "a singular transform inverts to identity";
 }
 
 TEST(AffineTransform, ApplyToRectGivesAxisAlignedBounds) {
@@ -76,7 +77,7 @@ TEST(FrameTime, DurationsBecomeWholeFrames) {
         float seconds;
         int duration, interval;
     } cases[] = {
-        {0.3f, 18, 18}, {1.5f, 90, 90}, {0.02f, 1, 1}, {0.5f, 30, 30},
+        {0.3f, 18, 18}, {1.5f, 90, 90}, {0.02f, 1, 1},  {0.5f, 30, 30},
         {0.0f, 0, 1},   {0.001f, 1, 1}, {0.025f, 2, 2}, {-1.0f, 0, 1},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Scene changes at frame boundaries, transitions, and the stopped frame loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
 namespace {
@@ -84,6 +86,12 @@ protected:
         Clock::setReal();
     }
     static Director& director() { return Director::instance(); }
+    // Steps until `done` holds (a callback set up between frames runs in the first or second frame,
+    // depending on whether frames have run before).
+    static void stepUntil(const bool& done) {
+        for (int i = 0; i < 3 && !done; ++i) director().stepFrame();
+        ASSERT_TRUE(done) << "the scheduled callback never ran";
+    }
     static void tap() {
         InputDispatcher::instance().touchBegan(0, Vec2(400, 240));
         InputDispatcher::instance().touchEnded(0, Vec2(400, 240));
@@ -113,8 +121,14 @@ TEST_F(DirectorTest, ReplacementRequestedDuringAFrameTakesEffectAtTheNextOne) {
     director().runScene(a);
     auto* b = LoggedScene::create("B", &log);
     b->retain();
-    a->scheduleOnce([b](float) { Director::instance().replaceScene(b); }, 0, "leave");
-    director().stepFrame();
+    bool asked = false;
+    a->scheduleOnce(
+        [b, &asked](float) {
+            Director::instance().replaceScene(b);
+            asked = true;
+        },
+        0, "leave");
+    stepUntil(asked);
     EXPECT_EQ(director().runningScene(), a) << "the frame that asked still belongs to the old scene";
     director().stepFrame();
     EXPECT_EQ(director().runningScene(), b);
@@ -132,17 +146,27 @@ TEST_P(TransitionTest, IncomingSceneRunsFromTheFirstFrameAndTouchesWaitForTheEnd
     auto* a = LoggedScene::create("A", &log);
     a->countFramesAndTouches();
     director().runScene(a);
+    // As a game does it: a timer of the running scene builds the next one and asks for the change.
+    LoggedScene* b = nullptr;
+    a->scheduleOnce(
+        [this, &b](float) {
+            b = LoggedScene::create("B", &log);
+            b->retain();
+            b->countFramesAndTouches();  // scheduled while B is built, before the change is asked for
+            Director::instance().replaceScene(GetParam().make(0.5f, b));  // 30 frames
+        },
+        0, "leave");
+    for (int i = 0; i < 3 && !b; ++i) director().stepFrame();
+    ASSERT_NE(b, nullptr) << "the change was never asked for";
     log.clear();
-    auto* b = LoggedScene::create("B", &log);
-    b->countFramesAndTouches();  // scheduled while B is built, before the change is asked for
-    b->retain();
-    director().replaceScene(GetParam().make(0.5f, b));  // 30 frames
+    const int touchesBefore = a->touches;
 
     for (int frame = 1; frame <= 30; ++frame) {
         director().stepFrame();
         ASSERT_EQ(b->frames, frame) << "the incoming scene's timer must run on every transition frame";
         tap();
-        ASSERT_EQ(a->touches + b->touches, 0) << "touch reached a scene on transition frame " << frame;
+        ASSERT_EQ(a->touches - touchesBefore + b->touches, 0)
+            << "touch reached a scene on transition frame " << frame;
     }
     EXPECT_NE(director().runningScene(), b) << "the transition still shows its last frame";
     director().stepFrame();
@@ -156,12 +180,14 @@ TEST_P(TransitionTest, IncomingSceneRunsFromTheFirstFrameAndTouchesWaitForTheEnd
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, TransitionTest,
-                         ::testing::Values(TransitionCase{"Fade", [](float s, Scene* in) -> Scene* {
-                                               return FadeTransition::create(s, in);
-                                           }},
-                                           TransitionCase{"PageTurn", [](float s, Scene* in) -> Scene* {
-                                               return PageTurnTransition::create(s, in);
-                                           }}),
+                         ::testing::Values(TransitionCase{"Fade",
+                                                          [](float s, Scene* in) -> Scene* {
+                                                              return FadeTransition::create(s, in);
+                                                          }},
+                                           TransitionCase{"PageTurn",
+                                                          [](float s, Scene* in) -> Scene* {
+                                                              return PageTurnTransition::create(s, in);
+                                                          }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectorTest, ReplacingARunningTransitionEndsBothOfItsScenes) {
@@ -171,7 +197,8 @@ TEST_F(DirectorTest, ReplacingARunningTransitionEndsBothOfItsScenes) {
     director().replaceScene(LoggedScene::create("C", &log));
     director().stepFrame();
     EXPECT_EQ(joined(log), "A+ A* B+ A- Ac A~ B- Bc B~ C+ C* ");
-    EXPECT_TRUE(InputDispatcher::instance().isEnabled()) << "input must come back when a transition is cut short";
+    EXPECT_TRUE(InputDispatcher::instance().isEnabled())
+        << "input must come back when a transition is cut short";
 }
 
 TEST_F(DirectorTest, StoppedFrameLoopLetsNoGameTimePass) {
@@ -183,21 +210,49 @@ TEST_F(DirectorTest, StoppedFrameLoopLetsNoGameTimePass) {
     director().runScene(scene);
     mover->runAction(MoveBy::create(0.3f, Vec2(180, 0)));  // 18 frames, 10 points a frame
 
-    for (int i = 0; i < 9; ++i) director().stepFrame();
+    for (int i = 0; i < 3 && mover->getPositionX() == 0; ++i) director().stepFrame();
+    ASSERT_FLOAT_EQ(mover->getPositionX(), 10) << "the move's first frame";
+    for (int i = 0; i < 8; ++i) director().stepFrame();
     const uint64_t framesBefore = director().frameCount();
+    const int timerBefore = scene->frames;
+    const int64_t clockBefore = Clock::fixedFrames();
     director().stopFrameLoop();
     for (int i = 0; i < 120; ++i) EXPECT_FALSE(director().stepFrame());
     EXPECT_EQ(director().frameCount(), framesBefore);
-    EXPECT_EQ(scene->frames, 9) << "timers must not run while the frame loop is stopped";
+    EXPECT_EQ(scene->frames, timerBefore) << "timers must not run while the frame loop is stopped";
     EXPECT_FLOAT_EQ(mover->getPositionX(), 90) << "actions must not move while the frame loop is stopped";
-    EXPECT_EQ(Clock::fixedFrames(), 129) << "the fixed clock still follows real time while the game is away";
+    EXPECT_EQ(Clock::fixedFrames() - clockBefore, 120)
+        << "the fixed clock still follows real time while away";
 
     director().startFrameLoop();
     for (int i = 0; i < 8; ++i) director().stepFrame();
     EXPECT_FLOAT_EQ(mover->getPositionX(), 170);
     director().stepFrame();
     EXPECT_FLOAT_EQ(mover->getPositionX(), 180) << "the move must end on its 18th stepped frame";
-    EXPECT_EQ(scene->frames, 18);
+    EXPECT_EQ(scene->frames, timerBefore + 9);
+}
+
+TEST_F(DirectorTest, SettingsWrittenDuringAFrameAreSavedAtItsEnd) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("runtime-settings-" + std::to_string(::getpid()));
+    Settings& settings = Settings::instance();
+    settings.setFolder(dir.string());
+    auto* scene = LoggedScene::create("A", &log);
+    scene->scheduleOnce(
+        [&settings](float) {
+            settings.setInt("level", 3);
+            settings.setBool("seen", true);
+            EXPECT_TRUE(settings.isDirty());
+        },
+        0, "write");
+    director().runScene(scene);
+    for (int i = 0; i < 3 && !settings.isDirty() && !std::filesystem::exists(settings.filePath()); ++i) {
+        director().stepFrame();
+    }
+    EXPECT_FALSE(settings.isDirty()) << "the frame must end with its settings saved";
+    EXPECT_TRUE(std::filesystem::exists(settings.filePath()));
+    settings.setFolder("");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PageTurnMesh, CoversThePageAtTheStartAndLeavesItAtTheEnd) {

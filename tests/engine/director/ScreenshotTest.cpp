@@ -33,7 +33,8 @@ public:
     }
 };
 
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 constexpr Color4B kGrey{100, 100, 100, 255};
 
 std::string describe(Color4B c) {
@@ -41,7 +42,8 @@ std::string describe(Color4B c) {
 }
 
 bool near(Color4B a, Color4B b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 TEST(Screenshot, HeadlessFrameMatchesTheScenePixelByPixel) {
@@ -66,9 +68,9 @@ TEST(Screenshot, HeadlessFrameMatchesTheScenePixelByPixel) {
         sprite->setPosition(centres[i]);
         sprite->setScale(2);
         scene->addChild(sprite);
-        if (i == 1) sprite->setScaleX(-2);     // mirrored
-        if (i == 2) sprite->setOpacity(128);   // half transparent over the grey
-        if (i == 3) sprite->setRotation(90);   // a quarter turn clockwise
+        if (i == 1) sprite->setScaleX(-2);    // mirrored
+        if (i == 2) sprite->setOpacity(128);  // half transparent over the grey
+        if (i == 3) sprite->setRotation(90);  // a quarter turn clockwise
     }
     director.runScene(scene);
     director.stepFrame();
@@ -94,14 +96,22 @@ TEST(Screenshot, HeadlessFrameMatchesTheScenePixelByPixel) {
         int tolerance;
     };
     const Sample samples[] = {
-        {"plain top-left", 90, 375, kRed, 0},       {"plain top-right", 110, 375, kGreen, 0},
-        {"plain bottom-left", 90, 385, kBlue, 0},   {"plain bottom-right", 110, 385, kWhite, 0},
-        {"mirrored top-left", 290, 375, kGreen, 0}, {"mirrored top-right", 310, 375, kRed, 0},
-        {"mirrored bottom-left", 290, 385, kWhite, 0}, {"mirrored bottom-right", 310, 385, kBlue, 0},
-        {"half opacity red", 490, 375, half(kRed), 3}, {"half opacity white", 510, 385, half(kWhite), 3},
-        {"turned: red goes top-right", 705, 370, kRed, 0}, {"turned: green bottom-right", 705, 390, kGreen, 0},
-        {"turned: blue top-left", 695, 370, kBlue, 0},  {"turned: white bottom-left", 695, 390, kWhite, 0},
-        {"solid background", 400, 300, kGrey, 0},    {"cleared to black above it", 400, 100, Color4B{0, 0, 0, 255}, 0},
+        {"plain top-left", 90, 375, kRed, 0},
+        {"plain top-right", 110, 375, kGreen, 0},
+        {"plain bottom-left", 90, 385, kBlue, 0},
+        {"plain bottom-right", 110, 385, kWhite, 0},
+        {"mirrored top-left", 290, 375, kGreen, 0},
+        {"mirrored top-right", 310, 375, kRed, 0},
+        {"mirrored bottom-left", 290, 385, kWhite, 0},
+        {"mirrored bottom-right", 310, 385, kBlue, 0},
+        {"half opacity red", 490, 375, half(kRed), 3},
+        {"half opacity white", 510, 385, half(kWhite), 3},
+        {"turned: red goes top-right", 705, 370, kRed, 0},
+        {"turned: green bottom-right", 705, 390, kGreen, 0},
+        {"turned: blue top-left", 695, 370, kBlue, 0},
+        {"turned: white bottom-left", 695, 390, kWhite, 0},
+        {"solid background", 400, 300, kGrey, 0},
+        {"cleared to black above it", 400, 100, Color4B{0, 0, 0, 255}, 0},
     };
     for (const Sample& s : samples) {
         const Color4B got = shot->pixel(s.x, s.y);

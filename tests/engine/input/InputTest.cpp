@@ -51,7 +51,9 @@ protected:
         };
         l->onMoved = [this, name](Touch* t) { log.push_back(name + ":moved" + std::to_string(t->getId())); };
         l->onEnded = [this, name](Touch* t) { log.push_back(name + ":ended" + std::to_string(t->getId())); };
-        l->onCancelled = [this, name](Touch* t) { log.push_back(name + ":cancelled" + std::to_string(t->getId())); };
+        l->onCancelled = [this, name](Touch* t) {
+            log.push_back(name + ":cancelled" + std::to_string(t->getId()));
+        };
         input.addTouchListener(l, owner);
         return l;
     }
@@ -71,7 +73,8 @@ TEST_F(InputTest, FrontMostNodeIsAskedFirst) {
     listen(sameZLater, "later", false);
     listen(front, "front2", false);  // same owner, added later
     input.touchBegan(1, {10, 10});
-    EXPECT_EQ(log, (Log{"later:began1", "front2:began1", "front:began1", "behindParent:began1", "back:began1"}));
+    EXPECT_EQ(log,
+              (Log{"later:began1", "front2:began1", "front:began1", "behindParent:began1", "back:began1"}));
 }
 
 TEST_F(InputTest, OnlyTheClaimingListenerFollowsTheTouch) {
@@ -157,7 +160,7 @@ TEST_F(InputTest, ListenersMayBeRemovedDuringDispatch) {
     TouchListener* frontListener = listen(front, "front", false);
     frontListener->onBegan = [&](Touch*) {
         log.push_back("front:began");
-        input.removeTouchListener(backListener);  // one behind, not yet asked
+        input.removeTouchListener(backListener);   // one behind, not yet asked
         input.removeTouchListener(frontListener);  // itself, while running
         return false;
     };
@@ -208,15 +211,18 @@ TEST(KeyCodeNames, RoundTripAndAliases) {
         const char* name;
         KeyCode code;
     } cases[] = {
-        {"escape", KeyCode::BACK}, {"Escape", KeyCode::BACK}, {"back", KeyCode::BACK},  {"return", KeyCode::ENTER},
-        {"enter", KeyCode::ENTER}, {"space", KeyCode::SPACE}, {"a", KeyCode::A},        {"P", KeyCode::P},
-        {"z", KeyCode::Z},         {"7", KeyCode::DIGIT_7},   {"up", KeyCode::UP},      {"left", KeyCode::LEFT},
-        {"f11", KeyCode::F11},     {"F1", KeyCode::F1},       {"left shift", KeyCode::LEFT_SHIFT},
+        {"escape", KeyCode::BACK},   {"Escape", KeyCode::BACK}, {"back", KeyCode::BACK},
+        {"return", KeyCode::ENTER},  {"enter", KeyCode::ENTER}, {"space", KeyCode::SPACE},
+        {"a", KeyCode::A},           {"P", KeyCode::P},         {"z", KeyCode::Z},
+        {"7", KeyCode::DIGIT_7},     {"up", KeyCode::UP},       {"left", KeyCode::LEFT},
+        {"f11", KeyCode::F11},       {"F1", KeyCode::F1},       {"left shift", KeyCode::LEFT_SHIFT},
         {"nonsense", KeyCode::NONE},
     };
     for (const Case& c : cases) EXPECT_EQ(keyCodeFromName(c.name), c.code) << c.name;
     for (int i = 0; i <= static_cast<int>(KeyCode::F12); ++i) {
         const std::string name = keyCodeName(static_cast<KeyCode>(i));
-        if (!name.empty()) EXPECT_EQ(static_cast<int>(keyCodeFromName(name)), i) << name;
+        if (!name.empty()) {
+            EXPECT_EQ(static_cast<int>(keyCodeFromName(name)), i) << name;
+        }
     }
 }

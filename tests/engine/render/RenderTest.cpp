@@ -25,7 +25,8 @@ std::string describe(Color4B c) {
 
 class TempDir {
 public:
-    TempDir() : _path(std::filesystem::temp_directory_path() / ("runtime-render-" + std::to_string(::getpid()))) {
+    TempDir()
+        : _path(std::filesystem::temp_directory_path() / ("runtime-render-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(_path);
     }
     ~TempDir() { std::filesystem::remove_all(_path); }
@@ -114,7 +115,8 @@ void drawSampleFrame(Renderer& renderer, Texture* picture, Texture* target) {
     const Rect all(0, 0, 16, 8);
     renderer.drawTexture(picture, all, AffineTransform{3, 0, 0, 3, 50, 300}, Size(16, 8), DrawState{});
     renderer.drawTexture(picture, all, AffineTransform{-3, 0, 0, 3, 250, 300}, Size(16, 8), tinted);
-    renderer.drawTexture(picture, all, AffineTransform{0.8f, -2.4f, 2.4f, 0.8f, 400, 300}, Size(16, 8), DrawState{});
+    renderer.drawTexture(picture, all, AffineTransform{0.8f, -2.4f, 2.4f, 0.8f, 400, 300}, Size(16, 8),
+                         DrawState{});
     renderer.drawTexture(picture, all, AffineTransform{3, 0, 1.5f, 3, 600, 300}, Size(16, 8), DrawState{});
     renderer.pushRenderTarget(target);
     renderer.drawSolidRect(Rect(0, 0, 800, 480), Color4B{200, 50, 50, 255});

@@ -18,21 +18,34 @@ protected:
 
     void SetUp() override { s.unscheduleAll(); }
     void TearDown() override { s.unscheduleAll(); }
+    // Frames as the loop runs them: timers, then the action step that ends the frame. The test body
+    // between frames acts as the input phase of the coming frame.
     void run(int frames) {
-        for (int i = 0; i < frames; ++i) s.update(1.0f / 60);
+        for (int i = 0; i < frames; ++i) {
+            s.update(1.0f / 60);
+            s.endFrame();
+        }
+    }
+    // Runs frames up to and including frame `last`.
+    void runThrough(int last) {
+        while (frame() < last) run(1);
     }
     int frame() const { return static_cast<int>(s.frameCount()); }
+    // The frame that what the test body schedules belongs to.
+    int now() const { return static_cast<int>(s.currentFrame()); }
 };
 
 }  // namespace
 
 TEST_F(SchedulerTest, DelayFiresOnItsNinetiethFrame) {
-    const int start = frame();
+    const int start = now();
     int firedAt = -1, calls = 0;
-    s.scheduleOnce([&](float) { 
-        firedAt = frame() - start;
-        ++calls;
-     }, &a, "once", 1.5f);
+    s.scheduleOnce(
+        [&](float) {
+            firedAt = frame() - start;
+            ++calls;
+        },
+        &a, "once", 1.5f);
     run(200);
     EXPECT_EQ(firedAt, 90) << "a 1.5 s delay scheduled before the first frame fires on frame 90";
     EXPECT_EQ(calls, 1);
@@ -65,13 +78,16 @@ TEST_F(SchedulerTest, IntervalsInWholeFrames) {
     for (const Case& cs : cases) {
         s.unscheduleAll();
         std::vector<int> frames;
-        const int start = frame();
-        s.schedule([&](float dt) {
-            frames.push_back(frame() - start);
-            EXPECT_FLOAT_EQ(dt, 1.0f / 60) << "callbacks get the fixed frame time";
-        }, &a, "tick", cs.interval);
-        run(6);
-        EXPECT_EQ(frames, cs.expectedFrames) << "interval " << cs.interval << " s";
+        const int start = now();
+        s.schedule(
+            [&](float dt) {
+                frames.push_back(frame() - start);
+                EXPECT_FLOAT_EQ(dt, 1.0f / 60) << "callbacks get the fixed frame time";
+            },
+            &a, "tick", cs.interval);
+        runThrough(start + 6);
+        EXPECT_EQ(frames, cs.expectedFrames)
+            << "interval " << cs.interval << " s, frames after the scheduling one";
     }
 }
 
@@ -81,8 +97,12 @@ TEST_F(SchedulerTest, RepeatCountsCallsAfterTheFirst) {
     run(10);
     EXPECT_EQ(calls, 3) << "repeat 2 means three calls in all";
     int delayed = -1;
-    const int start = frame();
-    s.schedule([&](float) { if (delayed < 0) delayed = frame() - start; }, &b, "late", 0.5f, REPEAT_FOREVER, 0.1f);
+    const int start = now();
+    s.schedule(
+        [&](float) {
+            if (delayed < 0) delayed = frame() - start;
+        },
+        &b, "late", 0.5f, REPEAT_FOREVER, 0.1f);
     run(10);
     EXPECT_EQ(delayed, 6) << "the first call comes after the delay, not after the interval";
 }
@@ -91,7 +111,7 @@ TEST_F(SchedulerTest, SameFrameCallbacksRunInSchedulingOrder) {
     s.schedule([&](float) { log.push_back("c"); }, &c, "k", 0.1f);
     s.schedule([&](float) { log.push_back("a"); }, &a, "k", 0.1f);
     s.scheduleUpdate(&b, [&](float) { log.push_back("b"); });
-    run(6);
+    runThrough(now() + 6);
     ASSERT_GE(log.size(), 3u);
     const std::vector<std::string> lastFrame(log.end() - 3, log.end());
     EXPECT_EQ(lastFrame, (std::vector<std::string>{"c", "a", "b"}));
@@ -99,7 +119,7 @@ TEST_F(SchedulerTest, SameFrameCallbacksRunInSchedulingOrder) {
 
 TEST_F(SchedulerTest, SchedulingAKeyAgainKeepsOneScheduleAndItsCount) {
     int calls = 0;
-    const int start = frame();
+    const int start = now();
     std::vector<int> frames;
     auto fn = [&](float) {
         ++calls;
@@ -109,7 +129,7 @@ TEST_F(SchedulerTest, SchedulingAKeyAgainKeepsOneScheduleAndItsCount) {
     run(10);
     s.schedule(fn, &a, "walk", 0.5f);  // again while it runs
     s.schedule(fn, &a, "walk", 0.5f);
-    run(20);
+    run(21);
     EXPECT_EQ(s.scheduleCount(), 1u);
     EXPECT_EQ(frames, std::vector<int>{30}) << "rescheduling must not restart the count nor add calls";
 }
@@ -117,15 +137,15 @@ TEST_F(SchedulerTest, SchedulingAKeyAgainKeepsOneScheduleAndItsCount) {
 TEST_F(SchedulerTest, PausedTargetResumesWhereItStopped) {
     int firedAt = -1;
     int other = 0;
-    const int start = frame();
+    const int start = now();
     s.scheduleOnce([&](float) { firedAt = frame() - start; }, &a, "once", 1.5f);
     s.scheduleUpdate(&b, [&](float) { ++other; });
-    run(10);
-    s.pauseTarget(&a);
+    runThrough(start + 10);
+    s.pauseTarget(&a);  // from frame start + 11 on
     EXPECT_TRUE(s.isTargetPaused(&a));
-    run(20);
+    runThrough(start + 30);
     s.resumeTarget(&a);
-    run(100);
+    runThrough(start + 130);
     EXPECT_EQ(firedAt, 110) << "20 paused frames push the 90th counted frame to frame 110";
     EXPECT_EQ(other, 130) << "other targets keep running while one is paused";
 }
@@ -139,12 +159,22 @@ TEST_F(SchedulerTest, UnscheduleDuringCallbacksIsSafe) {
     });
     s.scheduleUpdate(&b, [&](float) { ++victimCalls; });
     s.scheduleUpdate(&c, [&](float) { ++afterCalls; });
-    run(3);
+    runThrough(now() + 3);
     EXPECT_EQ(selfCalls, 1);
     EXPECT_EQ(victimCalls, 0) << "a callback unscheduled earlier in the frame must not run";
     EXPECT_EQ(afterCalls, 3);
     EXPECT_FALSE(s.isScheduled(Scheduler::UPDATE_KEY, &a));
     EXPECT_EQ(s.scheduleCount(), 1u);
+}
+
+TEST_F(SchedulerTest, WorkBetweenUpdatesWithoutAnActionStepCountsFromTheNextUpdate) {
+    // Without endFrame() (a scheduler driven alone) the frame stays open until the next update.
+    int firedAt = -1;
+    s.update(1.0f / 60);
+    const int start = frame();
+    s.scheduleOnce([&](float) { firedAt = frame() - start; }, &a, "once", 0.05f);
+    for (int i = 0; i < 5; ++i) s.update(1.0f / 60);
+    EXPECT_EQ(firedAt, 3);
 }
 
 TEST_F(SchedulerTest, OneShotMayRescheduleItsOwnKey) {

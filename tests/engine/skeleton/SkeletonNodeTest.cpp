@@ -59,7 +59,6 @@ public:
     void popRenderTarget() override {}
     bool saveScreenshot(const std::string&) override { return false; }
 };
-
 void advance(int frames = 1) {
     for (int i = 0; i < frames; ++i) eng::ActionManager::instance().update(eng::FRAME_DT);
 }
@@ -76,6 +75,9 @@ protected:
     void SetUp() override {
         eng::SkeletonCache::instance().clear();
         ASSERT_TRUE(eng::SkeletonCache::instance().registerFile(kFixtures + "tiny.ExportJson"));
+        // Work done before the very first update belongs to frame 0, which has no actions phase of its
+        // own; one update puts the clock into the ordinary rhythm of later frames.
+        advance();
     }
     void TearDown() override {
         for (eng::Ref* r : kept_) r->release();
@@ -93,10 +95,26 @@ protected:
         EXPECT_TRUE(node) << "the tiny fixture must build";
         return node ? keep(node) : nullptr;
     }
-    int arm() const { return 2; }
+    static constexpr int kArm = 2;
+
+    // The frame clock of a test: play() runs in the game logic of the frame in progress, P (as it would
+    // from a timer or a touch); advance() ends a frame with its actions phase, where skeletons step.
+    void playAndStartClock(SkeletonNode* node, const std::string& name, int blend = -1, int loop = -1) {
+        node->play(name, blend, loop);
+        ended_ = 0;
+    }
+    // Ends frames until the game logic of frame P + j is next (frames P .. P + j - 1 have ended).
+    void toLogicOf(int j) {
+        ASSERT_GE(j, ended_) << "the test clock only runs forward";
+        advance(j - ended_);
+        ended_ = j;
+    }
+    // Ends frame P + k, whose pose is then on screen.
+    void toShown(int k) { toLogicOf(k + 1); }
 
 private:
     std::vector<eng::Ref*> kept_;
+    int ended_ = 0;
 };
 
 TEST_F(SkeletonNodeTest, TakesContentSizeAnchorAndRestPoseFromTheFile) {
@@ -106,7 +124,7 @@ TEST_F(SkeletonNodeTest, TakesContentSizeAnchorAndRestPoseFromTheFile) {
     EXPECT_EQ(node->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
     EXPECT_FALSE(node->isPlaying()) << "nothing plays before the first play";
     EXPECT_EQ(node->currentAnimationName(), "");
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 90);
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 90);
 }
 
 TEST_F(SkeletonNodeTest, UnknownSkeletonLogsAndGivesNothing) {
@@ -116,7 +134,8 @@ TEST_F(SkeletonNodeTest, UnknownSkeletonLogsAndGivesNothing) {
     EXPECT_NE(log.lines[0].find("ghost"), std::string::npos) << log.lines[0];
 }
 
-// Non-looping animation of N game frames, played in frame 0: playing after frames 1..N, not after N + 1.
+// A non-looping animation of N game frames played in frame P: frame P + N shows its last key; game logic
+// sees it playing in frames P .. P + N and stopped from P + N + 1 on.
 struct PlayingCase {
     const char* animation;
     int loop;  // override, -1 = the file's
@@ -129,18 +148,22 @@ TEST_P(SkeletonIsPlaying, StopsOnTheFrameAfterTheLastFrameIsShown) {
     const PlayingCase& c = GetParam();
     SkeletonNode* node = makeTiny();
     ASSERT_TRUE(node);
-    node->play(c.animation, -1, c.loop);
-    EXPECT_TRUE(node->isPlaying()) << "playing right after play";
-    for (int frame = 1; frame <= c.frames; ++frame) {
-        advance();
+    playAndStartClock(node, c.animation, -1, c.loop);
+    EXPECT_TRUE(node->isPlaying()) << "playing in the frame of the play";
+    for (int j = 1; j <= c.frames; ++j) {
+        toLogicOf(j);
         ASSERT_TRUE(node->isPlaying())
-            << c.animation << ": expected playing after frame " << frame << " of " << c.frames;
+            << c.animation << ": expected playing in frame P + " << j << " of " << c.frames;
     }
-    advance();
-    EXPECT_FALSE(node->isPlaying()) << c.animation << ": expected stopped after frame " << c.frames + 1;
+    toShown(c.frames);
+    EXPECT_EQ(node->framesSincePlay(), c.frames) << "frame P + N shows the last game frame";
+    EXPECT_FALSE(node->isPlaying()) << c.animation << ": expected stopped in frame P + " << c.frames + 1;
     EXPECT_EQ(node->currentAnimationName(), c.animation) << "a finished animation stays current";
     advance(100);
     EXPECT_FALSE(node->isPlaying());
+    node->play(c.animation, -1, c.loop);
+    EXPECT_TRUE(node->isPlaying()) << "playing a finished animation again restarts it";
+    EXPECT_EQ(node->framesSincePlay(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SkeletonIsPlaying,
@@ -151,31 +174,32 @@ TEST_F(SkeletonNodeTest, NonLoopingShowsTheLastKeyOnItsLastFrameAndHoldsIt) {
     SkeletonNode* node = makeTiny();
     ASSERT_TRUE(node);
     const eng::SkeletonData& d = *node->data();
-    node->play("punch");
-    advance(8);  // animation time 12 * 8 / 24 = 4
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 0);
-    EXPECT_EQ(node->boneState(arm()).picture, d.findPicture("fist"));
-    advance(15);  // frame 23: t = 11.5
-    EXPECT_EQ(node->boneState(arm()).picture, d.findPicture("fist"));
-    advance(1);  // frame 24: the last key
-    EXPECT_EQ(node->boneState(arm()).picture, d.findPicture("arm"));
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 90);
-    advance(10);
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 90) << "the last pose stays";
+    playAndStartClock(node, "punch");
+    toShown(0);
+    EXPECT_EQ(node->framesSincePlay(), 0) << "the frame of the play shows the first frame";
+    toShown(8);  // animation time 12 * 8 / 24 = 4
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 0);
+    EXPECT_EQ(node->boneState(kArm).picture, d.findPicture("fist"));
+    toShown(23);  // t = 11.5
+    EXPECT_EQ(node->boneState(kArm).picture, d.findPicture("fist"));
+    toShown(24);  // the last key
+    EXPECT_EQ(node->boneState(kArm).picture, d.findPicture("arm"));
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 90);
+    toShown(34);
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 90) << "the last pose stays";
 }
 
 TEST_F(SkeletonNodeTest, LoopingWrapsWithThePeriodOfItsLength) {
     SkeletonNode* node = makeTiny();
     ASSERT_TRUE(node);
-    node->play("idle", 0);  // no blend, so frame k shows time k exactly
+    playAndStartClock(node, "idle", 0);  // no blend, so game frame k shows time k exactly
     const int head = 1;
     const float expected[][2] = {{0, 40}, {15, 38}, {29, 38 + 2 * 14 / 15.f}, {30, 40}, {45, 38}, {615, 38}};
-    int at = 0;
     for (const auto& e : expected) {
-        advance(static_cast<int>(e[0]) - at);
-        at = static_cast<int>(e[0]);
-        EXPECT_NEAR(node->boneState(head).y, e[1], 1e-4) << "head y at game frame " << at;
-        EXPECT_TRUE(node->isPlaying()) << "a looping animation always plays (frame " << at << ")";
+        const int k = static_cast<int>(e[0]);
+        toShown(k);
+        EXPECT_NEAR(node->boneState(head).y, e[1], 1e-4) << "head y in frame P + " << k;
+        EXPECT_TRUE(node->isPlaying()) << "a looping animation always plays (frame P + " << k << ")";
     }
 }
 
@@ -183,34 +207,36 @@ TEST_F(SkeletonNodeTest, BlendsFromTheShownPoseOverTheBlendLength) {
     SkeletonNode* node = makeTiny();
     ASSERT_TRUE(node);
     const eng::SkeletonData& d = *node->data();
-    node->play("punch");
-    advance(8);          // arm straight out (0 degrees) holding the fist
-    node->play("idle");  // blend 4 from the file; idle leaves the arm at rest (90)
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 0) << "blend frame 0 shows the old pose";
-    EXPECT_EQ(node->boneState(arm()).picture, d.findPicture("arm")) << "pictures switch at once";
-    advance(2);
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 45) << "halfway through a 4-frame blend";
-    advance(2);
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 90) << "blend done after 4 frames";
+    playAndStartClock(node, "punch");
+    toShown(8);                       // arm straight out (0 degrees) holding the fist
+    playAndStartClock(node, "idle");  // blend 4 from the file; idle leaves the arm at rest (90)
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 0) << "blend frame 0 shows the old pose";
+    EXPECT_EQ(node->boneState(kArm).picture, d.findPicture("arm")) << "pictures switch at once";
+    toShown(0);
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 0) << "the frame of the play still shows the old pose";
+    toShown(2);
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 45) << "halfway through a 4-frame blend";
+    toShown(4);
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 90) << "blend done after 4 frames";
 
-    node->play("punch");
-    advance(8);
+    playAndStartClock(node, "punch");
+    toShown(8);
     node->play("idle", 0);
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, 90) << "blend 0 given by the caller: no blend";
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 90) << "blend 0 given by the caller: no blend";
 }
 
 TEST_F(SkeletonNodeTest, UnknownAnimationLogsAndKeepsPoseAndAnimation) {
     SkeletonNode* node = makeTiny();
     ASSERT_TRUE(node);
-    node->play("punch");
-    advance(2);
-    const float before = node->boneState(arm()).rotation;
+    playAndStartClock(node, "punch");
+    toShown(2);
+    const float before = node->boneState(kArm).rotation;
     LogCapture log;
     node->play("backflip");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("backflip"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("tiny"), std::string::npos) << log.lines[0];
-    EXPECT_FLOAT_EQ(node->boneState(arm()).rotation, before);
+    EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, before);
     EXPECT_EQ(node->currentAnimationName(), "punch");
     EXPECT_EQ(node->framesSincePlay(), 2) << "the running animation is not restarted";
 }
@@ -222,10 +248,10 @@ TEST_F(SkeletonNodeTest, NodesFromOneFileAreIndependentAndPauseAlone) {
     ASSERT_TRUE(a && b && parent);
     parent->addChild(b);
     a->play("punch");
-    b->play("idle");
-    advance(8);
-    EXPECT_FLOAT_EQ(a->boneState(arm()).rotation, 0);
-    EXPECT_FLOAT_EQ(b->boneState(arm()).rotation, 90);
+    playAndStartClock(b, "idle");
+    toShown(8);
+    EXPECT_FLOAT_EQ(a->boneState(kArm).rotation, 0);
+    EXPECT_FLOAT_EQ(b->boneState(kArm).rotation, 90);
 
     a->pause();
     parent->pause();
@@ -245,8 +271,8 @@ TEST_F(SkeletonNodeTest, BoundingBoxFollowsThePoseAndMirroring) {
     // x 16..24 y 10..30; the node space starts 20 left and 40 below the position.
     expectRect(node->getBoundingBox(), 90, 10, 110, 70, "rest pose");
 
-    node->play("punch");
-    advance(8);  // arm stretched forward
+    playAndStartClock(node, "punch");
+    toShown(8);  // arm stretched forward
     const eng::Rect right = node->getBoundingBox();
     EXPECT_GT(right.getMaxX(), 125) << "the stretched arm reaches forward";
     node->setScaleX(-1);
@@ -266,8 +292,8 @@ TEST_F(SkeletonNodeTest, DrawsPicturesInZOrderWithCascadedOpacityAndTint) {
     parent->setPosition(400, 100);
     parent->setScaleX(-1);  // a mirrored ancestor
     node->setPosition(50, 60);
-    node->play("punch");
-    advance(8);  // body tinted (255, 200, 200) at this key
+    playAndStartClock(node, "punch");
+    toShown(8);  // body tinted (255, 200, 200) at this key
 
     RecordingRenderer renderer;
     renderer.beginFrame(eng::Color4B());

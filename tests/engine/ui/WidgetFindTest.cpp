@@ -60,9 +60,19 @@ TEST_F(WidgetFindTest, MissingNameGivesAPlaceholderOfTheAskedKindAndOneLine) {
     InputDispatcher::instance().touchBegan(1, Vec2(0, 0));
     InputDispatcher::instance().touchEnded(1, Vec2(0, 0));
 
-    Widget* again = root->findWidget("start");
-    EXPECT_NE(again, missing) << "placeholders are never found by name";
+    EXPECT_EQ(root->findWidgetOrNull("start"), nullptr) << "placeholders are never found by name";
+    EXPECT_EQ(root->find<Button>("start"), missing) << "a second lookup reuses the placeholder";
+    EXPECT_EQ(root->getChildrenCount(), 5u) << "four widgets from the file and one placeholder";
     EXPECT_EQ(log.lines.size(), 2u) << "each failed lookup logs its own line:\n" << log.all();
+}
+
+// Not a UiTest: the placeholder's holder lives for the whole run on purpose.
+TEST(WidgetFindNullRoot, StillGivesAPlaceholder) {
+    LogCapture log;
+    Widget* w = Widget::findByName(nullptr, "resume");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isPlaceholder());
+    EXPECT_EQ(log.lines.size(), 1u) << log.all();
 }
 
 TEST_F(WidgetFindTest, WrongKindGivesAPlaceholderToo) {

@@ -28,7 +28,8 @@ TEST(AssetCatalog, SoundListHasEveryHeroCueAndTheSharedSounds) {
     EXPECT_EQ(unique.size(), sounds.size()) << "a sound is listed twice";
     for (int id = 0; id < game::kHeroCount; ++id)
         for (const char* cue : {"ti", "jizhong", "qingji", "zhongji", "dazhao"})
-            EXPECT_TRUE(unique.count(game::heroSoundPath(id, cue))) << "missing " << game::heroSoundPath(id, cue);
+            EXPECT_TRUE(unique.count(game::heroSoundPath(id, cue)))
+                << "missing " << game::heroSoundPath(id, cue);
     for (const char* shared : {"Music/bg.mp3", "Music/select.mp3", "Music/begin.mp3", "Music/vs.mp3",
                                "Music/victory.mp3", "Music/failure.mp3", "Music/press.mp3",
                                "Music/hit_fangyu.mp3", "Music/zou.mp3", "Music/fangun.mp3"})
@@ -46,7 +47,8 @@ TEST(AssetCatalog, EveryAssetPathIsRelativeUniqueAndIncludesTheSounds) {
         EXPECT_EQ(p.find(".."), std::string::npos) << p << " leaves the resource folder";
         EXPECT_EQ(p.find('\\'), std::string::npos) << p << " uses a backslash";
     }
-    for (const auto& s : game::allSoundPaths()) EXPECT_TRUE(unique.count(s)) << s << " not in allAssetPaths()";
+    for (const auto& s : game::allSoundPaths())
+        EXPECT_TRUE(unique.count(s)) << s << " not in allAssetPaths()";
 }
 
 }  // namespace

@@ -8,8 +8,36 @@
 
 namespace heroes {
 
-enum class HeadStyle { Hood, Spiky, Messy, StrawHat, Bowl, Headband, Bandana, Buns, Slick, Topknot, Ponytail, Bald, Helmet };
-enum class Outfit { Ninja, Vest, OpenRobe, Peasant, Jumpsuit, TankTop, Tunic, Qipao, Suit, HeavyVest, Wrap, MonkRobe, Armour };
+enum class HeadStyle {
+    Hood,
+    Spiky,
+    Messy,
+    StrawHat,
+    Bowl,
+    Headband,
+    Bandana,
+    Buns,
+    Slick,
+    Topknot,
+    Ponytail,
+    Bald,
+    Helmet
+};
+enum class Outfit {
+    Ninja,
+    Vest,
+    OpenRobe,
+    Peasant,
+    Jumpsuit,
+    TankTop,
+    Tunic,
+    Qipao,
+    Suit,
+    HeavyVest,
+    Wrap,
+    MonkRobe,
+    Armour
+};
 enum class Weapon { None, Katana, GreatSword, Gourd, Nunchaku, Sickle, Fan, Broadsword, Staff, Hammer };
 // What the special move shows; it matches what the special does to its victim.
 enum class SpecialEffect { Blast, IceWave, Chains, Crush };
@@ -39,7 +67,7 @@ struct HeroLook {
     WeaponHand weaponHand = WeaponHand::Front;
     SpecialEffect special = SpecialEffect::Crush;
     bool female = false;
-    bool bareArms = false;  // forearms show skin
+    bool bareArms = false;                  // forearms show skin
     double contentW = 110, contentH = 230;  // the skeleton's content size
 };
 

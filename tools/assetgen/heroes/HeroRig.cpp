@@ -51,11 +51,24 @@ void rotate(double& x, double& y, double deg) {
 
 BoneInfo boneInfo(int bone, const HeroLook& look) {
     static const BoneInfo table[kBoneCount] = {
-        {"root", -1, 0},      {"torso", kRoot, 10},     {"head", kTorso, 14},    {"upperarm_b", kTorso, 1},
-        {"lowerarm_b", kUpperArmB, 2}, {"hand_b", kLowerArmB, 3}, {"upperarm_f", kTorso, 16},
-        {"lowerarm_f", kUpperArmF, 17}, {"hand_f", kLowerArmF, 18}, {"thigh_b", kRoot, 5},
-        {"shin_b", kThighB, 6}, {"foot_b", kShinB, 7},    {"thigh_f", kRoot, 11}, {"shin_f", kThighF, 12},
-        {"foot_f", kShinF, 13}, {"weapon", kHandF, 15},   {"trail", kRoot, 19},   {"fx", kRoot, 20},
+        {"root", -1, 0},
+        {"torso", kRoot, 10},
+        {"head", kTorso, 14},
+        {"upperarm_b", kTorso, 1},
+        {"lowerarm_b", kUpperArmB, 2},
+        {"hand_b", kLowerArmB, 3},
+        {"upperarm_f", kTorso, 16},
+        {"lowerarm_f", kUpperArmF, 17},
+        {"hand_f", kLowerArmF, 18},
+        {"thigh_b", kRoot, 5},
+        {"shin_b", kThighB, 6},
+        {"foot_b", kShinB, 7},
+        {"thigh_f", kRoot, 11},
+        {"shin_f", kThighF, 12},
+        {"foot_f", kShinF, 13},
+        {"weapon", kHandF, 15},
+        {"trail", kRoot, 19},
+        {"fx", kRoot, 20},
         {"overlay", kRoot, 21},
     };
     BoneInfo info = table[bone];
@@ -146,9 +159,10 @@ std::vector<BoneState> HeroRig::solve(const Pose& pose) const {
     const bool back = look_.weaponHand == WeaponHand::Back;
     const int hand = back ? kHandB : kHandF;
     s[kWeaponBone].y = -b.hand * 0.55;
-    s[kWeaponBone].angle =
-        pose.weapon - (pose.lean + s[hand - 2].angle + s[hand - 1].angle + s[hand].angle);
-    s[kWeaponBone].picture = look_.weapon == Weapon::None ? "" : part::kWeapon;
+    s[kWeaponBone].angle = pose.weapon - (pose.lean + s[hand - 2].angle + s[hand - 1].angle + s[hand].angle);
+    s[kWeaponBone].picture = look_.weapon == Weapon::None                         ? ""
+                             : (pose.weaponStowed && look_.weapon == Weapon::Fan) ? part::kWeaponStowed
+                                                                                  : part::kWeapon;
     s[kWeaponBone].visible = pose.weaponShown && look_.weapon != Weapon::None;
 
     auto extra = [&](const Extra& e, int bone) {

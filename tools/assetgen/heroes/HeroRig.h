@@ -52,7 +52,8 @@ struct BoneState {
 };
 
 // A limb either reaches for a target (the wrist or ankle, in floor space: x forward, y up from the floor
-// below the standing hip) or takes two joint angles (parent-relative, degrees counter-clockwise, 0 = hanging).
+// below the standing hip) or takes two joint angles (parent-relative, degrees counter-clockwise, 0 =
+// hanging).
 struct Limb {
     bool reach = true;
     double x = 0, y = 0;
@@ -76,7 +77,8 @@ struct Pose {
     double footF = 0, footB = 0;  // foot angle against the hip's frame (0 = flat when upright)
     double weapon = 0;            // weapon direction in the hip's frame (0 = pointing forward)
     bool weaponShown = true;
-    bool hurt = false;  // wincing face
+    bool weaponStowed = false;  // show the weapon's folded picture, when it has one
+    bool hurt = false;          // wincing face
     Extra trail, fx, overlay;
     Rgb tint{1, 1, 1};  // multiplies every body picture (the frozen look)
 };

@@ -6,7 +6,9 @@
 
 namespace heroes::ink {
 
-void setColor(cairo_t* cr, const Rgb& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, const Rgb& c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void limbPath(cairo_t* cr, double length, double r0, double r1) {
     cairo_new_sub_path(cr);
@@ -41,7 +43,8 @@ namespace {
 void gradientFill(cairo_t* cr, cairo_pattern_t* g, const Rgb& base, bool preserve) {
     const Rgb stops[] = {base.darker(0.18), base.lighter(0.28), base, base.darker(0.32)};
     const double at[] = {0.0, 0.32, 0.62, 1.0};
-    for (int i = 0; i < 4; ++i) cairo_pattern_add_color_stop_rgb(g, at[i], stops[i].r, stops[i].g, stops[i].b);
+    for (int i = 0; i < 4; ++i)
+        cairo_pattern_add_color_stop_rgb(g, at[i], stops[i].r, stops[i].g, stops[i].b);
     cairo_set_source(cr, g);
     if (preserve)
         cairo_fill_preserve(cr);
@@ -75,8 +78,8 @@ void radialFill(cairo_t* cr, const Rgb& base, double cx, double cy, double r, bo
     cairo_pattern_destroy(g);
 }
 
-void polyPath(cairo_t* cr, double cx, double cy, double r, std::initializer_list<std::pair<double, double>> pts,
-              bool smooth) {
+void polyPath(cairo_t* cr, double cx, double cy, double r,
+              std::initializer_list<std::pair<double, double>> pts, bool smooth) {
     std::vector<std::pair<double, double>> p;
     for (auto [x, y] : pts) p.emplace_back(cx + x * r, cy + y * r);
     const size_t n = p.size();
@@ -100,9 +103,9 @@ void polyPath(cairo_t* cr, double cx, double cy, double r, std::initializer_list
         const auto& c = p[i % n];
         auto m = mid(i);
         auto prev = mid(i - 1);
-        cairo_curve_to(cr, prev.first + (c.first - prev.first) * 2 / 3, prev.second + (c.second - prev.second) * 2 / 3,
-                       m.first + (c.first - m.first) * 2 / 3, m.second + (c.second - m.second) * 2 / 3, m.first,
-                       m.second);
+        cairo_curve_to(cr, prev.first + (c.first - prev.first) * 2 / 3,
+                       prev.second + (c.second - prev.second) * 2 / 3, m.first + (c.first - m.first) * 2 / 3,
+                       m.second + (c.second - m.second) * 2 / 3, m.first, m.second);
     }
     cairo_close_path(cr);
 }

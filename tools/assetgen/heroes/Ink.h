@@ -25,8 +25,8 @@ void shadeFillY(cairo_t* cr, const Rgb& base, double y0, double y1, bool preserv
 // Radial gradient centred a little above-front of (cx, cy).
 void radialFill(cairo_t* cr, const Rgb& base, double cx, double cy, double r, bool preserve = true);
 // Polygon through points given in units of `r` around (cx, cy); smooth = rounded corners.
-void polyPath(cairo_t* cr, double cx, double cy, double r, std::initializer_list<std::pair<double, double>> pts,
-              bool smooth = true);
+void polyPath(cairo_t* cr, double cx, double cy, double r,
+              std::initializer_list<std::pair<double, double>> pts, bool smooth = true);
 void flatFill(cairo_t* cr, const Rgb& base, double alpha = 1.0, bool preserve = true);
 void stroke(cairo_t* cr, const Rgb& c, double width = kOutline, bool preserve = false);
 // Paints a union of shapes with one outline around all of them: every shape is stroked at double width,

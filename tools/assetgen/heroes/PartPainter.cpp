@@ -42,8 +42,8 @@ std::vector<Picture> PartPainter::paintAll() const {
         out.push_back(shin(back));
         out.push_back(foot(back));
     }
-    Picture w = weapon();
-    if (!w.empty()) out.push_back(w);
+    for (Picture w : {weapon(), weaponStowed()})
+        if (!w.empty()) out.push_back(w);
     return out;
 }
 
@@ -53,23 +53,23 @@ std::vector<Picture> PartPainter::paintAll() const {
 Picture PartPainter::head(bool hurt) const {
     const auto& p = look_.pal;
     const double r = look_.body.headR, cx = 1.5, cy = look_.body.neck + r;
-    return Picture::paint(hurt ? part::kHeadHurt : part::kHead, -3 * r, -1.5 * r, 3 * r, cy + 2.4 * r,
-                          [&](cairo_t* cr) {
-                              paintHair(cr, cx, cy, r, true);
-                              ink::outlinedUnion(cr, p.outline,
-                                                 {[&] { ink::ellipsePath(cr, cx, cy, 0.92 * r, r); },
-                                                  [&] {
-                                                      ink::polyPath(cr, cx, cy, r,
-                                                                    {{-0.3, -0.5}, {0.86, -0.32}, {0.66, -1.0}, {0.1, -1.0}});
-                                                  }},
-                                                 [&] { ink::radialFill(cr, p.skin, cx, cy, r, false); });
-                              // ear
-                              ink::ellipsePath(cr, cx - 0.2 * r, cy - 0.08 * r, 0.17 * r, 0.25 * r);
-                              ink::flatFill(cr, p.skin.darker(0.1));
-                              ink::stroke(cr, p.outline, 1.5);
-                              paintHair(cr, cx, cy, r, false);
-                              paintFace(cr, cx, cy, r, hurt);
-                          });
+    return Picture::paint(
+        hurt ? part::kHeadHurt : part::kHead, -3 * r, -1.5 * r, 3 * r, cy + 2.4 * r, [&](cairo_t* cr) {
+            paintHair(cr, cx, cy, r, true);
+            ink::outlinedUnion(
+                cr, p.outline,
+                {[&] { ink::ellipsePath(cr, cx, cy, 0.92 * r, r); },
+                 [&] {
+                     ink::polyPath(cr, cx, cy, r, {{-0.3, -0.5}, {0.86, -0.32}, {0.66, -1.0}, {0.1, -1.0}});
+                 }},
+                [&] { ink::radialFill(cr, p.skin, cx, cy, r, false); });
+            // ear
+            ink::ellipsePath(cr, cx - 0.2 * r, cy - 0.08 * r, 0.17 * r, 0.25 * r);
+            ink::flatFill(cr, p.skin.darker(0.1));
+            ink::stroke(cr, p.outline, 1.5);
+            paintHair(cr, cx, cy, r, false);
+            paintFace(cr, cx, cy, r, hurt);
+        });
 }
 
 void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool behind) const {
@@ -83,19 +83,33 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
     };
     auto tails = [&](const Rgb& c, double y) {
         shape(c, [&] {
-            ink::polyPath(cr, cx, cy, r, {{-0.8, y + 0.12}, {-1.5, y + 0.1}, {-2.3, y - 0.2}, {-1.6, y - 0.12}, {-0.85, y - 0.1}},
-                          false);
+            ink::polyPath(
+                cr, cx, cy, r,
+                {{-0.8, y + 0.12}, {-1.5, y + 0.1}, {-2.3, y - 0.2}, {-1.6, y - 0.12}, {-0.85, y - 0.1}},
+                false);
         });
         shape(c, [&] {
-            ink::polyPath(cr, cx, cy, r, {{-0.85, y + 0.05}, {-1.4, y - 0.3}, {-2.05, y - 0.75}, {-1.35, y - 0.45}, {-0.8, y - 0.15}},
-                          false);
+            ink::polyPath(
+                cr, cx, cy, r,
+                {{-0.85, y + 0.05}, {-1.4, y - 0.3}, {-2.05, y - 0.75}, {-1.35, y - 0.45}, {-0.8, y - 0.15}},
+                false);
         });
     };
     auto cap = [&](const Rgb& c) {
         shape(c, [&] {
             ink::polyPath(cr, cx, cy, r,
-                          {{0.75, 0.45}, {0.86, 0.78}, {0.5, 1.05}, {0.0, 1.13}, {-0.55, 1.02}, {-0.95, 0.62},
-                           {-1.02, 0.1}, {-0.86, -0.32}, {-0.48, -0.34}, {-0.36, 0.08}, {-0.05, 0.36}, {0.32, 0.44}});
+                          {{0.75, 0.45},
+                           {0.86, 0.78},
+                           {0.5, 1.05},
+                           {0.0, 1.13},
+                           {-0.55, 1.02},
+                           {-0.95, 0.62},
+                           {-1.02, 0.1},
+                           {-0.86, -0.32},
+                           {-0.48, -0.34},
+                           {-0.36, 0.08},
+                           {-0.05, 0.36},
+                           {0.32, 0.44}});
         });
     };
     auto shine = [&](double x, double y) {
@@ -107,11 +121,11 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
             if (behind) {
                 tails(p.trim, 0.45);
             } else {
-                shape(p.cloth, [&] {
-                    ink::ellipsePath(cr, cx - 0.02 * r, cy + 0.04 * r, 1.0 * r, 1.08 * r);
-                });
+                shape(p.cloth,
+                      [&] { ink::ellipsePath(cr, cx - 0.02 * r, cy + 0.04 * r, 1.0 * r, 1.08 * r); });
                 cairo_new_path(cr);
-                ink::polyPath(cr, cx, cy, r, {{0.02, -0.16}, {1.02, -0.12}, {0.98, 0.26}, {0.08, 0.24}}, false);
+                ink::polyPath(cr, cx, cy, r, {{0.02, -0.16}, {1.02, -0.12}, {0.98, 0.26}, {0.08, 0.24}},
+                              false);
                 ink::flatFill(cr, p.skin);
                 ink::stroke(cr, O, 1.6);
                 ink::line(cr, cx - 0.98 * r, cy + 0.42 * r, cx + 0.9 * r, cy + 0.52 * r, p.trim, 0.2 * r);
@@ -121,9 +135,22 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
             if (!behind) {
                 shape(p.hair, [&] {
                     ink::polyPath(cr, cx, cy, r,
-                                  {{0.78, 0.42}, {0.88, 0.86}, {0.62, 1.5}, {0.3, 1.04}, {0.0, 1.66}, {-0.3, 1.1},
-                                   {-0.8, 1.5}, {-0.8, 0.86}, {-1.46, 0.8}, {-1.0, 0.38}, {-1.32, -0.06}, {-0.88, -0.26},
-                                   {-0.46, -0.36}, {-0.36, 0.06}, {-0.05, 0.36}, {0.32, 0.42}},
+                                  {{0.78, 0.42},
+                                   {0.88, 0.86},
+                                   {0.62, 1.5},
+                                   {0.3, 1.04},
+                                   {0.0, 1.66},
+                                   {-0.3, 1.1},
+                                   {-0.8, 1.5},
+                                   {-0.8, 0.86},
+                                   {-1.46, 0.8},
+                                   {-1.0, 0.38},
+                                   {-1.32, -0.06},
+                                   {-0.88, -0.26},
+                                   {-0.46, -0.36},
+                                   {-0.36, 0.06},
+                                   {-0.05, 0.36},
+                                   {0.32, 0.42}},
                                   false);
                 });
                 shine(-0.1, 0.85);
@@ -135,9 +162,22 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
                 ink::line(cr, cx - 0.45 * r, cy + 1.1 * r, cx + 0.05 * r, cy + 1.12 * r, p.trim, 0.12 * r);
                 shape(p.hair, [&] {
                     ink::polyPath(cr, cx, cy, r,
-                                  {{0.76, 0.44}, {0.95, 0.8}, {0.62, 1.0}, {0.25, 1.14}, {-0.2, 1.1}, {-0.64, 1.02},
-                                   {-1.1, 0.74}, {-0.94, 0.46}, {-1.2, 0.2}, {-0.92, 0.0}, {-1.08, -0.28}, {-0.7, -0.3},
-                                   {-0.46, -0.34}, {-0.36, 0.06}, {-0.05, 0.36}, {0.32, 0.44}},
+                                  {{0.76, 0.44},
+                                   {0.95, 0.8},
+                                   {0.62, 1.0},
+                                   {0.25, 1.14},
+                                   {-0.2, 1.1},
+                                   {-0.64, 1.02},
+                                   {-1.1, 0.74},
+                                   {-0.94, 0.46},
+                                   {-1.2, 0.2},
+                                   {-0.92, 0.0},
+                                   {-1.08, -0.28},
+                                   {-0.7, -0.3},
+                                   {-0.46, -0.34},
+                                   {-0.36, 0.06},
+                                   {-0.05, 0.36},
+                                   {0.32, 0.44}},
                                   false);
                 });
             }
@@ -149,9 +189,10 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
                 cap(p.hair);
                 const Rgb straw = p.metal;
                 shape(straw, [&] {
-                    ink::polyPath(cr, cx, cy, r,
-                                  {{-1.95, 0.38}, {-0.1, 1.62}, {0.08, 1.64}, {2.0, 0.62}, {1.9, 0.44}, {0.0, 0.58}},
-                                  false);
+                    ink::polyPath(
+                        cr, cx, cy, r,
+                        {{-1.95, 0.38}, {-0.1, 1.62}, {0.08, 1.64}, {2.0, 0.62}, {1.9, 0.44}, {0.0, 0.58}},
+                        false);
                 });
                 for (double t : {-1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5})
                     ink::line(cr, cx + 0.0 * r, cy + 1.58 * r, cx + t * r, cy + (0.5 + t * 0.05) * r,
@@ -163,8 +204,18 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
             if (!behind) {
                 shape(p.hair, [&] {
                     ink::polyPath(cr, cx, cy, r,
-                                  {{0.86, 0.26}, {0.94, 0.66}, {0.56, 1.04}, {0.0, 1.14}, {-0.56, 1.04}, {-0.98, 0.62},
-                                   {-1.04, 0.08}, {-0.86, -0.3}, {-0.5, -0.3}, {-0.4, 0.12}, {0.0, 0.3}, {0.46, 0.26}},
+                                  {{0.86, 0.26},
+                                   {0.94, 0.66},
+                                   {0.56, 1.04},
+                                   {0.0, 1.14},
+                                   {-0.56, 1.04},
+                                   {-0.98, 0.62},
+                                   {-1.04, 0.08},
+                                   {-0.86, -0.3},
+                                   {-0.5, -0.3},
+                                   {-0.4, 0.12},
+                                   {0.0, 0.3},
+                                   {0.46, 0.26}},
                                   false);
                 });
                 shine(0.0, 0.86);
@@ -186,13 +237,23 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
             } else {
                 shape(p.cloth2, [&] {
                     ink::polyPath(cr, cx, cy, r,
-                                  {{0.88, 0.4}, {0.82, 0.82}, {0.46, 1.08}, {0.0, 1.15}, {-0.62, 1.02}, {-1.0, 0.62},
-                                   {-1.04, 0.2}, {-0.9, 0.04}, {-0.3, 0.24}, {0.3, 0.36}});
+                                  {{0.88, 0.4},
+                                   {0.82, 0.82},
+                                   {0.46, 1.08},
+                                   {0.0, 1.15},
+                                   {-0.62, 1.02},
+                                   {-1.0, 0.62},
+                                   {-1.04, 0.2},
+                                   {-0.9, 0.04},
+                                   {-0.3, 0.24},
+                                   {0.3, 0.36}});
                 });
-                for (auto [x, y] : {std::pair{0.3, 0.8}, {-0.2, 0.95}, {-0.6, 0.7}, {0.0, 0.55}, {-0.5, 0.35}})
+                for (auto [x, y] :
+                     {std::pair{0.3, 0.8}, {-0.2, 0.95}, {-0.6, 0.7}, {0.0, 0.55}, {-0.5, 0.35}})
                     ink::ellipsePath(cr, cx + x * r, cy + y * r, 0.07 * r, 0.07 * r);
                 ink::flatFill(cr, p.cloth2.lighter(0.5), 1.0, false);
-                shape(p.cloth2, [&] { ink::ellipsePath(cr, cx - 1.02 * r, cy + 0.38 * r, 0.2 * r, 0.17 * r); });
+                shape(p.cloth2,
+                      [&] { ink::ellipsePath(cr, cx - 1.02 * r, cy + 0.38 * r, 0.2 * r, 0.17 * r); });
             }
             break;
         case HeadStyle::Buns:
@@ -201,21 +262,38 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
                 if (look_.head == HeadStyle::Ponytail) {
                     shape(p.hair, [&] {
                         ink::polyPath(cr, cx, cy, r,
-                                      {{-0.7, 0.9}, {-1.5, 0.7}, {-2.1, 0.0}, {-2.35, -1.1}, {-1.95, -0.5}, {-1.5, -0.3},
+                                      {{-0.7, 0.9},
+                                       {-1.5, 0.7},
+                                       {-2.1, 0.0},
+                                       {-2.35, -1.1},
+                                       {-1.95, -0.5},
+                                       {-1.5, -0.3},
                                        {-0.9, 0.1}});
                     });
                 } else {
-                    shape(p.hair, [&] { ink::ellipsePath(cr, cx - 0.98 * r, cy + 0.92 * r, 0.36 * r, 0.34 * r); });
+                    shape(p.hair,
+                          [&] { ink::ellipsePath(cr, cx - 0.98 * r, cy + 0.92 * r, 0.36 * r, 0.34 * r); });
                 }
             } else {
                 shape(p.hair, [&] {
                     ink::polyPath(cr, cx, cy, r,
-                                  {{0.8, 0.5}, {0.82, 0.86}, {0.46, 1.06}, {0.0, 1.12}, {-0.56, 1.04}, {-0.98, 0.66},
-                                   {-1.08, 0.1}, {-1.0, -0.5}, {-0.62, -0.6}, {-0.46, -0.1}, {-0.2, 0.42}, {0.36, 0.52}});
+                                  {{0.8, 0.5},
+                                   {0.82, 0.86},
+                                   {0.46, 1.06},
+                                   {0.0, 1.12},
+                                   {-0.56, 1.04},
+                                   {-0.98, 0.66},
+                                   {-1.08, 0.1},
+                                   {-1.0, -0.5},
+                                   {-0.62, -0.6},
+                                   {-0.46, -0.1},
+                                   {-0.2, 0.42},
+                                   {0.36, 0.52}});
                 });
                 shine(0.05, 0.88);
                 if (look_.head == HeadStyle::Buns) {
-                    shape(p.hair, [&] { ink::ellipsePath(cr, cx - 0.2 * r, cy + 1.28 * r, 0.36 * r, 0.32 * r); });
+                    shape(p.hair,
+                          [&] { ink::ellipsePath(cr, cx - 0.2 * r, cy + 1.28 * r, 0.36 * r, 0.32 * r); });
                     ink::line(cr, cx - 0.7 * r, cy + 1.1 * r, cx + 0.35 * r, cy + 1.55 * r, p.trim, 2.2);
                     ink::ellipsePath(cr, cx - 0.72 * r, cy + 1.08 * r, 0.1 * r, 0.1 * r);
                     ink::flatFill(cr, p.trim, 1.0, false);
@@ -227,7 +305,8 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
                     }
                     ink::flatFill(cr, p.cloth2, 1.0, false);
                 } else {
-                    ink::line(cr, cx - 0.86 * r, cy + 0.72 * r, cx - 0.62 * r, cy + 0.98 * r, p.trim, 0.22 * r);
+                    ink::line(cr, cx - 0.86 * r, cy + 0.72 * r, cx - 0.62 * r, cy + 0.98 * r, p.trim,
+                              0.22 * r);
                 }
             }
             break;
@@ -235,8 +314,18 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
             if (!behind) {
                 shape(p.hair, [&] {
                     ink::polyPath(cr, cx, cy, r,
-                                  {{0.82, 0.52}, {0.74, 0.9}, {0.36, 1.1}, {-0.2, 1.12}, {-0.72, 0.96}, {-1.04, 0.56},
-                                   {-1.04, 0.04}, {-0.86, -0.26}, {-0.5, -0.28}, {-0.4, 0.16}, {0.0, 0.46}, {0.4, 0.56}});
+                                  {{0.82, 0.52},
+                                   {0.74, 0.9},
+                                   {0.36, 1.1},
+                                   {-0.2, 1.12},
+                                   {-0.72, 0.96},
+                                   {-1.04, 0.56},
+                                   {-1.04, 0.04},
+                                   {-0.86, -0.26},
+                                   {-0.5, -0.28},
+                                   {-0.4, 0.16},
+                                   {0.0, 0.46},
+                                   {0.4, 0.56}});
                 });
                 for (double y : {0.62, 0.82})
                     ink::line(cr, cx + 0.5 * r, cy + (y + 0.08) * r, cx - 0.7 * r, cy + (y - 0.02) * r,
@@ -255,7 +344,11 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
             if (!behind) {
                 ink::ellipsePath(cr, cx + 0.05 * r, cy + 0.68 * r, 0.38 * r, 0.16 * r);
                 ink::flatFill(cr, {1, 1, 1}, 0.35, false);
-                for (auto [x, y] : {std::pair{-0.3, 0.86}, {0.0, 0.92}, {0.3, 0.86}, {-0.15, 0.72}, {0.15, 0.72},
+                for (auto [x, y] : {std::pair{-0.3, 0.86},
+                                    {0.0, 0.92},
+                                    {0.3, 0.86},
+                                    {-0.15, 0.72},
+                                    {0.15, 0.72},
                                     {-0.45, 0.7}})
                     ink::ellipsePath(cr, cx + x * r, cy + y * r, 0.045 * r, 0.045 * r);
                 ink::flatFill(cr, p.skin.darker(0.45), 1.0, false);
@@ -265,25 +358,29 @@ void PartPainter::paintHair(cairo_t* cr, double cx, double cy, double r, bool be
             if (!behind) {
                 const Rgb horn = Rgb::hex(0xe8dcc0);
                 shape(horn, [&] {
-                    ink::polyPath(cr, cx, cy, r, {{-0.55, 0.8}, {-1.15, 1.3}, {-1.35, 2.1}, {-0.85, 1.35}, {-0.2, 0.95}});
+                    ink::polyPath(cr, cx, cy, r,
+                                  {{-0.55, 0.8}, {-1.15, 1.3}, {-1.35, 2.1}, {-0.85, 1.35}, {-0.2, 0.95}});
                 });
                 shape(horn, [&] {
-                    ink::polyPath(cr, cx, cy, r, {{0.2, 0.95}, {0.8, 1.25}, {1.25, 2.05}, {0.95, 1.2}, {0.55, 0.7}});
+                    ink::polyPath(cr, cx, cy, r,
+                                  {{0.2, 0.95}, {0.8, 1.25}, {1.25, 2.05}, {0.95, 1.2}, {0.55, 0.7}});
                 });
-                ink::outlinedUnion(cr, O,
-                                   {[&] { ink::ellipsePath(cr, cx, cy + 0.12 * r, 1.08 * r, 1.1 * r); },
-                                    [&] {
-                                        ink::polyPath(cr, cx, cy, r,
-                                                      {{-0.9, 0.0}, {0.95, -0.2}, {0.9, -0.8}, {0.25, -1.12}, {-0.75, -0.7}},
-                                                      false);
-                                    }}, [&] { ink::radialFill(cr, p.cloth2, cx, cy, 1.2 * r, false); });
+                ink::outlinedUnion(
+                    cr, O,
+                    {[&] { ink::ellipsePath(cr, cx, cy + 0.12 * r, 1.08 * r, 1.1 * r); },
+                     [&] {
+                         ink::polyPath(cr, cx, cy, r,
+                                       {{-0.9, 0.0}, {0.95, -0.2}, {0.9, -0.8}, {0.25, -1.12}, {-0.75, -0.7}},
+                                       false);
+                     }},
+                    [&] { ink::radialFill(cr, p.cloth2, cx, cy, 1.2 * r, false); });
                 ink::line(cr, cx - 0.9 * r, cy + 0.6 * r, cx + 0.3 * r, cy + 1.2 * r, p.trim, 0.16 * r);
                 cairo_new_path(cr);
                 ink::polyPath(cr, cx, cy, r, {{0.05, -0.1}, {1.1, -0.02}, {1.1, 0.24}, {0.1, 0.2}}, false);
                 ink::flatFill(cr, Rgb::hex(0x08080c));
                 ink::stroke(cr, p.trim, 1.4);
-                cairo_pattern_t* g =
-                    cairo_pattern_create_radial(cx + 0.62 * r, cy + 0.08 * r, 0, cx + 0.62 * r, cy + 0.08 * r, 0.4 * r);
+                cairo_pattern_t* g = cairo_pattern_create_radial(cx + 0.62 * r, cy + 0.08 * r, 0,
+                                                                 cx + 0.62 * r, cy + 0.08 * r, 0.4 * r);
                 cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.6, 1);
                 cairo_pattern_add_color_stop_rgba(g, 0.3, p.accent.r, p.accent.g, p.accent.b, 0.95);
                 cairo_pattern_add_color_stop_rgba(g, 1, p.accent.r, p.accent.g, p.accent.b, 0);
@@ -358,12 +455,14 @@ void PartPainter::paintFace(cairo_t* cr, double cx, double cy, double r, bool hu
             ink::ellipsePath(cr, cx + 0.62 * r, cy - 0.6 * r, 0.11 * r, 0.06 * r);
             ink::flatFill(cr, Rgb::hex(0xc8284a), 1.0, false);
         } else {
-            ink::line(cr, cx + 0.46 * r, cy - 0.6 * r, cx + 0.74 * r, cy - 0.57 * r, p.skin.darker(0.55), 1.5);
+            ink::line(cr, cx + 0.46 * r, cy - 0.6 * r, cx + 0.74 * r, cy - 0.57 * r, p.skin.darker(0.55),
+                      1.5);
         }
     }
     if (look_.head == HeadStyle::Topknot) {
         cairo_new_path(cr);
-        ink::polyPath(cr, cx, cy, r, {{-0.2, -0.2}, {0.2, -0.42}, {0.84, -0.42}, {0.72, -0.8}, {0.5, -1.32}, {0.05, -0.95}});
+        ink::polyPath(cr, cx, cy, r,
+                      {{-0.2, -0.2}, {0.2, -0.42}, {0.84, -0.42}, {0.72, -0.8}, {0.5, -1.32}, {0.05, -0.95}});
         ink::radialFill(cr, p.hair, cx, cy - 0.6 * r, r);
         ink::stroke(cr, O);
     }
@@ -412,7 +511,8 @@ Picture PartPainter::torso() const {
                 cairo_close_path(cr);
             }
         };
-        ink::outlinedUnion(cr, p.outline, {body, skirtPath}, [&] { ink::shadeFill(cr, p.cloth, -S, S, false); });
+        ink::outlinedUnion(cr, p.outline, {body, skirtPath},
+                           [&] { ink::shadeFill(cr, p.cloth, -S, S, false); });
         for (const auto& shape : {body, skirtPath}) {
             cairo_save(cr);
             cairo_new_path(cr);
@@ -451,7 +551,8 @@ void PartPainter::paintOutfit(cairo_t* cr) const {
         cairo_rectangle(cr, -S - 12, -30, 2 * S + 24, T * 0.28 + 30);
         ink::shadeFill(cr, c, -S, S, false);
     };
-    auto fillPoly = [&](const Rgb& c, std::initializer_list<std::pair<double, double>> pts, bool outline = true) {
+    auto fillPoly = [&](const Rgb& c, std::initializer_list<std::pair<double, double>> pts,
+                        bool outline = true) {
         cairo_new_path(cr);
         ink::polyPath(cr, 0, 0, 1, pts, false);
         ink::shadeFill(cr, c, -S, S);
@@ -479,15 +580,24 @@ void PartPainter::paintOutfit(cairo_t* cr) const {
     switch (look_.outfit) {
         case Outfit::Ninja:
             pelvis(p.pants);
-            fillPoly(p.cloth2, {{-S * 0.45, T + 3}, {-S * 0.2, T + 3}, {S * 0.75, T * 0.36}, {S * 0.45, T * 0.34}});
+            fillPoly(p.cloth2,
+                     {{-S * 0.45, T + 3}, {-S * 0.2, T + 3}, {S * 0.75, T * 0.36}, {S * 0.45, T * 0.34}});
             band(T * 0.26, T * 0.37, p.trim);
             knot(W * 0.7, T * 0.31, p.trim);
             break;
         case Outfit::Vest:
             pelvis(p.pants);
             skinChest();
-            fillPoly(p.cloth, {{-S - 4, T + 4}, {-S * 0.1, T + 4}, {S * 0.05, T * 0.5}, {-S * 0.15, T * 0.3}, {-S - 4, T * 0.3}});
-            fillPoly(p.cloth, {{S * 0.62, T + 4}, {S + 4, T + 4}, {S + 4, T * 0.3}, {S * 0.72, T * 0.3}, {S * 0.55, T * 0.6}});
+            fillPoly(p.cloth, {{-S - 4, T + 4},
+                               {-S * 0.1, T + 4},
+                               {S * 0.05, T * 0.5},
+                               {-S * 0.15, T * 0.3},
+                               {-S - 4, T * 0.3}});
+            fillPoly(p.cloth, {{S * 0.62, T + 4},
+                               {S + 4, T + 4},
+                               {S + 4, T * 0.3},
+                               {S * 0.72, T * 0.3},
+                               {S * 0.55, T * 0.6}});
             band(T * 0.24, T * 0.34, p.cloth2.darker(0.35));
             cairo_new_path(cr);
             cairo_rectangle(cr, S * 0.35, T * 0.235, 8, T * 0.11);
@@ -501,15 +611,21 @@ void PartPainter::paintOutfit(cairo_t* cr) const {
             cairo_move_to(cr, S * 0.2, T * 0.62);
             cairo_curve_to(cr, S * 0.7, T * 0.58, S * 0.9, T * 0.45, S * 0.85, T * 0.32);
             ink::stroke(cr, p.cloth2.darker(0.3), 1.3);
-            fillPoly(p.cloth, {{S * 0.55, T + 4}, {S + 6, T + 4}, {S + 6, T * 0.3}, {S * 0.85, T * 0.3}, {S * 0.6, T * 0.7}});
+            fillPoly(p.cloth, {{S * 0.55, T + 4},
+                               {S + 6, T + 4},
+                               {S + 6, T * 0.3},
+                               {S * 0.85, T * 0.3},
+                               {S * 0.6, T * 0.7}});
             band(T * 0.25, T * 0.33, p.trim);
             knot(W * 0.4, T * 0.29, p.trim);
             break;
         case Outfit::Peasant:
         case Outfit::Tunic:
             pelvis(p.pants);
-            fillPoly(p.cloth2, {{-S * 0.5, T + 3}, {-S * 0.2, T + 3}, {S * 0.8, T * 0.36}, {S * 0.5, T * 0.34}});
-            fillPoly(p.cloth2, {{S * 0.6, T + 3}, {S * 0.85, T + 3}, {S * 0.25, T * 0.72}, {S * 0.1, T * 0.8}});
+            fillPoly(p.cloth2,
+                     {{-S * 0.5, T + 3}, {-S * 0.2, T + 3}, {S * 0.8, T * 0.36}, {S * 0.5, T * 0.34}});
+            fillPoly(p.cloth2,
+                     {{S * 0.6, T + 3}, {S * 0.85, T + 3}, {S * 0.25, T * 0.72}, {S * 0.1, T * 0.8}});
             if (look_.outfit == Outfit::Tunic) {
                 fillPoly(p.cloth, {{-S - 6, T * 0.3}, {-S * 0.2, T * 0.3}, {-S * 0.4, -22}, {-S - 6, -18}});
                 band(T * 0.27, T * 0.36, p.trim);
@@ -547,11 +663,17 @@ void PartPainter::paintOutfit(cairo_t* cr) const {
             cairo_move_to(cr, S * 0.1, T - 3);
             cairo_curve_to(cr, S * 0.3, T * 0.8, S * 0.6, T * 0.75, S + 2, T * 0.72);
             ink::stroke(cr, p.trim, 2.2);
-            for (auto [x, y] : {std::pair{-0.4, 0.6}, {0.3, 0.45}, {-0.2, 0.2}, {0.5, 0.05}, {-0.5, -0.25},
-                                {0.2, -0.45}, {-0.1, 0.85}})
+            for (auto [x, y] : {std::pair{-0.4, 0.6},
+                                {0.3, 0.45},
+                                {-0.2, 0.2},
+                                {0.5, 0.05},
+                                {-0.5, -0.25},
+                                {0.2, -0.45},
+                                {-0.1, 0.85}})
                 for (int i = 0; i < 5; ++i) {
                     const double a = i * 2 * M_PI / 5;
-                    ink::ellipsePath(cr, x * S * 1.6 + 2.2 * std::cos(a), y * T + 2.2 * std::sin(a), 1.7, 1.7);
+                    ink::ellipsePath(cr, x * S * 1.6 + 2.2 * std::cos(a), y * T + 2.2 * std::sin(a), 1.7,
+                                     1.7);
                     ink::flatFill(cr, p.cloth2, 0.9, false);
                 }
             ink::line(cr, -b.hip - 9, -43, b.hip + 9, -43, p.trim, 3);
@@ -559,9 +681,15 @@ void PartPainter::paintOutfit(cairo_t* cr) const {
         case Outfit::Suit:
             pelvis(p.pants);
             fillPoly(p.cloth2, {{-S * 0.2, T + 3}, {S * 0.62, T + 3}, {S * 0.34, T * 0.4}});
-            fillPoly(p.trim, {{S * 0.26, T - 3}, {S * 0.42, T - 3}, {S * 0.44, T * 0.52}, {S * 0.34, T * 0.42}, {S * 0.24, T * 0.52}});
-            fillPoly(p.cloth.lighter(0.1), {{-S * 0.25, T + 3}, {S * 0.05, T + 3}, {S * 0.3, T * 0.42}, {S * 0.1, T * 0.55}});
-            fillPoly(p.cloth.lighter(0.1), {{S * 0.66, T + 3}, {S * 0.85, T + 3}, {S * 0.42, T * 0.42}, {S * 0.5, T * 0.6}});
+            fillPoly(p.trim, {{S * 0.26, T - 3},
+                              {S * 0.42, T - 3},
+                              {S * 0.44, T * 0.52},
+                              {S * 0.34, T * 0.42},
+                              {S * 0.24, T * 0.52}});
+            fillPoly(p.cloth.lighter(0.1),
+                     {{-S * 0.25, T + 3}, {S * 0.05, T + 3}, {S * 0.3, T * 0.42}, {S * 0.1, T * 0.55}});
+            fillPoly(p.cloth.lighter(0.1),
+                     {{S * 0.66, T + 3}, {S * 0.85, T + 3}, {S * 0.42, T * 0.42}, {S * 0.5, T * 0.6}});
             for (double y : {0.34, 0.22}) {
                 ink::ellipsePath(cr, S * 0.38, T * y, 1.6, 1.6);
                 ink::flatFill(cr, p.cloth.lighter(0.4), 1.0, false);
@@ -571,7 +699,11 @@ void PartPainter::paintOutfit(cairo_t* cr) const {
         case Outfit::HeavyVest:
             pelvis(p.pants);
             skinChest();
-            fillPoly(p.cloth, {{-S - 4, T + 4}, {S * 0.05, T + 4}, {S * 0.25, T * 0.55}, {S * 0.0, T * 0.3}, {-S - 4, T * 0.3}});
+            fillPoly(p.cloth, {{-S - 4, T + 4},
+                               {S * 0.05, T + 4},
+                               {S * 0.25, T * 0.55},
+                               {S * 0.0, T * 0.3},
+                               {-S - 4, T * 0.3}});
             ink::line(cr, S * 0.05, T + 3, S * 0.25, T * 0.55, p.trim, 2.2);
             ink::line(cr, S * 0.25, T * 0.55, S * 0.0, T * 0.3, p.trim, 2.2);
             band(T * 0.2, T * 0.36, p.cloth2);
@@ -582,7 +714,8 @@ void PartPainter::paintOutfit(cairo_t* cr) const {
             break;
         case Outfit::Wrap:
             pelvis(p.pants);
-            fillPoly(p.cloth.darker(0.25), {{-S * 0.6, T + 3}, {-S * 0.25, T + 3}, {S * 0.9, T * 0.38}, {S * 0.5, T * 0.34}});
+            fillPoly(p.cloth.darker(0.25),
+                     {{-S * 0.6, T + 3}, {-S * 0.25, T + 3}, {S * 0.9, T * 0.38}, {S * 0.5, T * 0.34}});
             fillPoly(p.cloth, {{-S - 6, T * 0.3}, {-S * 0.1, T * 0.3}, {-S * 0.5, -26}, {-S - 8, -22}});
             band(T * 0.27, T * 0.36, p.trim);
             knot(W * 0.5, T * 0.31, p.cloth2);
@@ -638,46 +771,47 @@ Picture PartPainter::upperArm(bool back) const {
     const auto& p = look_.pal;
     const double L = b.upperArm, r0 = b.armW / 2, r1 = b.armW * 0.42;
     const bool armour = look_.outfit == Outfit::Armour;
-    return Picture::paint(back ? part::kUpperArmBack : part::kUpperArmFront, -2 * r0, -L - r1 - 2, 2 * r0, 2 * r0,
-                          [&](cairo_t* cr) {
-                              const Rgb c = tone(look_.bareArms ? p.skin : (armour ? p.pants : p.cloth), back);
-                              cairo_new_path(cr);
-                              ink::limbPath(cr, L, r0, r1);
-                              ink::shadeFill(cr, c, -r0, r0);
-                              ink::stroke(cr, p.outline);
-                              if (look_.bareArms) {
-                                  const Rgb sleeve = look_.outfit == Outfit::Qipao ? p.cloth : Rgb{};
-                                  if (look_.outfit == Outfit::Qipao) {
-                                      cairo_new_path(cr);
-                                      ink::limbPath(cr, 6, r0 + 0.5, r0 + 0.5);
-                                      ink::shadeFill(cr, tone(sleeve, back), -r0, r0);
-                                      ink::stroke(cr, p.outline, 1.6);
-                                  } else {
-                                      ink::line(cr, r0 * 0.2, -L * 0.25, r0 * 0.45, -L * 0.6, c.darker(0.25), 1.2);
-                                  }
-                              } else {
-                                  ink::line(cr, -r0 * 0.3, -L * 0.4, r0 * 0.5, -L * 0.55, c.darker(0.3), 1.2);
-                              }
-                              if (armour) {
-                                  const Rgb m = tone(p.cloth2, back);
-                                  for (int i = 1; i >= 0; --i) {
-                                      cairo_new_path(cr);
-                                      ink::ellipsePath(cr, 0, -2 - i * 8, r0 * 1.55, r0 * 1.05);
-                                      ink::radialFill(cr, m, 0, -2 - i * 8, r0 * 1.5);
-                                      ink::stroke(cr, p.outline);
-                                      ink::line(cr, -r0 * 1.4, -2 - i * 8 - 2, r0 * 1.4, -2 - i * 8 - 2,
-                                                tone(p.trim, back), 2.2);
-                                  }
-                              }
-                          });
+    return Picture::paint(
+        back ? part::kUpperArmBack : part::kUpperArmFront, -2 * r0, -L - r1 - 2, 2 * r0, 2 * r0,
+        [&](cairo_t* cr) {
+            const Rgb c = tone(look_.bareArms ? p.skin : (armour ? p.pants : p.cloth), back);
+            cairo_new_path(cr);
+            ink::limbPath(cr, L, r0, r1);
+            ink::shadeFill(cr, c, -r0, r0);
+            ink::stroke(cr, p.outline);
+            if (look_.bareArms) {
+                const Rgb sleeve = look_.outfit == Outfit::Qipao ? p.cloth : Rgb{};
+                if (look_.outfit == Outfit::Qipao) {
+                    cairo_new_path(cr);
+                    ink::limbPath(cr, 6, r0 + 0.5, r0 + 0.5);
+                    ink::shadeFill(cr, tone(sleeve, back), -r0, r0);
+                    ink::stroke(cr, p.outline, 1.6);
+                } else {
+                    ink::line(cr, r0 * 0.2, -L * 0.25, r0 * 0.45, -L * 0.6, c.darker(0.25), 1.2);
+                }
+            } else {
+                ink::line(cr, -r0 * 0.3, -L * 0.4, r0 * 0.5, -L * 0.55, c.darker(0.3), 1.2);
+            }
+            if (armour) {
+                const Rgb m = tone(p.cloth2, back);
+                for (int i = 1; i >= 0; --i) {
+                    cairo_new_path(cr);
+                    ink::ellipsePath(cr, 0, -2 - i * 8, r0 * 1.55, r0 * 1.05);
+                    ink::radialFill(cr, m, 0, -2 - i * 8, r0 * 1.5);
+                    ink::stroke(cr, p.outline);
+                    ink::line(cr, -r0 * 1.4, -2 - i * 8 - 2, r0 * 1.4, -2 - i * 8 - 2, tone(p.trim, back),
+                              2.2);
+                }
+            }
+        });
 }
 
 Picture PartPainter::lowerArm(bool back) const {
     const auto& b = look_.body;
     const auto& p = look_.pal;
     const double L = b.lowerArm, r0 = b.foreW / 2, r1 = b.foreW * 0.42;
-    return Picture::paint(back ? part::kLowerArmBack : part::kLowerArmFront, -2 * r0, -L - r1 - 2, 2 * r0, 2 * r0,
-                          [&](cairo_t* cr) {
+    return Picture::paint(back ? part::kLowerArmBack : part::kLowerArmFront, -2 * r0, -L - r1 - 2, 2 * r0,
+                          2 * r0, [&](cairo_t* cr) {
                               const bool sleeve = sleevedForearm(look_.outfit);
                               const Rgb c = tone(sleeve ? p.cloth : p.skin, back);
                               const Rgb base = look_.outfit == Outfit::Armour ? tone(p.cloth2, back) : c;
@@ -700,7 +834,8 @@ Picture PartPainter::lowerArm(bool back) const {
                                   case Outfit::Ninja:
                                       cuff(p.cloth2, -L - 4, -L * 0.55);
                                       for (double y : {0.65, 0.78, 0.9})
-                                          ink::line(cr, -r0, -L * y, r0, -L * y + 3, tone(p.cloth, back), 1.2);
+                                          ink::line(cr, -r0, -L * y, r0, -L * y + 3, tone(p.cloth, back),
+                                                    1.2);
                                       break;
                                   case Outfit::Peasant:
                                   case Outfit::Tunic:
@@ -730,7 +865,8 @@ Picture PartPainter::lowerArm(bool back) const {
                                       cuff(p.cloth.darker(0.15), -L * 0.6, 4);
                                       break;
                                   case Outfit::Armour:
-                                      for (double y : {0.35, 0.6}) ink::line(cr, -r0, -L * y, r0, -L * y, p.outline, 1.4);
+                                      for (double y : {0.35, 0.6})
+                                          ink::line(cr, -r0, -L * y, r0, -L * y, p.outline, 1.4);
                                       for (double y : {0.3, 0.55}) {
                                           cairo_new_path(cr);
                                           cairo_move_to(cr, -r0 + 1, -L * y);
@@ -748,16 +884,18 @@ Picture PartPainter::hand(bool back) const {
     const auto& b = look_.body;
     const auto& p = look_.pal;
     const double hw = b.foreW * 0.6, hl = b.hand * 1.12;
-    return Picture::paint(back ? part::kHandBack : part::kHandFront, -hw - 6, -hl - 4, hw + 6, 4, [&](cairo_t* cr) {
-        const bool metal = look_.outfit == Outfit::Armour;
-        const bool glove = look_.outfit == Outfit::Ninja;
-        const Rgb c = tone(metal ? p.cloth2 : glove ? p.cloth2 : p.skin, back);
-        ink::outlinedUnion(cr, p.outline,
-                           {[&] { ink::roundedRectPath(cr, -hw, -hl, 2 * hw, hl + 2, hw * 0.6); },
-                            [&] { ink::ellipsePath(cr, hw * 0.85, -hl * 0.35, hw * 0.38, hl * 0.28); }}, [&] { ink::radialFill(cr, c, 0, -hl * 0.4, hl, false); });
-        ink::line(cr, -hw * 0.5, -hl * 0.55, hw * 0.3, -hl * 0.55, c.darker(0.35), 1.1);
-        ink::line(cr, -hw * 0.5, -hl * 0.8, hw * 0.3, -hl * 0.8, c.darker(0.35), 1.1);
-    });
+    return Picture::paint(
+        back ? part::kHandBack : part::kHandFront, -hw - 6, -hl - 4, hw + 6, 4, [&](cairo_t* cr) {
+            const bool metal = look_.outfit == Outfit::Armour;
+            const bool glove = look_.outfit == Outfit::Ninja;
+            const Rgb c = tone(metal ? p.cloth2 : glove ? p.cloth2 : p.skin, back);
+            ink::outlinedUnion(cr, p.outline,
+                               {[&] { ink::roundedRectPath(cr, -hw, -hl, 2 * hw, hl + 2, hw * 0.6); },
+                                [&] { ink::ellipsePath(cr, hw * 0.85, -hl * 0.35, hw * 0.38, hl * 0.28); }},
+                               [&] { ink::radialFill(cr, c, 0, -hl * 0.4, hl, false); });
+            ink::line(cr, -hw * 0.5, -hl * 0.55, hw * 0.3, -hl * 0.55, c.darker(0.35), 1.1);
+            ink::line(cr, -hw * 0.5, -hl * 0.8, hw * 0.3, -hl * 0.8, c.darker(0.35), 1.1);
+        });
 }
 
 Picture PartPainter::thigh(bool back) const {
@@ -785,48 +923,57 @@ Picture PartPainter::shin(bool back) const {
     const auto& b = look_.body;
     const auto& p = look_.pal;
     const double L = b.shin, r0 = b.shinW / 2, r1 = b.shinW * 0.4;
-    return Picture::paint(back ? part::kShinBack : part::kShinFront, -2 * r0, -L - r1 - 2, 2 * r0, 2 * r0,
-                          [&](cairo_t* cr) {
-                              const Rgb c = tone(p.pants, back);
-                              cairo_new_path(cr);
-                              ink::limbPath(cr, L, r0, r1);
-                              ink::shadeFill(cr, c, -r0, r0);
-                              ink::stroke(cr, p.outline);
-                              Rgb wrap{};
-                              bool wrapped = true;
-                              switch (look_.outfit) {
-                                  case Outfit::Ninja: wrap = p.cloth2; break;
-                                  case Outfit::Peasant:
-                                  case Outfit::MonkRobe: wrap = Rgb::hex(0xe8dcc0); break;
-                                  case Outfit::HeavyVest:
-                                  case Outfit::Tunic: wrap = p.cloth2.darker(0.2); break;
-                                  case Outfit::Armour: wrap = p.cloth2; break;
-                                  default: wrapped = false;
-                              }
-                              if (!wrapped) return;
-                              cairo_save(cr);
-                              cairo_new_path(cr);
-                              ink::limbPath(cr, L, r0, r1);
-                              cairo_clip(cr);
-                              const double top = look_.outfit == Outfit::Armour ? -2.0 : -L * 0.45;
-                              cairo_new_path(cr);
-                              cairo_rectangle(cr, -r0 - 2, -L - r1, 2 * r0 + 4, L + r1 + top);
-                              ink::shadeFill(cr, tone(wrap, back), -r0, r0, false);
-                              if (look_.outfit != Outfit::Armour)
-                                  for (double y = top - 4; y > -L; y -= 6)
-                                      ink::line(cr, -r0 - 1, y, r0 + 1, y - 4, tone(wrap, back).darker(0.35), 1.1);
-                              cairo_restore(cr);
-                              ink::line(cr, -r0, top, r0, top, p.outline, 1.5);
-                              cairo_new_path(cr);
-                              ink::limbPath(cr, L, r0, r1);
-                              ink::stroke(cr, p.outline);
-                              if (look_.outfit == Outfit::Armour) {
-                                  cairo_new_path(cr);
-                                  ink::ellipsePath(cr, r0 * 0.3, -1, r0 * 1.05, r0 * 0.9);
-                                  ink::radialFill(cr, tone(p.cloth2, back), 0, 0, r0);
-                                  ink::stroke(cr, p.outline);
-                              }
-                          });
+    return Picture::paint(
+        back ? part::kShinBack : part::kShinFront, -2 * r0, -L - r1 - 2, 2 * r0, 2 * r0, [&](cairo_t* cr) {
+            const Rgb c = tone(p.pants, back);
+            cairo_new_path(cr);
+            ink::limbPath(cr, L, r0, r1);
+            ink::shadeFill(cr, c, -r0, r0);
+            ink::stroke(cr, p.outline);
+            Rgb wrap{};
+            bool wrapped = true;
+            switch (look_.outfit) {
+                case Outfit::Ninja:
+                    wrap = p.cloth2;
+                    break;
+                case Outfit::Peasant:
+                case Outfit::MonkRobe:
+                    wrap = Rgb::hex(0xe8dcc0);
+                    break;
+                case Outfit::HeavyVest:
+                case Outfit::Tunic:
+                    wrap = p.cloth2.darker(0.2);
+                    break;
+                case Outfit::Armour:
+                    wrap = p.cloth2;
+                    break;
+                default:
+                    wrapped = false;
+            }
+            if (!wrapped) return;
+            cairo_save(cr);
+            cairo_new_path(cr);
+            ink::limbPath(cr, L, r0, r1);
+            cairo_clip(cr);
+            const double top = look_.outfit == Outfit::Armour ? -2.0 : -L * 0.45;
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -r0 - 2, -L - r1, 2 * r0 + 4, L + r1 + top);
+            ink::shadeFill(cr, tone(wrap, back), -r0, r0, false);
+            if (look_.outfit != Outfit::Armour)
+                for (double y = top - 4; y > -L; y -= 6)
+                    ink::line(cr, -r0 - 1, y, r0 + 1, y - 4, tone(wrap, back).darker(0.35), 1.1);
+            cairo_restore(cr);
+            ink::line(cr, -r0, top, r0, top, p.outline, 1.5);
+            cairo_new_path(cr);
+            ink::limbPath(cr, L, r0, r1);
+            ink::stroke(cr, p.outline);
+            if (look_.outfit == Outfit::Armour) {
+                cairo_new_path(cr);
+                ink::ellipsePath(cr, r0 * 0.3, -1, r0 * 1.05, r0 * 0.9);
+                ink::radialFill(cr, tone(p.cloth2, back), 0, 0, r0);
+                ink::stroke(cr, p.outline);
+            }
+        });
 }
 
 Picture PartPainter::foot(bool back) const {
@@ -857,6 +1004,25 @@ Picture PartPainter::foot(bool back) const {
 
 // ---------------------------------------------------------------------------------------------------------
 // Weapons: grip at the origin, pointing along +x
+
+Picture PartPainter::weaponStowed() const {
+    if (look_.weapon != Weapon::Fan) return {};
+    const auto& p = look_.pal;
+    return Picture::paint(part::kWeaponStowed, -8, -8, 56, 8, [&](cairo_t* cr) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, -2, -2.5);
+        cairo_line_to(cr, 50, -5.5);
+        cairo_curve_to(cr, 54, -5, 54, 5, 50, 5.5);
+        cairo_line_to(cr, -2, 2.5);
+        cairo_close_path(cr);
+        ink::shadeFillY(cr, p.cloth, -5.5, 5.5);
+        ink::stroke(cr, p.outline, 1.8);
+        for (double x : {10.0, 22.0, 34.0, 46.0})
+            ink::line(cr, x, -3.5 - x * 0.04, x, 3.5 + x * 0.04, p.trim, 1.2);
+        ink::ellipsePath(cr, 0, 0, 2.6, 2.6);
+        ink::flatFill(cr, p.trim, 1.0, false);
+    });
+}
 
 Picture PartPainter::weapon() const {
     const auto& p = look_.pal;
@@ -919,7 +1085,8 @@ Picture PartPainter::weapon() const {
                 ink::outlinedUnion(cr, O,
                                    {[&] { ink::ellipsePath(cr, 14, 0, 8, 7.5); },
                                     [&] { ink::ellipsePath(cr, 34, 0, 15, 14); },
-                                    [&] { ink::roundedRectPath(cr, 2, -3.5, 12, 7, 2); }}, [&] { ink::radialFill(cr, g, 28, 2, 18, false); });
+                                    [&] { ink::roundedRectPath(cr, 2, -3.5, 12, 7, 2); }},
+                                   [&] { ink::radialFill(cr, g, 28, 2, 18, false); });
                 ink::line(cr, 21.5, -6, 21.5, 6, Rgb::hex(0xc02020), 3.0);
                 cairo_new_path(cr);
                 ink::roundedRectPath(cr, -3, -3, 6, 6, 1.5);
@@ -976,8 +1143,8 @@ Picture PartPainter::weapon() const {
                 ink::stroke(cr, O, 1.4);
             });
         case Weapon::Fan:
-            return Picture::paint(part::kWeapon, -8, -64, 70, 64, [&](cairo_t* cr) {
-                const double R = 58, a0 = -1.05, a1 = 1.05;
+            return Picture::paint(part::kWeapon, -8, -56, 60, 56, [&](cairo_t* cr) {
+                const double R = 50, a0 = -1.05, a1 = 1.05;
                 cairo_new_path(cr);
                 cairo_arc(cr, 0, 0, R, a0, a1);
                 cairo_arc_negative(cr, 0, 0, 12, a1, a0);
@@ -992,14 +1159,14 @@ Picture PartPainter::weapon() const {
                 ink::stroke(cr, O, 1.8);
                 for (int i = 0; i <= 10; ++i) {
                     const double a = a0 + (a1 - a0) * i / 10.0;
-                    ink::line(cr, 12 * std::cos(a), 12 * std::sin(a), (R - 1) * std::cos(a), (R - 1) * std::sin(a),
-                              Rgb::hex(0x6a2a1a), 1.0);
+                    ink::line(cr, 12 * std::cos(a), 12 * std::sin(a), (R - 1) * std::cos(a),
+                              (R - 1) * std::sin(a), Rgb::hex(0x6a2a1a), 1.0);
                 }
                 cairo_new_path(cr);
                 cairo_arc(cr, 0, 0, R - 5, a0, a1);
                 ink::stroke(cr, p.trim, 2.0);
                 for (double a : {-0.5, 0.0, 0.5}) {
-                    ink::ellipsePath(cr, 38 * std::cos(a), 38 * std::sin(a), 5, 5);
+                    ink::ellipsePath(cr, 33 * std::cos(a), 33 * std::sin(a), 4.5, 4.5);
                     ink::flatFill(cr, p.cloth, 0.9, false);
                 }
                 cairo_new_path(cr);

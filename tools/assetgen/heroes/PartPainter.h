@@ -25,7 +25,8 @@ inline constexpr const char* kThighBack = "thigh_b";
 inline constexpr const char* kShinBack = "shin_b";
 inline constexpr const char* kFootBack = "foot_b";
 inline constexpr const char* kWeapon = "weapon";
-inline constexpr const char* kHeadHurt = "head_hurt";  // wincing face for hits and falls
+inline constexpr const char* kWeaponStowed = "weapon_stowed";  // the war fan folded
+inline constexpr const char* kHeadHurt = "head_hurt";          // wincing face for hits and falls
 }  // namespace part
 
 class PartPainter {
@@ -43,7 +44,8 @@ public:
     Picture thigh(bool back) const;
     Picture shin(bool back) const;
     Picture foot(bool back) const;
-    Picture weapon() const;  // empty for bare-handed fighters
+    Picture weapon() const;        // empty for bare-handed fighters
+    Picture weaponStowed() const;  // the folded fan; empty for every other weapon
 
 private:
     // Back limbs are drawn a little darker so that they read behind the body.

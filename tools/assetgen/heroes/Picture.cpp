@@ -8,7 +8,9 @@ namespace heroes {
 
 namespace {
 
-std::shared_ptr<cairo_surface_t> own(cairo_surface_t* s) { return {s, cairo_surface_destroy}; }
+std::shared_ptr<cairo_surface_t> own(cairo_surface_t* s) {
+    return {s, cairo_surface_destroy};
+}
 
 }  // namespace
 
@@ -62,8 +64,12 @@ Picture Picture::paint(std::string name, double x0, double y0, double x1, double
     return pic;
 }
 
-int Picture::width() const { return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0; }
-int Picture::height() const { return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0; }
+int Picture::width() const {
+    return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0;
+}
+int Picture::height() const {
+    return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0;
+}
 
 void Picture::drawOnBone(cairo_t* cr, double opacity) const {
     if (!surface_) return;

@@ -61,9 +61,8 @@ void PoseRenderer::draw(cairo_t* cr, const std::vector<BoneState>& bones) const 
     const auto world = worldMatrices(bones);
     std::vector<int> order(bones.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return boneInfo(a, look_).z < boneInfo(b, look_).z;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return boneInfo(a, look_).z < boneInfo(b, look_).z; });
     for (int i : order) {
         const BoneState& b = bones[i];
         if (!b.visible || b.picture.empty()) continue;
@@ -82,6 +81,11 @@ void PoseRenderer::draw(cairo_t* cr, const std::vector<BoneState>& bones) const 
         }
         cairo_restore(cr);
     }
+}
+
+void PoseRenderer::boneToFloor(const std::vector<BoneState>& bones, int bone, double& x, double& y) const {
+    const auto world = worldMatrices(bones);
+    cairo_matrix_transform_point(&world[bone], &x, &y);
 }
 
 std::vector<double> PoseRenderer::bounds(const std::vector<BoneState>& bones, bool bodyOnly) const {

@@ -22,6 +22,9 @@ public:
     // Axis-aligned box of the drawn pictures in floor space: {minX, minY, maxX, maxY}.
     std::vector<double> bounds(const std::vector<BoneState>& bones, bool bodyOnly = false) const;
 
+    // Where a point of a bone's own space lands in floor space.
+    void boneToFloor(const std::vector<BoneState>& bones, int bone, double& x, double& y) const;
+
 private:
     std::vector<cairo_matrix_t> worldMatrices(const std::vector<BoneState>& bones) const;
     const Picture* find(const std::string& name) const;

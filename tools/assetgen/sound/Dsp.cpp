@@ -20,7 +20,8 @@ double attackDecay(double t, double attack, double t60) {
 }
 
 void applyAttackDecay(Buffer& b, double attack, double t60) {
-    for (size_t i = 0; i < b.size(); ++i) b[i] *= static_cast<float>(attackDecay(i / kSampleRate, attack, t60));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] *= static_cast<float>(attackDecay(i / kSampleRate, attack, t60));
 }
 
 void scale(Buffer& b, double gain) {

@@ -11,10 +11,18 @@ namespace assetgen::sound {
 constexpr double kSampleRate = 44100.0;
 using Buffer = std::vector<float>;  // mono samples, nominal range -1..1
 
-inline size_t samplesOf(double seconds) { return static_cast<size_t>(std::lround(seconds * kSampleRate)); }
-inline double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
-inline double gainToDb(double g) { return 20.0 * std::log10(std::max(g, 1e-9)); }
-inline double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline size_t samplesOf(double seconds) {
+    return static_cast<size_t>(std::lround(seconds * kSampleRate));
+}
+inline double dbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+inline double gainToDb(double g) {
+    return 20.0 * std::log10(std::max(g, 1e-9));
+}
+inline double midiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Adds src * gain into dst starting at sample `offset`, growing dst when needed.
 void mixAt(Buffer& dst, const Buffer& src, size_t offset, double gain = 1.0);

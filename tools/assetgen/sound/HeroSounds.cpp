@@ -13,7 +13,20 @@ namespace assetgen::sound {
 
 namespace {
 
-enum class Weapon { Sword, GreatSword, Gourd, Pole, Fists, Nunchaku, Sickle, Fan, Knuckles, Broadsword, Staff, Club };
+enum class Weapon {
+    Sword,
+    GreatSword,
+    Gourd,
+    Pole,
+    Fists,
+    Nunchaku,
+    Sickle,
+    Fan,
+    Knuckles,
+    Broadsword,
+    Staff,
+    Club
+};
 enum class Special { Blast, Ice, Chains, Crush };
 
 struct HeroVoice {
@@ -105,7 +118,8 @@ Buffer weaponSound(const HeroVoice& h, bool heavy, Rng& rng) {
             mix(out, flutter(0.28 * len, 30, 1300, rng.next()), 0.0, 0.7);
             mix(out, swish(0.25 * len, 800, 2100, 1.0, rng.next()), 0.0, 0.6);
             if (heavy)
-                for (int k = 0; k < 3; ++k) mix(out, woodBlock(2600 + 200 * k, 0.03, rng.next()), 0.015 * k, 0.4);
+                for (int k = 0; k < 3; ++k)
+                    mix(out, woodBlock(2600 + 200 * k, 0.03, rng.next()), 0.015 * k, 0.4);
             break;
         case Weapon::Club:
             mix(out, swish(0.42 * len, 180, 700, 2.0, rng.next()), 0.0, 1.0);
@@ -181,9 +195,12 @@ Buffer heavyAttack(const HeroVoice& h, Rng& rng) {
 
 Buffer specialEffect(Special s, uint64_t seed) {
     switch (s) {
-        case Special::Blast: return blast(1.0, seed);
-        case Special::Ice: return iceWave(1.0, seed);
-        case Special::Chains: return chains(1.0, seed);
+        case Special::Blast:
+            return blast(1.0, seed);
+        case Special::Ice:
+            return iceWave(1.0, seed);
+        case Special::Chains:
+            return chains(1.0, seed);
         case Special::Crush: {
             Buffer out = thump(110, 40, 0.8, 1.0, seed);
             mix(out, blast(0.9, seed + 1), 0.0, 0.5);
@@ -210,7 +227,9 @@ Buffer special(const HeroVoice& h, Rng& rng) {
     return out;
 }
 
-Buffer room(const Buffer& dry, double weight) { return Reverb::apply(dry, 0.25 + 0.2 * weight, 0.6, 0.18, 0.12); }
+Buffer room(const Buffer& dry, double weight) {
+    return Reverb::apply(dry, 0.25 + 0.2 * weight, 0.6, 0.18, 0.12);
+}
 
 }  // namespace
 

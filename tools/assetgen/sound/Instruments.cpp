@@ -40,7 +40,8 @@ void addPartial(Buffer& b, double freq, double amp, double t60, double attack, d
 
 void releaseTail(Buffer& b, double seconds) {
     const size_t n = std::min(b.size(), samplesOf(seconds));
-    for (size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / n));
+    for (size_t i = 0; i < n; ++i)
+        b[b.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / n));
 }
 
 }  // namespace
@@ -129,7 +130,8 @@ Buffer bowed(double freq, double seconds, double fromFreq, double vibratoDepth, 
         if (phaseA >= 1.0) phaseA -= 1.0;
         phaseB += dtB;
         if (phaseB >= 1.0) phaseB -= 1.0;
-        const double saw = (2.0 * phaseA - 1.0 - polyBlep(phaseA, dtA)) + 0.5 * (2.0 * phaseB - 1.0 - polyBlep(phaseB, dtB));
+        const double saw =
+            (2.0 * phaseA - 1.0 - polyBlep(phaseA, dtA)) + 0.5 * (2.0 * phaseB - 1.0 - polyBlep(phaseB, dtB));
         const double attack = std::min(1.0, t / 0.07);
         const double release = std::clamp((seconds - t) / 0.12, 0.0, 1.0);
         const double swell = 0.85 + 0.15 * std::sin(M_PI * std::min(1.0, t / seconds));
@@ -153,7 +155,8 @@ Buffer flute(double freq, double seconds, uint64_t seed) {
     for (size_t i = 0; i < n; ++i) {
         const double t = i / kSampleRate;
         vib += kTwoPi * 5.0 / kSampleRate;
-        const double f = freq * std::pow(2.0, 0.12 * std::clamp((t - 0.2) / 0.3, 0.0, 1.0) * std::sin(vib) / 12.0);
+        const double f =
+            freq * std::pow(2.0, 0.12 * std::clamp((t - 0.2) / 0.3, 0.0, 1.0) * std::sin(vib) / 12.0);
         phase += kTwoPi * f / kSampleRate;
         const double tone = std::sin(phase) + 0.22 * std::sin(2 * phase) + 0.06 * std::sin(3 * phase);
         const double attack = std::min(1.0, t / 0.05);
@@ -200,7 +203,8 @@ Buffer smallDrum(double pitchHz, uint64_t seed) {
         const double t = i / kSampleRate;
         phase += kTwoPi * pitchHz * (1.0 + 0.4 * std::exp(-t / 0.01)) / kSampleRate;
         const double tone = std::sin(phase) * attackDecay(t, 0.001, 0.16);
-        const double rattle = band.process(static_cast<float>(rng.bipolar())) * attackDecay(t, 0.001, 0.12) * 1.4;
+        const double rattle =
+            band.process(static_cast<float>(rng.bipolar())) * attackDecay(t, 0.001, 0.12) * 1.4;
         out[i] = static_cast<float>(tone + rattle);
     }
     releaseTail(out, 0.02);
@@ -217,7 +221,8 @@ Buffer woodBlock(double freq, double seconds, uint64_t seed) {
     Biquad hp;
     hp.highpass(3000.0, 0.7);
     for (size_t i = 0; i < std::min(out.size(), samplesOf(0.004)); ++i)
-        out[i] += static_cast<float>(hp.process(static_cast<float>(rng.bipolar())) * 0.5 * (1.0 - i / (0.004 * kSampleRate)));
+        out[i] += static_cast<float>(hp.process(static_cast<float>(rng.bipolar())) * 0.5 *
+                                     (1.0 - i / (0.004 * kSampleRate)));
     releaseTail(out, 0.01);
     const double p = peakOf(out);
     if (p > 0) scale(out, 1.0 / p);
@@ -230,7 +235,8 @@ Buffer shaker(double seconds, uint64_t seed) {
     Biquad hp;
     hp.highpass(5500.0, 0.8);
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<float>(hp.process(static_cast<float>(rng.bipolar())) * attackDecay(i / kSampleRate, 0.008, seconds));
+        out[i] = static_cast<float>(hp.process(static_cast<float>(rng.bipolar())) *
+                                    attackDecay(i / kSampleRate, 0.008, seconds));
     releaseTail(out, 0.01);
     const double p = peakOf(out);
     if (p > 0) scale(out, 1.0 / p);
@@ -265,7 +271,8 @@ Buffer cymbal(double seconds, uint64_t seed) {
 Buffer gong(double baseHz, double seconds, uint64_t seed) {
     Rng rng(seed);
     Buffer out(samplesOf(seconds));
-    const std::array<double, 12> ratios = {1.0, 1.47, 2.02, 2.51, 2.93, 3.44, 4.07, 4.68, 5.39, 6.13, 7.02, 8.3};
+    const std::array<double, 12> ratios = {1.0,  1.47, 2.02, 2.51, 2.93, 3.44,
+                                           4.07, 4.68, 5.39, 6.13, 7.02, 8.3};
     for (size_t k = 0; k < ratios.size(); ++k) {
         const double amp = 1.0 / (1.0 + 0.45 * k);
         const double t60 = seconds * (1.1 - 0.06 * k);
@@ -337,7 +344,8 @@ Buffer thump(double fromHz, double toHz, double seconds, double noise, uint64_t 
         const double f = toHz + (fromHz - toHz) * std::exp(-t / 0.03);
         phase += kTwoPi * f / kSampleRate;
         const double body = std::sin(phase) * attackDecay(t, 0.0015, seconds);
-        const double burst = lp.process(static_cast<float>(rng.bipolar())) * std::exp(-t / 0.025) * noise * 2.0;
+        const double burst =
+            lp.process(static_cast<float>(rng.bipolar())) * std::exp(-t / 0.025) * noise * 2.0;
         out[i] = static_cast<float>(body + burst);
     }
     releaseTail(out, std::min(0.03, seconds * 0.2));
@@ -357,7 +365,8 @@ Buffer flutter(double seconds, double rateHz, double centreHz, uint64_t seed) {
         phase += kTwoPi * rateHz * (1.0 - 0.4 * x) / kSampleRate;
         const double chop = std::pow(0.5 + 0.5 * std::sin(phase), 2.0);
         const double shape = std::pow(std::sin(M_PI * std::pow(x, 0.6)), 2.0);
-        out[i] = static_cast<float>(band.process(static_cast<float>(rng.bipolar())) * (0.3 + 0.7 * chop) * shape);
+        out[i] =
+            static_cast<float>(band.process(static_cast<float>(rng.bipolar())) * (0.3 + 0.7 * chop) * shape);
     }
     const double p = peakOf(out);
     if (p > 0) scale(out, 1.0 / p);
@@ -380,7 +389,8 @@ Buffer blast(double seconds, uint64_t seed) {
         phase += kTwoPi * (32.0 + 60.0 * std::exp(-t / 0.12)) / kSampleRate;
         const double rumble = lp2.process(lp1.process(static_cast<float>(rng.bipolar()))) * 2.2;
         const double crackle = rng.uniform() < 0.004 * (1.0 - x) ? rng.bipolar() * 0.8 : 0.0;
-        out[i] = static_cast<float>((rumble + std::sin(phase) * 0.9 + crackle) * attackDecay(t, 0.004, seconds));
+        out[i] =
+            static_cast<float>((rumble + std::sin(phase) * 0.9 + crackle) * attackDecay(t, 0.004, seconds));
     }
     saturate(out, 1.5);
     releaseTail(out, 0.1);
@@ -419,8 +429,10 @@ Buffer chains(double seconds, uint64_t seed) {
     Buffer out(samplesOf(seconds));
     const int clinks = 14;
     for (int k = 0; k < clinks; ++k) {
-        const double at = seconds * 0.65 * std::pow(static_cast<double>(k) / clinks, 0.8) + rng.range(0.0, 0.02);
-        mixAt(out, metalRing(rng.range(1700.0, 3300.0), 0.14, 0.8, seed + 100 + k), samplesOf(at), rng.range(0.35, 0.6));
+        const double at =
+            seconds * 0.65 * std::pow(static_cast<double>(k) / clinks, 0.8) + rng.range(0.0, 0.02);
+        mixAt(out, metalRing(rng.range(1700.0, 3300.0), 0.14, 0.8, seed + 100 + k), samplesOf(at),
+              rng.range(0.35, 0.6));
     }
     const double clankAt = seconds * 0.68;
     mixAt(out, metalRing(520.0, 0.35, 0.9, seed + 3), samplesOf(clankAt), 0.9);

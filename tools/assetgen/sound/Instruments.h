@@ -9,8 +9,8 @@
 namespace assetgen::sound {
 
 // Plucked string (a bright zither-like pluck); `bendSemitones` slides the pitch from below in `bendSeconds`.
-Buffer pluck(double freq, double seconds, double brightness, double t60, uint64_t seed, double bendSemitones = 0,
-             double bendSeconds = 0);
+Buffer pluck(double freq, double seconds, double brightness, double t60, uint64_t seed,
+             double bendSemitones = 0, double bendSeconds = 0);
 // Bowed two-string fiddle: slides in from `fromFreq` (0 = no slide), vibrato grows during the note.
 Buffer bowed(double freq, double seconds, double fromFreq, double vibratoDepth, uint64_t seed);
 // Bamboo flute: sine-rich tone with breath noise.

@@ -10,7 +10,10 @@
 namespace assetgen::sound {
 
 LoopMix::LoopMix(size_t lengthSamples)
-    : length_(lengthSamples), left_(lengthSamples, 0.f), right_(lengthSamples, 0.f), send_(lengthSamples, 0.f) {}
+    : length_(lengthSamples),
+      left_(lengthSamples, 0.f),
+      right_(lengthSamples, 0.f),
+      send_(lengthSamples, 0.f) {}
 
 void LoopMix::add(const Buffer& src, size_t offset, double gain, double pan, double send) {
     const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * M_PI / 4.0;

@@ -30,7 +30,9 @@ mpg123_ssize_t readMemory(void* handle, void* dst, size_t size) {
 
 off_t seekMemory(void* handle, off_t offset, int whence) {
     auto* s = static_cast<MemoryStream*>(handle);
-    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(s->pos) : static_cast<off_t>(s->bytes->size());
+    const off_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off_t>(s->pos)
+                                            : static_cast<off_t>(s->bytes->size());
     const off_t target = base + offset;
     if (target < 0 || target > static_cast<off_t>(s->bytes->size())) return -1;
     s->pos = static_cast<size_t>(target);
@@ -50,7 +52,8 @@ std::vector<Buffer> decodeMp3(const std::vector<uint8_t>& bytes) {
     mpg123_format(mh.get(), static_cast<long>(kSampleRate), MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     MemoryStream stream{&bytes, 0};
     mpg123_replace_reader_handle(mh.get(), &readMemory, &seekMemory, nullptr);
-    if (mpg123_open_handle(mh.get(), &stream) != MPG123_OK) throw std::runtime_error("mp3 decoder: cannot open");
+    if (mpg123_open_handle(mh.get(), &stream) != MPG123_OK)
+        throw std::runtime_error("mp3 decoder: cannot open");
 
     std::vector<Buffer> channels;
     int count = 0;
@@ -64,7 +67,8 @@ std::vector<Buffer> decodeMp3(const std::vector<uint8_t>& bytes) {
             mpg123_getformat(mh.get(), &rate, &count, &enc);
             channels.assign(static_cast<size_t>(count), Buffer());
         }
-        for (size_t i = 0; count > 0 && i < done / sizeof(float); ++i) channels[i % count].push_back(block[i]);
+        for (size_t i = 0; count > 0 && i < done / sizeof(float); ++i)
+            channels[i % count].push_back(block[i]);
         if (rc == MPG123_DONE) break;
         if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT)
             throw std::runtime_error(std::string("mp3 decoder: ") + mpg123_plain_strerror(rc));

@@ -18,9 +18,11 @@ std::mutex& setupMutex() {
 }  // namespace
 
 std::vector<uint8_t> encodeMp3(const std::vector<Buffer>& channels, int kbps) {
-    if (channels.empty() || channels.size() > 2) throw std::runtime_error("mp3: one or two channels expected");
+    if (channels.empty() || channels.size() > 2)
+        throw std::runtime_error("mp3: one or two channels expected");
     const size_t n = channels[0].size();
-    if (channels.size() == 2 && channels[1].size() != n) throw std::runtime_error("mp3: channel lengths differ");
+    if (channels.size() == 2 && channels[1].size() != n)
+        throw std::runtime_error("mp3: channel lengths differ");
 
     std::unique_ptr<lame_global_flags, decltype(&lame_close)> gf(nullptr, &lame_close);
     {

@@ -1,4 +1,5 @@
-// MP3 encoding through libmp3lame: constant bit rate with a gapless-playback header (encoder delay and padding).
+// MP3 encoding through libmp3lame: constant bit rate with a gapless-playback header (encoder delay and
+// padding).
 #pragma once
 
 #include <cstdint>

@@ -67,7 +67,9 @@ struct Track {
     size_t at(int bar, int sixteenth) const { return (static_cast<size_t>(bar) * 16 + sixteenth) * step; }
 };
 
-double hz(int midi) { return midiToHz(midi); }
+double hz(int midi) {
+    return midiToHz(midi);
+}
 
 // ---------------------------------------------------------------- menu music
 std::vector<Buffer> renderMenu() {
@@ -76,7 +78,7 @@ std::vector<Buffer> renderMenu() {
     Track tr{LoopMix(static_cast<size_t>(bars) * 16 * step), step};
     static_assert((16 * 16 * 6912) % kMp3Frame == 0);
     const double stepSec = step / kSampleRate;
-    const Mode mode{45, {0, 3, 5, 7, 10}};  // A minor pentatonic from A2
+    const Mode mode{45, {0, 3, 5, 7, 10}};                                     // A minor pentatonic from A2
     const int roots[bars] = {0, 0, 4, 0, 0, 1, 2, 3, 0, 1, 4, 0, 0, 1, 4, 3};  // degrees: A A G A ...
     Rng rng(Rng::seedOf("Music/bg.mp3"));
 
@@ -88,7 +90,8 @@ std::vector<Buffer> renderMenu() {
         for (int k = 0; k < 8; ++k) {
             const int note = mode.degree(r + 5 + arp[k]);
             const double g = (intro ? 0.16 : 0.11) * (k == 0 ? 1.2 : 1.0);
-            tr.mix.add(pluck(hz(note), 1.6, 0.55, 1.4, rng.next()), tr.at(bar, k * 2), g, k % 2 ? 0.35 : -0.35, 0.35);
+            tr.mix.add(pluck(hz(note), 1.6, 0.55, 1.4, rng.next()), tr.at(bar, k * 2), g,
+                       k % 2 ? 0.35 : -0.35, 0.35);
         }
         // Low plucked bass on beat 1 (and beat 3 once the tune runs).
         const int bass = mode.degree(r);
@@ -96,8 +99,10 @@ std::vector<Buffer> renderMenu() {
         if (!intro) tr.mix.add(pluck(hz(bass), 1.2, 0.25, 1.2, rng.next()), tr.at(bar, 8), 0.18, 0.0, 0.15);
         // Soft bowed drone of root and fifth under the tune.
         if (!intro) {
-            tr.mix.add(bowed(hz(mode.degree(r + 5)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0), 0.05, -0.5, 0.5);
-            tr.mix.add(bowed(hz(mode.degree(r + 8)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0), 0.04, 0.5, 0.5);
+            tr.mix.add(bowed(hz(mode.degree(r + 5)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0), 0.05,
+                       -0.5, 0.5);
+            tr.mix.add(bowed(hz(mode.degree(r + 8)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0), 0.04,
+                       0.5, 0.5);
         }
         // Drums.
         if (intro) {
@@ -112,7 +117,8 @@ std::vector<Buffer> renderMenu() {
             if (bar % 2 == 1) tr.mix.add(bigDrum(62, 0.6, 0.3, rng.next()), tr.at(bar, 14), 0.25, 0.0, 0.3);
             tr.mix.add(smallDrum(210, rng.next()), tr.at(bar, 4), 0.12, -0.2, 0.3);
             tr.mix.add(smallDrum(210, rng.next()), tr.at(bar, 12), 0.12, -0.2, 0.3);
-            for (int s = 2; s < 16; s += 4) tr.mix.add(shaker(0.07, rng.next()), tr.at(bar, s), 0.05, 0.5, 0.1);
+            for (int s = 2; s < 16; s += 4)
+                tr.mix.add(shaker(0.07, rng.next()), tr.at(bar, s), 0.05, 0.5, 0.1);
             if (climax) {
                 tr.mix.add(bigDrum(58, 0.8, 0.4, rng.next()), tr.at(bar, 6), 0.3, 0.0, 0.3);
                 tr.mix.add(woodBlock(1300, 0.07, rng.next()), tr.at(bar, 2), 0.10, 0.5, 0.2);
@@ -132,7 +138,8 @@ std::vector<Buffer> renderMenu() {
         int prev = -1;
         for (const auto& n : notes) {
             const double from = prev > 0 && prev != n.midi ? hz(prev) : 0.0;
-            tr.mix.add(bowed(hz(n.midi), n.length * stepSec + 0.05, from, 0.3, rng.next()), n.step * step, gain, pan, 0.45);
+            tr.mix.add(bowed(hz(n.midi), n.length * stepSec + 0.05, from, 0.3, rng.next()), n.step * step,
+                       gain, pan, 0.45);
             prev = n.midi;
         }
     };
@@ -143,13 +150,15 @@ std::vector<Buffer> renderMenu() {
     auto playPluck = [&](const std::vector<Note>& notes, double gain, double pan) {
         for (const auto& n : notes) {
             const double len = n.length * stepSec + 0.6;
-            tr.mix.add(pluck(hz(n.midi), len, 0.75, 1.2, rng.next(), n.length >= 8 ? 0.8 : 0.0, 0.08), n.step * step,
-                       gain, pan, 0.4);
+            tr.mix.add(pluck(hz(n.midi), len, 0.75, 1.2, rng.next(), n.length >= 8 ? 0.8 : 0.0, 0.08),
+                       n.step * step, gain, pan, 0.4);
         }
     };
     playFlute(phrase("r:4 A4:4 C5:4 D5:4 E5:12 r:4", 2 * 16), 0.20, 0.2);
-    playBowed(phrase("E5:6 D5:2 C5:4 A4:4  G4:4 A4:4 C5:8  D5:6 E5:2 G5:4 E5:4  D5:12 r:4", 4 * 16), 0.30, -0.1);
-    const auto answer = phrase("E5:6 G5:2 A5:4 G5:4  E5:4 D5:4 C5:8  D5:4 C5:2 A4:2 G4:4 C5:4  A4:12 r:4", 8 * 16);
+    playBowed(phrase("E5:6 D5:2 C5:4 A4:4  G4:4 A4:4 C5:8  D5:6 E5:2 G5:4 E5:4  D5:12 r:4", 4 * 16), 0.30,
+              -0.1);
+    const auto answer =
+        phrase("E5:6 G5:2 A5:4 G5:4  E5:4 D5:4 C5:8  D5:4 C5:2 A4:2 G4:4 C5:4  A4:12 r:4", 8 * 16);
     playFlute(answer, 0.24, 0.15);
     playPluck(answer, 0.14, -0.3);
     const auto climaxTune =
@@ -181,7 +190,8 @@ std::vector<Buffer> renderSelect() {
         for (int k = 0; k < 16; ++k) {
             const int note = mode.degree(r + 5 + ost[k]);
             const double g = (k % 4 == 0 ? 0.13 : 0.08) * (intro ? 1.2 : 1.0);
-            tr.mix.add(pluck(hz(note), 0.35, 0.6, 0.35, rng.next()), tr.at(bar, k), g, k % 2 ? 0.4 : -0.1, 0.2);
+            tr.mix.add(pluck(hz(note), 0.35, 0.6, 0.35, rng.next()), tr.at(bar, k), g, k % 2 ? 0.4 : -0.1,
+                       0.2);
         }
         const int bass = mode.degree(r);
         tr.mix.add(pluck(hz(bass), 0.9, 0.35, 0.8, rng.next()), tr.at(bar, 0), 0.3, 0.0, 0.1);
@@ -189,7 +199,8 @@ std::vector<Buffer> renderSelect() {
         tr.mix.add(pluck(hz(bass), 0.5, 0.35, 0.5, rng.next()), tr.at(bar, 10), 0.22, 0.0, 0.1);
         // Drums: syncopated big drum, small drum backbeat, shaker sixteenths.
         const int big[] = {0, 3, 8, 11};
-        for (int s : big) tr.mix.add(bigDrum(57, 0.7, 0.45, rng.next()), tr.at(bar, s), s % 8 ? 0.3 : 0.45, 0.0, 0.25);
+        for (int s : big)
+            tr.mix.add(bigDrum(57, 0.7, 0.45, rng.next()), tr.at(bar, s), s % 8 ? 0.3 : 0.45, 0.0, 0.25);
         if (!intro || bar >= 2) {
             tr.mix.add(smallDrum(220, rng.next()), tr.at(bar, 4), 0.16, -0.2, 0.25);
             tr.mix.add(smallDrum(220, rng.next()), tr.at(bar, 12), 0.16, -0.2, 0.25);
@@ -199,8 +210,8 @@ std::vector<Buffer> renderSelect() {
         if (second) tr.mix.add(woodBlock(1250, 0.07, rng.next()), tr.at(bar, 14), 0.11, 0.5, 0.2);
         if (bar == 11 || bar == 19) {  // fills before the second half and before the loop start
             for (int s = 8; s < 16; ++s)
-                tr.mix.add(bigDrum(64 + 2 * (s - 8), 0.4, 0.5, rng.next()), tr.at(bar, s), 0.18 + 0.03 * (s - 8), 0.0,
-                           0.3);
+                tr.mix.add(bigDrum(64 + 2 * (s - 8), 0.4, 0.5, rng.next()), tr.at(bar, s),
+                           0.18 + 0.03 * (s - 8), 0.0, 0.3);
         }
     }
     tr.mix.add(gong(84, 4.0, rng.next()), tr.at(0, 0), 0.4, 0.0, 0.5);
@@ -213,12 +224,14 @@ std::vector<Buffer> renderSelect() {
         "D6:4 B5:4 A5:4 G5:4  A5:3 B5:3 A5:2 G5:4 E5:4  D5:4 E5:4 G5:4 A5:2 G5:2  E5:12 r:4",
         4 * 16);
     for (const auto& n : tuneA) {
-        const Buffer note = pluck(hz(n.midi), n.length * stepSec + 0.5, 0.85, 1.0, rng.next(), n.length >= 8 ? 0.7 : 0.0, 0.07);
+        const Buffer note = pluck(hz(n.midi), n.length * stepSec + 0.5, 0.85, 1.0, rng.next(),
+                                  n.length >= 8 ? 0.7 : 0.0, 0.07);
         tr.mix.add(note, n.step * step, 0.34, -0.15, 0.35);
         tr.mix.add(note, n.step * step + 6 * step, 0.10, 0.6, 0.35);
     }
     for (const auto& n : tuneA)
-        if (n.step >= 8 * 16) tr.mix.add(flute(hz(n.midi), n.length * stepSec, rng.next()), n.step * step, 0.14, 0.2, 0.5);
+        if (n.step >= 8 * 16)
+            tr.mix.add(flute(hz(n.midi), n.length * stepSec, rng.next()), n.step * step, 0.14, 0.2, 0.5);
     const auto tuneB = phrase(
         "B4:8 D5:4 E5:4  G5:8 E5:4 D5:4  E5:12 D5:2 B4:2  A4:16 "
         "B4:8 D5:4 E5:4  G5:6 A5:2 B5:8  A5:4 G5:4 E5:4 D5:4  E5:12 r:4",
@@ -226,7 +239,8 @@ std::vector<Buffer> renderSelect() {
     int prev = -1;
     for (const auto& n : tuneB) {
         const double from = prev > 0 && prev != n.midi ? hz(prev) : 0.0;
-        tr.mix.add(bowed(hz(n.midi), n.length * stepSec + 0.05, from, 0.35, rng.next()), n.step * step, 0.32, -0.1, 0.45);
+        tr.mix.add(bowed(hz(n.midi), n.length * stepSec + 0.05, from, 0.35, rng.next()), n.step * step, 0.32,
+                   -0.1, 0.45);
         prev = n.midi;
     }
     return tr.mix.render(0.6, 0.5, 0.7, dbToGain(-3.0));

@@ -12,7 +12,8 @@ constexpr int kStereoSpread = 23;
 Reverb::Reverb(double roomSize, double damping)
     : feedback_(static_cast<float>(0.7 + 0.28 * roomSize)), damp_(static_cast<float>(damping * 0.4)) {
     for (int side = 0; side < 2; ++side) {
-        for (int len : kCombLengths) combs_[side].push_back({std::vector<float>(len + side * kStereoSpread, 0.f)});
+        for (int len : kCombLengths)
+            combs_[side].push_back({std::vector<float>(len + side * kStereoSpread, 0.f)});
         for (int len : kAllpassLengths)
             allpasses_[side].push_back({std::vector<float>(len + side * kStereoSpread, 0.f)});
     }

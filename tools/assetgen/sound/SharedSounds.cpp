@@ -9,7 +9,9 @@ namespace assetgen::sound {
 
 namespace {
 
-double hz(int midi) { return midiToHz(midi); }
+double hz(int midi) {
+    return midiToHz(midi);
+}
 
 Buffer fightGong() {
     Rng rng(Rng::seedOf("begin"));
@@ -27,7 +29,8 @@ Buffer versus() {
     mix(out, bigDrum(46.0, 1.2, 0.9, rng.next()), hitAt, 1.0);
     mix(out, cymbal(1.5, rng.next()), hitAt, 0.35);
     const int chord[] = {52, 59, 64, 71};  // E B E B
-    for (int k = 0; k < 4; ++k) mix(out, pluck(hz(chord[k]), 1.5, 0.8, 1.3, rng.next()), hitAt + 0.018 * k, 0.35);
+    for (int k = 0; k < 4; ++k)
+        mix(out, pluck(hz(chord[k]), 1.5, 0.8, 1.3, rng.next()), hitAt + 0.018 * k, 0.35);
     mix(out, bowed(hz(76), 1.3, hz(74), 0.3, rng.next()), hitAt + 0.05, 0.45);
     out.resize(samplesOf(2.2));
     return Reverb::apply(out, 0.5, 0.5, 0.3, 0.3);
@@ -48,7 +51,8 @@ Buffer victory() {
     mix(out, bigDrum(55, 0.8, 0.6, rng.next()), hold, 0.7);
     mix(out, cymbal(1.2, rng.next()), hold, 0.2);
     const int chord[] = {48, 55, 60, 64};
-    for (int k = 0; k < 4; ++k) mix(out, pluck(hz(chord[k]), 2.0, 0.6, 1.6, rng.next()), hold + 0.02 * k, 0.3);
+    for (int k = 0; k < 4; ++k)
+        mix(out, pluck(hz(chord[k]), 2.0, 0.6, 1.6, rng.next()), hold + 0.02 * k, 0.3);
     const int flourish[] = {81, 79, 84};
     const double fAt[] = {1.3, 1.42, 1.55};
     for (int k = 0; k < 3; ++k) {
@@ -91,6 +95,8 @@ Buffer guardedBlow() {
     Buffer out = thump(220.0, 120.0, 0.18, 0.9, rng.next());
     mix(out, woodBlock(520.0, 0.12, rng.next()), 0.0, 0.6);
     mix(out, metalRing(780.0, 0.3, 0.6, rng.next()), 0.003, 0.35);
+    scale(out, 1.0 / peakOf(out));
+    saturate(out, 3.0);  // a dense, solid knock rather than a thin spike
     return Reverb::apply(out, 0.3, 0.5, 0.2, 0.05);
 }
 
@@ -122,10 +128,14 @@ std::vector<SoundSpec> sharedSounds() {
     using K = SoundSpec::Kind;
     auto mono = [](Buffer (*fn)()) { return [fn] { return std::vector<Buffer>{fn()}; }; };
     return {
-        {"Music/begin.mp3", K::Effect, mono(fightGong)},   {"Music/vs.mp3", K::Effect, mono(versus)},
-        {"Music/victory.mp3", K::Effect, mono(victory)},   {"Music/failure.mp3", K::Effect, mono(failure)},
-        {"Music/press.mp3", K::Effect, mono(press)},       {"Music/hit_fangyu.mp3", K::Effect, mono(guardedBlow)},
-        {"Music/zou.mp3", K::Effect, mono(footsteps)},     {"Music/fangun.mp3", K::Effect, mono(somersault)},
+        {"Music/begin.mp3", K::Effect, mono(fightGong)},
+        {"Music/vs.mp3", K::Effect, mono(versus)},
+        {"Music/victory.mp3", K::Effect, mono(victory)},
+        {"Music/failure.mp3", K::Effect, mono(failure)},
+        {"Music/press.mp3", K::Effect, mono(press)},
+        {"Music/hit_fangyu.mp3", K::Effect, mono(guardedBlow)},
+        {"Music/zou.mp3", K::Effect, mono(footsteps)},
+        {"Music/fangun.mp3", K::Effect, mono(somersault)},
     };
 }
 

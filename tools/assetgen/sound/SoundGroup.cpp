@@ -2,6 +2,7 @@
 // encodes MP3 and writes it. With --listen FILE it also decodes what it wrote and puts everything in a row
 // into one WAV file, and prints each sound's length and levels.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -45,10 +46,11 @@ void finishEffect(const std::string& path, Buffer& b) {
 }
 
 void writeListenFile(const std::string& file, const std::vector<SoundSpec>& specs,
-                     const std::vector<std::vector<uint8_t>>& encoded) {
+                     const std::vector<std::vector<uint8_t>>& encoded,
+                     const std::vector<double>& renderSeconds) {
     Buffer all;
     std::vector<Buffer> music;
-    std::printf("%-26s %8s %9s %9s %8s\n", "sound", "seconds", "peak dB", "loud dB", "KB");
+    std::printf("%-26s %8s %9s %9s %8s %8s\n", "sound", "seconds", "peak dB", "loud dB", "KB", "make ms");
     for (size_t i = 0; i < specs.size(); ++i) {
         const auto channels = decodeMp3(encoded[i]);
         Buffer mono(channels[0].size());
@@ -59,8 +61,9 @@ void writeListenFile(const std::string& file, const std::vector<SoundSpec>& spec
             for (const auto& c : channels) v += c[s];
             mono[s] = static_cast<float>(v / channels.size());
         }
-        std::printf("%-26s %8.3f %9.2f %9.2f %8.1f\n", specs[i].path.c_str(), mono.size() / kSampleRate,
-                    gainToDb(peak), gainToDb(loudestRms(mono)), encoded[i].size() / 1024.0);
+        std::printf("%-26s %8.3f %9.2f %9.2f %8.1f %8.0f\n", specs[i].path.c_str(), mono.size() / kSampleRate,
+                    gainToDb(peak), gainToDb(loudestRms(mono)), encoded[i].size() / 1024.0,
+                    renderSeconds[i] * 1000);
         if (specs[i].kind == SoundSpec::Kind::Music) {
             music.push_back(std::move(mono));
         } else {
@@ -89,7 +92,9 @@ void generateSounds(const GenContext& ctx) {
     std::vector<SoundSpec> specs = musicSounds();
     for (auto list : {sharedSounds(), heroSounds()}) specs.insert(specs.end(), list.begin(), list.end());
     std::vector<std::vector<uint8_t>> encoded(specs.size());
+    std::vector<double> renderSeconds(specs.size());
     ctx.parallelFor(specs.size(), [&](size_t i) {
+        const auto start = std::chrono::steady_clock::now();
         const SoundSpec& spec = specs[i];
         std::vector<Buffer> channels = spec.render();
         if (spec.kind == SoundSpec::Kind::Effect) {
@@ -98,13 +103,16 @@ void generateSounds(const GenContext& ctx) {
         }
         encoded[i] = encodeMp3(channels, spec.kind == SoundSpec::Kind::Music ? kMusicKbps : kEffectKbps);
         ctx.writeFile(spec.path, encoded[i]);
+        renderSeconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     const std::string listen = ctx.option("listen");
-    if (!listen.empty()) writeListenFile(listen, specs, encoded);
+    if (!listen.empty()) writeListenFile(listen, specs, encoded, renderSeconds);
 }
 
 GroupRegistration registration{
-    "sounds", generateSounds, {{"listen", "FILE", "also write one WAV of all sounds in a row and print their levels"}}};
+    "sounds",
+    generateSounds,
+    {{"listen", "FILE", "also write one WAV of all sounds in a row and print their levels"}}};
 
 }  // namespace
 

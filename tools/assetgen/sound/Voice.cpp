@@ -17,12 +17,18 @@ using Formants = std::array<double, 4>;
 
 Formants vowelFormants(char v) {
     switch (v) {
-        case 'a': return {760, 1220, 2500, 3500};
-        case 'i': return {300, 2250, 3000, 3600};
-        case 'u': return {330, 800, 2300, 3300};
-        case 'e': return {500, 1800, 2500, 3500};
-        case 'o': return {520, 900, 2450, 3400};
-        case 'A': return {640, 1190, 2390, 3400};
+        case 'a':
+            return {760, 1220, 2500, 3500};
+        case 'i':
+            return {300, 2250, 3000, 3600};
+        case 'u':
+            return {330, 800, 2300, 3300};
+        case 'e':
+            return {500, 1800, 2500, 3500};
+        case 'o':
+            return {520, 900, 2450, 3400};
+        case 'A':
+            return {640, 1190, 2390, 3400};
     }
     throw std::invalid_argument(std::string("unknown vowel '") + v + "'");
 }
@@ -116,7 +122,9 @@ Buffer voice(const VoiceTraits& traits, const Utterance& u, uint64_t seed) {
         }
         double noise = breathHp.process(static_cast<float>(rng.bipolar())) * noiseEnv;
         double burst = 0.0;
-        if (u.plosive && t < 0.012) burst = burstLp.process(burstHp.process(static_cast<float>(rng.bipolar()))) * 1.5 * (1.0 - t / 0.012);
+        if (u.plosive && t < 0.012)
+            burst =
+                burstLp.process(burstHp.process(static_cast<float>(rng.bipolar()))) * 1.5 * (1.0 - t / 0.012);
 
         const double source = lowpassed * voicedEnv * 1.8 + noise;
         double s = 0.0;

@@ -23,9 +23,9 @@ struct VoiceTraits {
 // One utterance: vowels and pitch over time (times are fractions 0..1 of `seconds`).
 struct Utterance {
     double seconds = 0.3;
-    double aspiration = 0.0;  // seconds of "h" before the vowel
-    bool plosive = false;     // a "t" burst before the vowel
-    std::vector<std::pair<double, char>> vowels = {{0.0, 'a'}};  // 'a' 'i' 'u' 'e' 'o' 'A' (as in "up")
+    double aspiration = 0.0;                                      // seconds of "h" before the vowel
+    bool plosive = false;                                         // a "t" burst before the vowel
+    std::vector<std::pair<double, char>> vowels = {{0.0, 'a'}};   // 'a' 'i' 'u' 'e' 'o' 'A' (as in "up")
     std::vector<std::pair<double, double>> pitch = {{0.0, 1.0}};  // ratio of VoiceTraits::f0
     double attack = 0.015;
     double release = 0.4;  // fraction of the vowel spent dying away

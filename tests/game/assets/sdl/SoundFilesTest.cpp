@@ -24,7 +24,9 @@ struct Decoded {
     double peak = 0;          // over all channels
 };
 
-double db(double g) { return 20.0 * std::log10(std::max(g, 1e-9)); }
+double db(double g) {
+    return 20.0 * std::log10(std::max(g, 1e-9));
+}
 
 double loudestRms(const std::vector<float>& x, size_t window) {
     window = std::min(window, x.size());
@@ -100,8 +102,10 @@ TEST_F(SoundFiles, EverySoundDecodesWithItsLengthAndLevels) {
         const double seconds = double(d.mono.size()) / d.rate;
         const double maxSeconds = isMusic(path) ? 60.0 : isJingle(path) ? 3.0 : isSpecial(path) ? 1.5 : 0.8;
         const double minSeconds = isMusic(path) ? 30.0 : 0.03;
-        EXPECT_LE(seconds, maxSeconds) << path << ": " << seconds << " s, at most " << maxSeconds << " s allowed";
-        EXPECT_GE(seconds, minSeconds) << path << ": " << seconds << " s, at least " << minSeconds << " s expected";
+        EXPECT_LE(seconds, maxSeconds)
+            << path << ": " << seconds << " s, at most " << maxSeconds << " s allowed";
+        EXPECT_GE(seconds, minSeconds)
+            << path << ": " << seconds << " s, at least " << minSeconds << " s expected";
         EXPECT_LE(db(d.peak), -1.0) << path << ": peak " << db(d.peak) << " dBFS, at most -1 dBFS allowed";
         EXPECT_GE(db(d.peak), -20.0) << path << ": peak " << db(d.peak) << " dBFS, nearly silent";
         if (isMusic(path)) continue;
@@ -110,7 +114,8 @@ TEST_F(SoundFiles, EverySoundDecodesWithItsLengthAndLevels) {
         const size_t quarterMs = size_t(d.rate / 4000), ms = size_t(d.rate / 1000);
         double head = 0, tail = 0;
         for (size_t i = 0; i < quarterMs; ++i) head = std::max(head, double(std::fabs(d.mono[i])));
-        for (size_t i = 0; i < ms; ++i) tail = std::max(tail, double(std::fabs(d.mono[d.mono.size() - 1 - i])));
+        for (size_t i = 0; i < ms; ++i)
+            tail = std::max(tail, double(std::fabs(d.mono[d.mono.size() - 1 - i])));
         EXPECT_LE(head, 0.05) << path << ": starts with a jump to " << head;
         EXPECT_LE(tail, 0.02) << path << ": ends at level " << tail;
     }
@@ -123,7 +128,8 @@ TEST_F(SoundFiles, EffectsHaveSimilarLoudness) {
     std::sort(levels.begin(), levels.end());
     const double median = levels[levels.size() / 2].first;
     for (const auto& [level, path] : levels)
-        EXPECT_NEAR(level, median, 5.0) << path << " is " << level << " dB against a median of " << median << " dB";
+        EXPECT_NEAR(level, median, 5.0)
+            << path << " is " << level << " dB against a median of " << median << " dB";
 }
 
 TEST_F(SoundFiles, MusicLoopsWithoutGapOrClick) {
@@ -138,7 +144,8 @@ TEST_F(SoundFiles, MusicLoopsWithoutGapOrClick) {
         std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
         const double usual = steps[steps.size() * 999 / 1000];
         const double seam = std::fabs(x.front() - x.back());
-        EXPECT_LE(seam, usual) << path << ": seam jump " << seam << " against " << usual << " inside the loop";
+        EXPECT_LE(seam, usual) << path << ": seam jump " << seam << " against " << usual
+                               << " inside the loop";
         // And no silence on either side of it.
         const size_t edge = size_t(0.02 * rate_);
         const std::vector<float> head(x.begin(), x.begin() + edge), tail(x.end() - edge, x.end());

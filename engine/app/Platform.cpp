@@ -1,0 +1,81 @@
+// Platform: the queue of injected events.
+#include "engine/app/Platform.h"
+
+#include "engine/app/Application.h"
+#include "engine/director/Director.h"
+#include "engine/input/InputDispatcher.h"
+
+namespace eng {
+
+void Platform::touchBegan(int id, Vec2 location) {
+    inject(Kind::Began, id, location, KeyCode::NONE);
+}
+void Platform::touchMoved(int id, Vec2 location) {
+    inject(Kind::Moved, id, location, KeyCode::NONE);
+}
+void Platform::touchEnded(int id, Vec2 location) {
+    inject(Kind::Ended, id, location, KeyCode::NONE);
+}
+void Platform::touchCancelled(int id, Vec2 location) {
+    inject(Kind::Cancelled, id, location, KeyCode::NONE);
+}
+void Platform::keyPressed(KeyCode code) {
+    inject(Kind::KeyDown, 0, {}, code);
+}
+void Platform::keyReleased(KeyCode code) {
+    inject(Kind::KeyUp, 0, {}, code);
+}
+void Platform::sendBackground() {
+    inject(Kind::Background, 0, {}, KeyCode::NONE);
+}
+void Platform::sendForeground() {
+    inject(Kind::Foreground, 0, {}, KeyCode::NONE);
+}
+void Platform::sendQuit(int exitCode) {
+    inject(Kind::Quit, exitCode, {}, KeyCode::NONE);
+}
+
+void Platform::deliverInjected(bool frameRunning) {
+    // Events injected by a callback during delivery wait for the next frame.
+    std::vector<Event> events;
+    events.swap(_injected);
+    InputDispatcher& input = InputDispatcher::instance();
+    Application* app = Application::instance();
+    for (const Event& event : events) {
+        const bool lifecycle =
+            event.kind == Kind::Background || event.kind == Kind::Foreground || event.kind == Kind::Quit;
+        // A background event earlier in the same batch stops the input after it.
+        if (!lifecycle && !(frameRunning && Director::instance().isFrameLoopRunning())) continue;
+        switch (event.kind) {
+            case Kind::Began:
+                input.touchBegan(event.id, event.location);
+                break;
+            case Kind::Moved:
+                input.touchMoved(event.id, event.location);
+                break;
+            case Kind::Ended:
+                input.touchEnded(event.id, event.location);
+                break;
+            case Kind::Cancelled:
+                input.touchCancelled(event.id, event.location);
+                break;
+            case Kind::KeyDown:
+                input.key(event.key, true);
+                break;
+            case Kind::KeyUp:
+                input.key(event.key, false);
+                break;
+            case Kind::Background:
+                if (app) app->enterBackground();
+                break;
+            case Kind::Foreground:
+                if (app) app->enterForeground();
+                break;
+            case Kind::Quit:
+                if (app) app->quit(event.id);
+                break;
+        }
+    }
+}
+
+}  // namespace eng

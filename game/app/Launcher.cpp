@@ -1,0 +1,107 @@
+// Launcher: the order of the desktop start-up and shut-down; everything the trace needs is hooked here.
+#include "game/app/Launcher.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/app/headless/HeadlessPlatform.h"
+#include "engine/app/sdl/SdlPlatform.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Resources.h"
+#include "engine/clock/Clock.h"
+#include "engine/log/Log.h"
+#include "engine/settings/Settings.h"
+#include "game/app/DesktopHost.h"
+#include "game/app/FightGameApp.h"
+#include "game/app/ScriptRunner.h"
+#include "game/app/Trace.h"
+
+Launcher::Launcher(RunnerOptions options, std::string argv0)
+    : _options(std::move(options)), _argv0(std::move(argv0)) {}
+
+Launcher::~Launcher() {
+    if (_logSink >= 0) eng::removeLogSink(_logSink);
+    eng::Audio::setCallObserver(nullptr);
+    DesktopHost::setBackKeyHandler(nullptr);
+    Trace::close();
+}
+
+int Launcher::prepare() {
+    if (!_options.scriptPath.empty()) {
+        std::ifstream file(_options.scriptPath, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "fightgame: cannot read the script '%s'\n", _options.scriptPath.c_str());
+            return 2;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        std::string error;
+        auto commands = Script::parse(text.str(), _options.scriptPath, error);
+        if (!commands) {
+            std::fprintf(stderr, "fightgame: %s\n", error.c_str());
+            return 2;
+        }
+        _commands = std::move(*commands);
+    }
+    if (!_options.tracePath.empty()) {
+        if (!Trace::open(_options.tracePath)) {
+            std::fprintf(stderr, "fightgame: cannot write the trace '%s'\n", _options.tracePath.c_str());
+            return 1;
+        }
+        _logSink = eng::setLogSink(
+            [](eng::LogPriority, const char* tag, const char* text) { Trace::log(tag, text); });
+        eng::Audio::setCallObserver([](const eng::AudioCall& call) { Trace::audio(call); });
+    }
+    Trace::setFrame(0);
+
+    const std::string assets =
+        _options.assetsDir.empty() ? defaultResourceFolder(_argv0) : _options.assetsDir;
+    eng::Resources::instance().setRoot(assets);
+    eng::Audio::setPathResolver(
+        [](const std::string& path) { return eng::Resources::instance().fullPath(path); });
+    if (!_options.dataDir.empty()) eng::Settings::instance().setFolder(_options.dataDir);
+
+    if (_options.headless) {
+        eng::Clock::setFixed(_options.clockStart.value_or(RunnerOptions::kDefaultHeadlessClock));
+        eng::Audio::useHeadless();
+    } else if (_options.clockStart) {
+        eng::Clock::setFixed(*_options.clockStart);
+    }
+    return 0;
+}
+
+int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
+    if (!platform) {
+        if (_options.headless)
+            platform = std::make_unique<eng::HeadlessPlatform>();
+        else
+            platform = std::make_unique<eng::SdlPlatform>();
+    }
+    app.setPlatform(std::move(platform));
+    const bool scripted = !_options.scriptPath.empty();
+    // The desktop plays the Java host: the back key released on the main menu ends the program, except
+    // under a script, which decides when the run ends.
+    DesktopHost::setBackKeyHandler([&app, scripted] {
+        if (!scripted) app.quit(0);
+    });
+
+    if (!app.launch()) {
+        app.finish();
+        return 1;
+    }
+    ScriptRunner runner(app, app.platform(), _options.headless);
+    int code = 0;
+    if (scripted) {
+        code = runner.run(_commands, _options.scriptPath);
+    } else {
+        std::optional<int64_t> frames = _options.frames;
+        if (!frames && _options.headless) frames = RunnerOptions::kDefaultHeadlessFrames;
+        code = runner.runFrames(frames);
+    }
+    // The trace ends with the run; shut-down calls are not part of it.
+    Trace::close();
+    app.finish();
+    return code;
+}

@@ -1,0 +1,33 @@
+// The desktop program around the application object: options, trace, folders, clock, audio, the run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/RunnerOptions.h"
+#include "game/app/Script.h"
+
+namespace eng {
+class Platform;
+}
+class FightGameApp;
+
+class Launcher {
+public:
+    Launcher(RunnerOptions options, std::string argv0);
+    ~Launcher();
+
+    // Reads and checks the script, opens the trace, sets the resource and settings folders, the clock
+    // and the audio backend. 0 when ready, else the exit code (2: bad script, 1: trace not writable).
+    int prepare();
+    // Launches on `platform` (default: headless or the SDL window, as the options say), runs the script
+    // (or the frames, or until quit) and shuts the game down; the exit code.
+    int run(FightGameApp& app, std::unique_ptr<eng::Platform> platform = nullptr);
+
+private:
+    RunnerOptions _options;
+    std::string _argv0;
+    std::vector<ScriptCommand> _commands;
+    int _logSink = -1;
+};

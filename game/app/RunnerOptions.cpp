@@ -1,0 +1,90 @@
+// RunnerOptions: strict parsing (an unknown or incomplete option is an error, never ignored).
+#include "game/app/RunnerOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef FIGHTGAME_RESOURCES_DIR
+#define FIGHTGAME_RESOURCES_DIR ""
+#endif
+
+namespace {
+bool parseInteger(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end || errno) return false;
+    out = value;
+    return true;
+}
+}  // namespace
+
+const char* RunnerOptions::usage() {
+    return "usage: fightgame [--headless] [--data DIR] [--assets DIR] [--clock SECONDS] [--script FILE]\n"
+           "                 [--trace FILE|-] [--frames N]\n"
+           "See docs/runner.md for the script commands and the trace.\n";
+}
+
+std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& args, std::string& error) {
+    RunnerOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--data") {
+            if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(options.assetsDir)) return std::nullopt;
+        } else if (arg == "--script") {
+            if (!value(options.scriptPath)) return std::nullopt;
+        } else if (arg == "--trace") {
+            if (!value(options.tracePath)) return std::nullopt;
+        } else if (arg == "--clock") {
+            int64_t seconds = 0;
+            if (!value(text)) return std::nullopt;
+            if (!parseInteger(text, seconds) || seconds < 0) {
+                error = "--clock wants whole seconds of Unix time, got '" + text + "'";
+                return std::nullopt;
+            }
+            options.clockStart = seconds;
+        } else if (arg == "--frames") {
+            int64_t frames = 0;
+            if (!value(text)) return std::nullopt;
+            if (!parseInteger(text, frames) || frames < 0) {
+                error = "--frames wants a frame count of 0 or more, got '" + text + "'";
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string defaultResourceFolder(const std::string& argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    if (!exe.empty()) {
+        const fs::path beside = exe.parent_path() / "Resources";
+        if (fs::is_directory(beside, ec)) return beside.string();
+    }
+    return FIGHTGAME_RESOURCES_DIR;
+}

@@ -1,0 +1,174 @@
+// Script: a line is split into words; each command checks its own words.
+#include "game/app/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "game/app/Global.h"
+#include "game/app/GlobalFields.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+bool toInt(const std::string& word, int64_t& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(word.c_str(), &end, 10);
+    if (*end || errno) return false;
+    out = value;
+    return true;
+}
+
+bool toFloat(const std::string& word, float& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(word.c_str(), &end);
+    if (*end || errno || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+constexpr int kMaxFinger = 9;
+
+// Reads the optional finger word at `index`; true when absent or valid.
+bool optionalFinger(const std::vector<std::string>& words, size_t index, ScriptCommand& command,
+                    std::string& problem) {
+    if (words.size() <= index) return true;
+    int64_t finger = 0;
+    if (words.size() > index + 1 || !toInt(words[index], finger) || finger < 0 || finger > kMaxFinger) {
+        problem = "the finger must be a number from 0 to " + std::to_string(kMaxFinger);
+        return false;
+    }
+    command.finger = static_cast<int>(finger);
+    return true;
+}
+
+bool parseLine(const std::vector<std::string>& words, ScriptCommand& command, std::string& problem) {
+    const std::string& verb = words[0];
+    const size_t args = words.size() - 1;
+    auto noArgs = [&](Kind kind) {
+        command.kind = kind;
+        if (args != 0) problem = verb + " takes no arguments";
+        return args == 0;
+    };
+    if (verb == "frames") {
+        command.kind = Kind::Frames;
+        if (args != 1 || !toInt(words[1], command.count) || command.count < 0) {
+            problem = "frames wants one frame count of 0 or more";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "tap" || verb == "press") {
+        command.kind = verb == "tap" ? Kind::Tap : Kind::Press;
+        if (args < 1 || args > 2) {
+            problem = verb + " wants a node name and an optional finger";
+            return false;
+        }
+        command.name = words[1];
+        return optionalFinger(words, 2, command, problem);
+    }
+    if (verb == "release" || verb == "up" || verb == "cancel") {
+        command.kind = verb == "release" ? Kind::Release : verb == "up" ? Kind::Up : Kind::Cancel;
+        return optionalFinger(words, 1, command, problem);
+    }
+    if (verb == "down" || verb == "move") {
+        command.kind = verb == "down" ? Kind::Down : Kind::Move;
+        if (args < 2 || args > 3 || !toFloat(words[1], command.x) || !toFloat(words[2], command.y)) {
+            problem = verb + " wants X Y in design points and an optional finger";
+            return false;
+        }
+        return optionalFinger(words, 3, command, problem);
+    }
+    if (verb == "key") {
+        command.kind = Kind::Key;
+        if (args != 1) {
+            problem = "key wants one key name";
+            return false;
+        }
+        command.name = words[1];
+        command.key = eng::keyCodeFromName(words[1]);
+        if (command.key == eng::KeyCode::NONE) {
+            problem = "unknown key '" + words[1] + "'";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "background") return noArgs(Kind::Background);
+    if (verb == "foreground") return noArgs(Kind::Foreground);
+    if (verb == "dump") return noArgs(Kind::Dump);
+    if (verb == "screenshot") {
+        command.kind = Kind::Screenshot;
+        if (args != 1) {
+            problem = "screenshot wants one file name";
+            return false;
+        }
+        command.name = words[1];
+        return true;
+    }
+    if (verb == "set") {
+        command.kind = Kind::Set;
+        if (args < 2) {
+            problem = "set wants a field and its value(s)";
+            return false;
+        }
+        command.name = words[1];
+        command.values.assign(words.begin() + 2, words.end());
+        if (Script::isFighterField(command.name)) {
+            float value = 0;
+            if (command.values.size() != 1 || !toFloat(command.values[0], value)) {
+                problem = command.name + " wants one number";
+                return false;
+            }
+            return true;
+        }
+        if (!GlobalFields::has(command.name)) {
+            problem = "no Global field or fighter value called '" + command.name + "'";
+            return false;
+        }
+        // Check the values on a scratch object; the run sets the real one.
+        Global* scratch = new Global();
+        const bool ok = GlobalFields::set(*scratch, command.name, command.values, problem);
+        scratch->release();
+        return ok;
+    }
+    problem = "unknown command '" + verb + "'";
+    return false;
+}
+
+}  // namespace
+
+bool Script::isFighterField(const std::string& name) {
+    return name == "player.hp" || name == "player.mp" || name == "ai.hp" || name == "ai.mp";
+}
+
+std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text, const std::string& fileName,
+                                                        std::string& error) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream split(line);
+        std::vector<std::string> words;
+        for (std::string word; split >> word;) words.push_back(word);
+        if (words.empty() || words[0][0] == '#') continue;
+        ScriptCommand command;
+        command.line = number;
+        command.text = line;
+        std::string problem;
+        if (!parseLine(words, command, problem)) {
+            error = fileName + ":" + std::to_string(number) + ": " + problem + ": " + line;
+            return std::nullopt;
+        }
+        commands.push_back(std::move(command));
+    }
+    return commands;
+}

@@ -1,0 +1,49 @@
+// A scenario script: one command a line, checked as a whole before the run starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+
+struct ScriptCommand {
+    enum class Kind {
+        Frames,
+        Tap,
+        Press,
+        Release,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Key,
+        Background,
+        Foreground,
+        Set,
+        Dump,
+        Screenshot
+    };
+
+    Kind kind = Kind::Frames;
+    int line = 0;       // 1-based line in the file
+    std::string text;   // the line as written, for messages
+    int64_t count = 0;  // frames
+    std::string name;   // node name (tap, press), key name, field (set), file (screenshot)
+    eng::KeyCode key = eng::KeyCode::NONE;
+    float x = 0, y = 0;  // down, move
+    int finger = 0;
+    std::vector<std::string> values;  // set
+};
+
+class Script {
+public:
+    // Blank lines and lines starting with '#' are skipped. On the first malformed line (unknown command,
+    // wrong arguments, unknown key or Global field, bad value) returns nothing and sets `error` to
+    // "<file>:<line>: <problem>: <the line>".
+    static std::optional<std::vector<ScriptCommand>> parse(const std::string& text,
+                                                           const std::string& fileName, std::string& error);
+    // Fighter values `set` accepts besides the Global fields.
+    static bool isFighterField(const std::string& name);
+};

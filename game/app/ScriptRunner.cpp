@@ -1,0 +1,187 @@
+// ScriptRunner: injects each command's events through the platform and steps the frames it takes.
+#include "game/app/ScriptRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/Platform.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/scene/Scene.h"
+#include "game/app/FightGameApp.h"
+#include "game/app/FightProbe.h"
+#include "game/app/Global.h"
+#include "game/app/GlobalFields.h"
+#include "game/app/Trace.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// Walks the tree in draw order (children with z < 0, the node, then the rest), remembering the last
+// visible and the last hidden match.
+void search(eng::Node* node, const std::string& name, bool visible, eng::Node*& lastVisible,
+            eng::Node*& lastHidden) {
+    visible = visible && node->isVisible();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        search(children[i], name, visible, lastVisible, lastHidden);
+    if (node->getName() == name) (visible ? lastVisible : lastHidden) = node;
+    for (; i < children.size(); ++i) search(children[i], name, visible, lastVisible, lastHidden);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(FightGameApp& app, eng::Platform& platform, bool headless)
+    : _app(app), _platform(platform), _headless(headless) {}
+
+eng::Node* ScriptRunner::findNode(eng::Scene* scene, const std::string& name) {
+    if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) scene = transition->inScene();
+    if (!scene) return nullptr;
+    eng::Node* lastVisible = nullptr;
+    eng::Node* lastHidden = nullptr;
+    search(scene, name, true, lastVisible, lastHidden);
+    return lastVisible ? lastVisible : lastHidden;
+}
+
+void ScriptRunner::tick() {
+    Trace::setFrame(++_frame);
+    _app.stepFrame();
+    if (!_headless && !_app.isQuitRequested())
+        _platform.waitForNextFrame(eng::Director::instance().frameInterval());
+}
+
+int ScriptRunner::runFrames(std::optional<int64_t> frames) {
+    while (!_app.isQuitRequested() && (!frames || _frame < *frames)) tick();
+    return _app.isQuitRequested() ? _app.exitCode() : 0;
+}
+
+bool ScriptRunner::fingerDown(int finger, std::string& error) const {
+    if (_fingers.count(finger)) return true;
+    error = "finger " + std::to_string(finger) + " is not down";
+    return false;
+}
+
+bool ScriptRunner::execute(const ScriptCommand& command, std::string& error, int& failureCode) {
+    failureCode = 2;
+    switch (command.kind) {
+        case Kind::Frames:
+            for (int64_t i = 0; i < command.count && !_app.isQuitRequested(); ++i) tick();
+            return true;
+        case Kind::Tap:
+        case Kind::Press: {
+            eng::Node* node = findNode(eng::Director::instance().runningScene(), command.name);
+            if (!node) {
+                error = "no node called '" + command.name + "' in the running scene";
+                return false;
+            }
+            if (_fingers.count(command.finger)) {
+                error = "finger " + std::to_string(command.finger) + " is already down";
+                return false;
+            }
+            const eng::Size size = node->getContentSize();
+            const eng::Vec2 centre = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+            _platform.touchBegan(command.finger, centre);
+            _fingers[command.finger] = centre;
+            tick();
+            if (command.kind == Kind::Tap) {
+                _platform.touchEnded(command.finger, centre);
+                _fingers.erase(command.finger);
+                tick();
+            }
+            return true;
+        }
+        case Kind::Down: {
+            if (_fingers.count(command.finger)) {
+                error = "finger " + std::to_string(command.finger) + " is already down";
+                return false;
+            }
+            const eng::Vec2 point(command.x, command.y);
+            _platform.touchBegan(command.finger, point);
+            _fingers[command.finger] = point;
+            tick();
+            return true;
+        }
+        case Kind::Move: {
+            if (!fingerDown(command.finger, error)) return false;
+            const eng::Vec2 point(command.x, command.y);
+            _platform.touchMoved(command.finger, point);
+            _fingers[command.finger] = point;
+            tick();
+            return true;
+        }
+        case Kind::Release:
+        case Kind::Up:
+        case Kind::Cancel: {
+            if (!fingerDown(command.finger, error)) return false;
+            const eng::Vec2 point = _fingers[command.finger];
+            if (command.kind == Kind::Cancel)
+                _platform.touchCancelled(command.finger, point);
+            else
+                _platform.touchEnded(command.finger, point);
+            _fingers.erase(command.finger);
+            tick();
+            return true;
+        }
+        case Kind::Key:
+            _platform.keyPressed(command.key);
+            tick();
+            _platform.keyReleased(command.key);
+            tick();
+            return true;
+        case Kind::Background:
+            _platform.sendBackground();
+            // Fingers do not stay down while the game is away (the frame loop cancels them).
+            _fingers.clear();
+            tick();
+            return true;
+        case Kind::Foreground:
+            _platform.sendForeground();
+            tick();
+            return true;
+        case Kind::Set: {
+            if (!_headless) {
+                error = "set is for test set-up and works only with --headless";
+                return false;
+            }
+            if (Script::isFighterField(command.name)) {
+                FightProbe* probe = Trace::fightProbe();
+                if (!probe) {
+                    error = command.name + " needs a running fight";
+                    return false;
+                }
+                const size_t dot = command.name.find('.');
+                const float value = std::strtof(command.values[0].c_str(), nullptr);
+                return probe->setFighterValue(command.name.substr(0, dot), command.name.substr(dot + 1),
+                                              value, error);
+            }
+            return GlobalFields::set(*Global::init(), command.name, command.values, error);
+        }
+        case Kind::Dump:
+            Trace::dump();
+            return true;
+        case Kind::Screenshot:
+            if (!eng::Director::instance().saveScreenshot(command.name)) {
+                error = "cannot write the screenshot '" + command.name + "'";
+                failureCode = 1;
+                return false;
+            }
+            return true;
+    }
+    return true;
+}
+
+int ScriptRunner::run(const std::vector<ScriptCommand>& commands, const std::string& scriptName) {
+    for (const ScriptCommand& command : commands) {
+        if (_app.isQuitRequested()) break;
+        std::string error;
+        int failureCode = 2;
+        if (!execute(command, error, failureCode)) {
+            std::fprintf(stderr, "fightgame: %s:%d: %s: %s\n", scriptName.c_str(), command.line,
+                         error.c_str(), command.text.c_str());
+            return failureCode;
+        }
+    }
+    return _app.isQuitRequested() ? _app.exitCode() : 0;
+}

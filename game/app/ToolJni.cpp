@@ -1,0 +1,60 @@
+// ToolJni: both directions of the Java bridge through the engine's JNI utility.
+// Limits: sendMessage runs on the main thread; revMessage runs on the caller's thread without a hand-over.
+// Depends on jni.h (the JDK's on the desktop), engine jni and log, and the trace.
+#include "game/app/ToolJni.h"
+
+#include "engine/jni/Jni.h"
+#include "engine/log/Log.h"
+#include "game/app/Trace.h"
+
+namespace {
+const char* const kTag = "ToolJni";
+const char* const kClass = "com/tembor/tool/jni/ToolJni";
+}  // namespace
+
+ToolJni* ToolJni::init() {
+    // Thread-safe creation: a message from Java may be the first use.
+    static ToolJni* instance = new ToolJni();
+    return instance;
+}
+
+void ToolJni::sendMessage(const char* text, int code) {
+    if (!text) {
+        ENG_LOGW(kTag, "message %d without text dropped", code);
+        return;
+    }
+    Trace::bridge(text, code);
+    auto method = eng::Jni::findStaticMethod(kClass, "revMessage", "(Ljava/lang/String;I)V");
+    if (!method) return;
+    JNIEnv* env = method->env;
+    jstring jtext = env->NewStringUTF(text);
+    if (!jtext) {
+        env->ExceptionClear();
+        ENG_LOGW(kTag, "cannot make a Java string for \"%s\"; message dropped", text);
+        method->deleteClassRef();
+        return;
+    }
+    env->CallStaticVoidMethod(method->cls, method->method, jtext, static_cast<jint>(code));
+    if (env->ExceptionCheck()) {
+        // A throwing host must not leave an exception pending for the next JNI call.
+        env->ExceptionClear();
+        ENG_LOGW(kTag, "the Java host threw while taking \"%s\" (%d)", text, code);
+    }
+    env->DeleteLocalRef(jtext);
+    method->deleteClassRef();
+}
+
+void ToolJni::revMessage(const char* text, int code) {
+    ToolJniReceiver* target = receiver;
+    if (!target) return;
+    target->onMessage(text, code);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_tembor_tool_jni_ToolJni_sendJniMessage(JNIEnv* env, jclass,
+                                                                                  jstring text, jint code) {
+    if (!env || !text) return;
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars) return;  // out of memory; the JVM has an exception pending for the caller
+    ToolJni::init()->revMessage(chars, static_cast<int>(code));
+    env->ReleaseStringUTFChars(text, chars);
+}

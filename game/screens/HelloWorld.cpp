@@ -1,0 +1,141 @@
+// HelloWorld: the main menu's set-up, switches and keys.
+// Depends on the layout "MainScene/MainScene_1.ExportJson" (widgets "start", "challenge", "bgMusic",
+// "sound"), the switch pictures l1/l2/y1/y2.png and the music "Music/bg.mp3".
+#include "game/screens/HelloWorld.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/director/PageTurnTransition.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/input/KeyListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/app/DesktopHost.h"
+#include "game/app/Global.h"
+#include "game/app/ToolJni.h"
+#include "game/app/Trace.h"
+#include "game/screens/PlaceholderScreen.h"
+
+namespace {
+const char* const kLayout = "MainScene/MainScene_1.ExportJson";
+const char* const kMusic = "Music/bg.mp3";
+const char* const kMusicOn = "l1.png";
+const char* const kMusicOff = "l2.png";
+const char* const kSoundOn = "y1.png";
+const char* const kSoundOff = "y2.png";
+constexpr float kPageTurnSeconds = 1.0f;
+
+// Until the select screens exist, the mode buttons lead to a named stand-in.
+eng::Scene* normalSelectScene() {
+    return PlaceholderScreen::scene("SelectScene");
+}
+eng::Scene* challengeSelectScene() {
+    return PlaceholderScreen::scene("ChallengeSelectScene");
+}
+
+// The music stops before the next screen is built, so music that screen starts keeps playing.
+void leaveMenuFor(eng::Scene* (*nextScene)()) {
+    eng::Audio::instance().stopMusic();
+    eng::Director::instance().replaceScene(eng::PageTurnTransition::create(kPageTurnSeconds, nextScene()));
+}
+}  // namespace
+
+HelloWorld* HelloWorld::create() {
+    auto* layer = new HelloWorld();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+eng::Scene* HelloWorld::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (HelloWorld* layer = HelloWorld::create()) scene->addChild(layer);
+    return scene;
+}
+
+HelloWorld::~HelloWorld() = default;
+
+bool HelloWorld::init() {
+    if (!eng::Layer::init()) return false;
+    Global* global = Global::init();
+
+    eng::Widget* root = eng::LayoutReader::load(kLayout);
+    // A missing layout is logged by the reader; the menu still comes up (empty) so the game goes on.
+    if (!root) root = eng::Widget::create();
+    root->setPosition(0, 0);
+    addChild(root);
+
+    root->find<eng::Button>("start")->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { StartCallBack(sender, type); });
+    root->find<eng::Button>("challenge")
+        ->addTouchHandler(
+            [this](eng::Widget* sender, eng::TouchEventType type) { ChallengeCallBack(sender, type); });
+
+    bgMusicButton = root->find<eng::Button>("bgMusic");
+    bgMusicButton->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { setBgMusicEnable(sender, type); });
+    if (!global->isBgMusicEnable) bgMusicButton->loadTextureNormal(kMusicOff);
+
+    soundButton = root->find<eng::Button>("sound");
+    soundButton->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { setSoundEnable(sender, type); });
+    if (!global->isSoundEnable) soundButton->loadTextureNormal(kSoundOff);
+
+    // Music that is already playing keeps playing.
+    eng::Audio& audio = eng::Audio::instance();
+    if (global->isBgMusicEnable && !audio.isMusicPlaying()) audio.playMusic(kMusic, true);
+
+    ToolJni::init()->sendMessage("Enter MainMenu", 0);
+
+    eng::KeyListener* keys = eng::KeyListener::create();
+    keys->onReleased = [this](eng::KeyCode key) { onKeyReleased(key); };
+    eng::InputDispatcher::instance().addKeyListener(keys, this);
+
+    Trace::screen("HelloWorld");
+    return true;
+}
+
+void HelloWorld::StartCallBack(eng::Ref*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    leaveMenuFor(normalSelectScene);
+}
+
+void HelloWorld::ChallengeCallBack(eng::Ref*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    leaveMenuFor(challengeSelectScene);
+}
+
+void HelloWorld::setBgMusicEnable(eng::Ref*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    Global* global = Global::init();
+    if (global->isBgMusicEnable) {
+        global->isBgMusicEnable = false;
+        eng::Audio::instance().pauseMusic();
+        bgMusicButton->loadTextureNormal(kMusicOff);
+    } else {
+        // Only resumes: after the music was stopped nothing plays until the menu is shown again.
+        global->isBgMusicEnable = true;
+        eng::Audio::instance().resumeMusic();
+        bgMusicButton->loadTextureNormal(kMusicOn);
+    }
+}
+
+void HelloWorld::setSoundEnable(eng::Ref*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    // No audio call: every effect checks the switch itself.
+    Global* global = Global::init();
+    global->isSoundEnable = !global->isSoundEnable;
+    soundButton->loadTextureNormal(global->isSoundEnable ? kSoundOn : kSoundOff);
+}
+
+void HelloWorld::onKeyReleased(eng::KeyCode key) {
+    ToolJni::init()->sendMessage("Game Exit", 8);
+    if (key != eng::KeyCode::BACK) return;
+    eng::Audio::instance().stopMusic();
+    eng::Audio::instance().shutdown();
+    DesktopHost::backKeyReleasedOnMenu();
+}

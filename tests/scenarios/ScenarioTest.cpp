@@ -1,0 +1,287 @@
+// Runs the scenario scripts of this folder through the real program and checks their traces; also the
+// runner's own contract (the trace of a short run, malformed scripts, bad options).
+//
+// Expectations live in the scripts as comments, checked in order against the trace lines:
+//   #> {json}   the next trace line (after the previous match) that contains these fields;
+//   #! {json}   no line containing these fields between the previous "#>" match and the next one
+//               (or the end of the trace);
+//   #exit N     the expected exit code (default 0).
+// "Contains" means every field given is present with the same value; objects are compared the same
+// way, field by field, so {"global":{"challengeLevel":1}} checks one field of a dump.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::vector<json> trace;
+    std::string traceError;  // a line that is not a JSON object with "frame" and "ev"
+    std::string stderrText;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The generated resource folder once it holds the main menu, else the test's stand-in layout.
+std::string menuAssets() {
+    const fs::path real = fs::path(FIGHTGAME_RESOURCES_DIR) / "MainScene" / "MainScene_1.ExportJson";
+    return fs::exists(real) ? FIGHTGAME_RESOURCES_DIR : MENU_FIXTURE_ASSETS;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/scenario-XXXXXX";
+        path_ = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Runs fightgame with `args` (after the program name), stdout to /dev/null, stderr captured.
+RunResult runGame(const std::vector<std::string>& args, const fs::path& work, const fs::path& tracePath) {
+    RunResult result;
+    const fs::path errPath = work / "stderr.txt";
+    std::vector<std::string> argvStrings = {FIGHTGAME_EXE};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argvStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open("/dev/null", O_WRONLY);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.stderrText = readFile(errPath);
+
+    std::istringstream lines(readFile(tracePath));
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        json value = json::parse(line, nullptr, false);
+        if (value.is_discarded() || !value.is_object() || !value.contains("frame") ||
+            !value["frame"].is_number_integer() || !value.contains("ev") || !value["ev"].is_string()) {
+            if (result.traceError.empty())
+                result.traceError = "trace line " + std::to_string(number) + ": " + line;
+            continue;
+        }
+        result.trace.push_back(std::move(value));
+    }
+    return result;
+}
+
+RunResult runScript(const std::string& script, const fs::path& work,
+                    const std::vector<std::string>& extra = {}) {
+    const fs::path scriptPath = work / "script.txt";
+    std::ofstream(scriptPath) << script;
+    const fs::path tracePath = work / "trace.jsonl";
+    std::vector<std::string> args = {"--headless",        "--data",  (work / "data").string(), "--script",
+                                     scriptPath.string(), "--trace", tracePath.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runGame(args, work, tracePath);
+}
+
+// Whether `line` holds every field of `wanted` with the same value (objects field by field).
+bool contains(const json& line, const json& wanted) {
+    if (!wanted.is_object()) return line == wanted;
+    if (!line.is_object()) return false;
+    for (auto it = wanted.begin(); it != wanted.end(); ++it) {
+        if (!line.contains(it.key()) || !contains(line[it.key()], it.value())) return false;
+    }
+    return true;
+}
+
+struct Expectation {
+    bool present;  // "#>" or "#!"
+    json fields;
+    int line;
+};
+
+std::string traceText(const std::vector<json>& trace) {
+    std::string text;
+    for (const json& line : trace) text += "  " + line.dump() + "\n";
+    return text;
+}
+
+std::vector<std::string> scenarioFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(SCENARIO_DIR))
+        if (entry.path().extension() == ".txt" && entry.path().stem() != "CMakeLists")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Scenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Scenario, TraceMeetsTheScriptsExpectations) {
+    const fs::path scriptPath = fs::path(SCENARIO_DIR) / (GetParam() + ".txt");
+    std::vector<Expectation> expectations;
+    int expectedExit = 0;
+    std::istringstream lines(readFile(scriptPath));
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.rfind("#>", 0) == 0 || line.rfind("#!", 0) == 0) {
+            json fields = json::parse(line.substr(2), nullptr, false);
+            ASSERT_FALSE(fields.is_discarded()) << scriptPath << ":" << number << ": not JSON: " << line;
+            expectations.push_back({line[1] == '>', fields, number});
+        } else if (line.rfind("#exit ", 0) == 0) {
+            expectedExit = std::stoi(line.substr(6));
+        }
+    }
+
+    TempDir work;
+    ASSERT_FALSE(work.path().empty());
+    const fs::path tracePath = work.path() / "trace.jsonl";
+    RunResult run = runGame({"--headless", "--data", (work.path() / "data").string(), "--assets",
+                             menuAssets(), "--script", scriptPath.string(), "--trace", tracePath.string()},
+                            work.path(), tracePath);
+    ASSERT_EQ(run.exitCode, expectedExit) << "stderr:\n" << run.stderrText;
+    EXPECT_TRUE(run.traceError.empty()) << run.traceError;
+
+    size_t next = 0;  // first trace line not yet passed
+    std::vector<const Expectation*> absent;
+    auto checkAbsent = [&](size_t from, size_t to) {
+        for (const Expectation* rule : absent)
+            for (size_t i = from; i < to; ++i)
+                EXPECT_FALSE(contains(run.trace[i], rule->fields))
+                    << scriptPath.filename() << ":" << rule->line << ": unexpected " << run.trace[i].dump()
+                    << "\ntrace:\n"
+                    << traceText(run.trace);
+        absent.clear();
+    };
+    for (const Expectation& rule : expectations) {
+        if (!rule.present) {
+            absent.push_back(&rule);
+            continue;
+        }
+        size_t found = next;
+        while (found < run.trace.size() && !contains(run.trace[found], rule.fields)) ++found;
+        ASSERT_LT(found, run.trace.size())
+            << scriptPath.filename() << ":" << rule.line << ": no line with " << rule.fields.dump()
+            << " after trace line " << next << "\ntrace:\n"
+            << traceText(run.trace);
+        checkAbsent(next, found);
+        next = found + 1;
+    }
+    checkAbsent(next, run.trace.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, ::testing::ValuesIn(scenarioFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The run every issue relies on, with the default resource folder.
+TEST(ScenarioRunner, ShortRunWritesTheMenuAndACompleteDump) {
+    TempDir work;
+    const fs::path tracePath = work.path() / "trace.jsonl";
+    std::ofstream(work.path() / "s.txt") << "frames 3\ndump\n";
+    RunResult run = runGame({"--headless", "--data", (work.path() / "d").string(), "--script",
+                             (work.path() / "s.txt").string(), "--trace", tracePath.string()},
+                            work.path(), tracePath);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_TRUE(run.traceError.empty()) << run.traceError;
+
+    const json* firstScreen = nullptr;
+    const json* dump = nullptr;
+    bool bridge = false;
+    for (const json& line : run.trace) {
+        if (line["ev"] == "screen" && !firstScreen) firstScreen = &line;
+        if (line["ev"] == "dump") dump = &line;
+        if (contains(line, {{"ev", "bridge"}, {"text", "Enter MainMenu"}, {"code", 0}})) bridge = true;
+    }
+    ASSERT_NE(firstScreen, nullptr) << traceText(run.trace);
+    EXPECT_EQ((*firstScreen)["name"], "HelloWorld");
+    EXPECT_TRUE(bridge) << "no bridge event for the main menu:\n" << traceText(run.trace);
+    ASSERT_NE(dump, nullptr) << traceText(run.trace);
+    EXPECT_EQ((*dump)["frame"], 3) << "the dump follows three frames";
+    EXPECT_EQ((*dump)["screen"], "HelloWorld");
+    const char* fields[] = {
+        "isFirstTime",       "isBgMusicEnable",    "isSoundEnable",   "playerHeroId",        "aiHeroId",
+        "challengeTeam",     "challengeOpponents", "isChallengeMode", "challengeLevelTeams", "challengeLevel",
+        "playerRemainingHp", "playerRemainingMp",  "aiRemainingHp",   "aiRemainingMp",       "heroLock2",
+        "heroLock4",         "heroLock9",          "heroLock10",      "heroLock11",          "heroLock12"};
+    ASSERT_TRUE((*dump)["global"].is_object());
+    EXPECT_EQ((*dump)["global"].size(), std::size(fields)) << (*dump)["global"].dump();
+    for (const char* field : fields) EXPECT_TRUE((*dump)["global"].contains(field)) << "dump lacks " << field;
+}
+
+TEST(ScenarioRunner, BadScriptsStopWithExitTwoNamingTheLine) {
+    struct Case {
+        const char* script;
+        int line;
+    };
+    const Case cases[] = {
+        {"frames 3\nbogus\n", 2},                       // unknown command
+        {"frames three\n", 1},                          // not a number
+        {"tap\n", 1},                                   // missing name
+        {"key nosuchkey\n", 1},                         // unknown key
+        {"set noSuchField 1\n", 1},                     // unknown field
+        {"set challengeTeam 0 2\n", 1},                 // wrong count
+        {"set isSoundEnable maybe\n", 1},               // wrong value
+        {"# set-up\n\nframes 1\ntap nosuchnode\n", 4},  // a node that cannot be found
+        {"release\n", 1},                               // no finger down
+        {"set player.hp 10\n", 1},                      // no fight running
+    };
+    for (const Case& c : cases) {
+        TempDir work;
+        RunResult run = runScript(c.script, work.path());
+        EXPECT_EQ(run.exitCode, 2) << c.script;
+        const std::string where = "script.txt:" + std::to_string(c.line) + ":";
+        EXPECT_NE(run.stderrText.find(where), std::string::npos)
+            << "the message should name " << where << " for:\n"
+            << c.script << "stderr: " << run.stderrText;
+    }
+}
+
+TEST(ScenarioRunner, BadOptionsExitTwo) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--bogus"}, {"--frames", "-1"}, {"--clock"}}) {
+        TempDir work;
+        RunResult run = runGame(args, work.path(), work.path() / "none");
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_NE(run.stderrText.find("usage"), std::string::npos) << run.stderrText;
+    }
+}
+
+TEST(ScenarioRunner, HeadlessRunWithoutScriptStopsAfterItsFrames) {
+    TempDir work;
+    const fs::path tracePath = work.path() / "trace.jsonl";
+    RunResult run = runGame({"--headless", "--data", (work.path() / "d").string(), "--frames", "5", "--trace",
+                             tracePath.string()},
+                            work.path(), tracePath);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_FALSE(run.trace.empty());
+}
+
+}  // namespace

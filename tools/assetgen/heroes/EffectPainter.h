@@ -1,0 +1,45 @@
+// Paints the effect pictures of a fighter: its special's effect, the ice shell of a frozen fighter, the
+// bonds of a bound fighter, swing trails and hit sparks.
+#pragma once
+
+#include <vector>
+
+#include "tools/assetgen/heroes/HeroLook.h"
+#include "tools/assetgen/heroes/Picture.h"
+
+namespace heroes {
+
+namespace fx {
+inline constexpr const char* kBlast = "fx_blast";        // pivot: centre
+inline constexpr const char* kIceWave = "fx_icewave";    // pivot: on the floor at its near end
+inline constexpr const char* kChains = "fx_chains";      // pivot: near end, centre height
+inline constexpr const char* kCrush = "fx_crush";        // pivot: on the floor at its centre
+inline constexpr const char* kIceBlock = "fx_iceblock";  // pivot: on the floor at its centre
+inline constexpr const char* kBonds = "fx_bonds";        // pivot: the hip joint
+inline constexpr const char* kSlash = "fx_slash";        // pivot: centre of the arc
+inline constexpr const char* kSpark = "fx_spark";        // pivot: centre
+}  // namespace fx
+
+class EffectPainter {
+public:
+    explicit EffectPainter(const HeroLook& look) : look_(look) {}
+
+    // The special's effect plus the shared effects.
+    std::vector<Picture> paintAll() const;
+    // Name of the picture the special shows.
+    static const char* specialPicture(SpecialEffect e);
+
+    Picture blast() const;
+    Picture iceWave() const;
+    Picture chains() const;
+    Picture crush() const;
+    Picture iceBlock() const;
+    Picture bonds() const;
+    Picture slash() const;
+    Picture spark() const;
+
+private:
+    const HeroLook& look_;
+};
+
+}  // namespace heroes

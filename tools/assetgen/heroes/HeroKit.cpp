@@ -1,0 +1,47 @@
+// Builds the pictures first: the animations name them, and the rest pose is measured with them.
+#include "tools/assetgen/heroes/HeroKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "tools/assetgen/heroes/EffectPainter.h"
+#include "tools/assetgen/heroes/PartPainter.h"
+#include "tools/assetgen/heroes/PoseRenderer.h"
+
+namespace heroes {
+
+HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look) {
+    for (Picture& p : PartPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
+    for (Picture& p : EffectPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
+    // Stance widths: the twelve heroes alike, the boss wider. Width grows with the spread almost linearly,
+    // so a few secant steps settle it.
+    const double target = look.id == 12 ? 136 : 94;
+    double a = 0.7, b = 1.5;
+    poses_.setStanceSpread(a);
+    double wa = stanceWidth();
+    poses_.setStanceSpread(b);
+    double wb = stanceWidth();
+    for (int i = 0; i < 6 && std::fabs(wb - target) > 0.5 && wb != wa; ++i) {
+        const double c = std::clamp(b + (target - wb) * (b - a) / (wb - wa), 0.5, 2.0);
+        a = b;
+        wa = wb;
+        b = c;
+        poses_.setStanceSpread(b);
+        wb = stanceWidth();
+    }
+    for (const AnimationSpec& spec : animationTable()) animations_.emplace_back(rig_, poses_, spec);
+}
+
+double HeroKit::stanceWidth() const {
+    const auto box = PoseRenderer(look_, pictures_).bounds(rig_.solve(poses_.stance(0)));
+    return box[2] - box[0];
+}
+
+const SolvedAnimation& HeroKit::animation(const std::string& name) const {
+    for (const auto& a : animations_)
+        if (name == a.spec().name) return a;
+    throw std::runtime_error("no animation " + name);
+}
+
+}  // namespace heroes
