@@ -28,7 +28,82 @@ std::vector<std::string> allSoundPaths() {
 
 std::vector<std::string> allAssetPaths() {
     std::vector<std::string> out;
-    for (const auto& list : {allSoundPaths()}) out.insert(out.end(), list.begin(), list.end());
+    for (const auto& list : {allSoundPaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
+        out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
+std::string stagePicturePath(int n) {
+    return std::to_string(n) + ".jpg";
+}
+
+std::vector<std::string> screenPicturePaths() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= kStageCount; ++n) out.push_back(stagePicturePath(n));
+    for (const char* p :
+         {kTrainingBackground, kTrainingDummy, kVersusBackground, kReadyPicture, kFightPicture, kPlayButton,
+          kBackButton, kEmptyTeamSlot, kMusicOnPicture, kMusicOffPicture, kSoundOnPicture, kSoundOffPicture})
+        out.push_back(p);
+    return out;
+}
+
+std::vector<std::string> layoutPaths() {
+    return {kMainLayout,
+            kFightLayout,
+            kControllerLayout,
+            kPauseLayout,
+            kChallengeFailureLayout,
+            kChallengePassLayout,
+            kChallengeWinLayout,
+            kNormalFailureLayout,
+            kNormalWinLayout};
+}
+
+std::vector<std::string> mapPaths() {
+    return {kSelectMap};
+}
+
+std::vector<std::string> requiredWidgets(const std::string& layout) {
+    if (layout == kMainLayout) return {"start", "challenge", "bgMusic", "sound"};
+    if (layout == kFightLayout)
+        return {"playerHp",      "AIHp",      "playerMp",  "AIMp",  "playerMpFull1",
+                "playerMpFull2", "AIMpFull1", "AIMpFull2", "pause", "comboPicture",
+                "comboNum",      "touxiang1", "touxiang2"};
+    if (layout == kControllerLayout)
+        return {"fight",
+                "introduce",
+                "guideMoveIntroduce",
+                "guideAtkIntroduce",
+                "moveBg",
+                "yuan",
+                "up",
+                "down",
+                "right",
+                "left",
+                "right_up",
+                "right_down",
+                "left_up",
+                "left_down",
+                "ti",
+                "zhongji",
+                "qingji",
+                "fangyu"};
+    if (layout == kPauseLayout) return {"resume", "menu"};
+    if (layout == kChallengeFailureLayout) return {"gameOver", "youLost", "continue"};
+    if (layout == kChallengePassLayout)
+        return {"stars1", "stars2", "stars3", "unlockHero1", "unlockHero2", "continue"};
+    if (layout == kChallengeWinLayout) return {"stars1", "stars2", "stars3", "comboNum", "continue"};
+    if (layout == kNormalFailureLayout) return {"restart", "menu"};
+    if (layout == kNormalWinLayout) return {"stars1", "stars2", "stars3", "comboNum", "menu"};
+    return {};
+}
+
+std::vector<std::string> selectMapObjectNames() {
+    std::vector<std::string> out = {"info"};
+    for (int k = 1; k <= 13; ++k) out.push_back("e" + std::to_string(k));
+    for (int k = 1; k <= 3; ++k) out.push_back("a" + std::to_string(k));
+    out.push_back("play");
+    out.push_back("back");
     return out;
 }
 

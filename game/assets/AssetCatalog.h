@@ -38,4 +38,48 @@ std::vector<std::string> allSoundPaths();
 // Every asset file the game needs, of all kinds (sounds, pictures, layouts, skeletons...).
 std::vector<std::string> allAssetPaths();
 
+// ---- Screens: pictures loaded by path, the UI layouts and the select map ----
+
+inline constexpr int kStageCount = 4;
+// Stage picture n (1..4) in decimal followed by ".jpg": "1.jpg" .. "4.jpg".
+std::string stagePicturePath(int n);
+inline constexpr const char* kTrainingBackground = "TrainingScene/TrainingSceneBg.jpg";
+inline constexpr const char* kTrainingDummy = "muzhuang.png";
+inline constexpr const char* kVersusBackground = "vs.jpg";
+inline constexpr const char* kReadyPicture = "ready.png";  // intro titles, at most 200 wide
+inline constexpr const char* kFightPicture = "fight.png";
+inline constexpr const char* kPlayButton = "play.png";  // select screens
+inline constexpr const char* kBackButton = "back.png";
+inline constexpr const char* kEmptyTeamSlot = "l.png";
+inline constexpr const char* kMusicOnPicture = "l1.png";  // main-menu switches
+inline constexpr const char* kMusicOffPicture = "l2.png";
+inline constexpr const char* kSoundOnPicture = "y1.png";
+inline constexpr const char* kSoundOffPicture = "y2.png";
+
+inline constexpr const char* kMainLayout = "MainScene/MainScene_1.ExportJson";
+inline constexpr const char* kFightLayout = "FightScene/FightScene_1.ExportJson";
+inline constexpr const char* kControllerLayout = "ControllerScene/ControllerScene_1.ExportJson";
+inline constexpr const char* kPauseLayout = "PauseLayer/PauseLayer_1.ExportJson";
+inline constexpr const char* kChallengeFailureLayout =
+    "EndScene/ChallengeFailure/ChallengeFailure_1.ExportJson";
+inline constexpr const char* kChallengePassLayout = "EndScene/ChallengePass/ChallengePass_1.ExportJson";
+inline constexpr const char* kChallengeWinLayout = "EndScene/ChallengeWin/ChallengeWin_1.ExportJson";
+inline constexpr const char* kNormalFailureLayout = "EndScene/NormalFailure/NormalFailure_1.ExportJson";
+inline constexpr const char* kNormalWinLayout = "EndScene/NormalWin/NormalWin_1.ExportJson";
+
+inline constexpr const char* kSelectMap = "SelectScene/selectScene.tmx";
+inline constexpr const char* kSelectMapGroup = "data";
+
+// Pictures the screens load by path (stages, training, versus, intro titles, select buttons, switches).
+std::vector<std::string> screenPicturePaths();
+// The nine UI layouts: main menu, fight HUD, controller, pause and the five results.
+std::vector<std::string> layoutPaths();
+// Tile maps (the select map).
+std::vector<std::string> mapPaths();
+// Widget names the code finds in a layout (empty for a path that is not one of the layouts).
+std::vector<std::string> requiredWidgets(const std::string& layoutPath);
+// Objects the select screens read from the select map's group "data": "info", "e1".."e13", "a1".."a3",
+// "play", "back".
+std::vector<std::string> selectMapObjectNames();
+
 }  // namespace game

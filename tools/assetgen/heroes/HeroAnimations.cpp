@@ -25,30 +25,38 @@ double HeroAnimations::hip() const {
     return look_.body.thigh + look_.body.shin + look_.body.ankle;
 }
 
-// Hand target: x forward from the hip, dy up from the hip (authored units, scaled).
-#define HAND(p, x, dy) Limb::at((p).hipX + (x)*s, hip() + (p).hipY + (dy)*s)
-#define FOOT(x, y) Limb::at((x)*s, (y)*s)
+double HeroAnimations::unit() const {
+    return hip() / kStandardHip;
+}
+
+Limb HeroAnimations::hand(const Pose& p, double x, double dy) const {
+    return Limb::at(p.hipX + x * unit(), hip() + p.hipY + dy * unit());
+}
+
+Limb HeroAnimations::foot(double x, double y) const {
+    return Limb::at(x * unit(), y * unit());
+}
 
 Pose HeroAnimations::stance(double t) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     Pose p;
     const double breathe = (1 - std::cos(2 * M_PI * t)) / 2;
     p.hipY = (-8 - 3 * breathe) * s;
     p.lean = -5;
     p.headTilt = 3;
-    p.legF = FOOT(22 * spread_, 0);
-    p.legB = FOOT(-22 * spread_, 0);
+    p.legF = foot(22 * spread_, 0);
+    p.legB = foot(-22 * spread_, 0);
     const double sway = 2 * breathe;
     if (look_.weapon == Weapon::Gourd) {
         // the drunkard sways back with his gourd at the hip
         p.lean = 4;
         p.headTilt = 10;
-        p.armF = HAND(p, 20, 48 - sway);
-        p.armB = HAND(p, -6, 20 - sway);
+        p.armF = hand(p, 20, 48 - sway);
+        p.armB = hand(p, -6, 20 - sway);
         p.weapon = -90;
     } else if (armed()) {
-        p.armF = HAND(p, 26, 30 - sway);
-        p.armB = HAND(p, 16, 24 - sway);
+        p.armF = hand(p, 26, 30 - sway);
+        p.armB = hand(p, 16, 24 - sway);
         switch (look_.weapon) {
             case Weapon::Katana:
                 p.weapon = 98;
@@ -80,8 +88,8 @@ Pose HeroAnimations::stance(double t) const {
         }
         p.handF = 20;
     } else {
-        p.armF = HAND(p, 36, 42 - sway);
-        p.armB = HAND(p, 22, 32 - sway);
+        p.armF = hand(p, 36, 42 - sway);
+        p.armB = hand(p, 22, 32 - sway);
         p.handF = 15;
     }
     return p;
@@ -126,7 +134,62 @@ std::vector<PoseKey> HeroAnimations::keys(const AnimationSpec& spec) const {
         throw std::runtime_error("no poses for animation " + n);
     if (k.empty() || k.front().frame != 0 || k.back().frame != spec.frames)
         throw std::runtime_error("animation " + n + " must have keys at 0 and at its length");
-    return k;
+    // In-betweens solved from mixed targets: interpolating joint angles alone would swing a planted
+    // foot through the floor between two keys.
+    std::vector<PoseKey> out;
+    for (size_t i = 0; i < k.size(); ++i) {
+        out.push_back(k[i]);
+        if (i + 1 < k.size() && k[i + 1].frame - k[i].frame >= 4)
+            out.push_back({(k[i].frame + k[i + 1].frame) / 2,
+                           between(k[i].pose, k[i + 1].pose,
+                                   double((k[i].frame + k[i + 1].frame) / 2 - k[i].frame) /
+                                       (k[i + 1].frame - k[i].frame))});
+    }
+    return out;
+}
+
+Pose HeroAnimations::between(const Pose& a, const Pose& b, double t) {
+    auto mix = [t](double x, double y) { return x + (y - x) * t; };
+    auto limb = [&](const Limb& x, const Limb& y) {
+        if (x.reach != y.reach) return t < 1 ? x : y;
+        Limb l = x;
+        l.x = mix(x.x, y.x);
+        l.y = mix(x.y, y.y);
+        l.upper = mix(x.upper, y.upper);
+        l.lower = mix(x.lower, y.lower);
+        return l;
+    };
+    auto extra = [&](const Extra& x, const Extra& y) {
+        if (x.picture != y.picture) return x;  // pictures step, like the engine's keys
+        Extra e = x;
+        e.x = mix(x.x, y.x);
+        e.y = mix(x.y, y.y);
+        e.angle = mix(x.angle, y.angle);
+        e.scaleX = mix(x.scaleX, y.scaleX);
+        e.scaleY = mix(x.scaleY, y.scaleY);
+        e.opacity = mix(x.opacity, y.opacity);
+        return e;
+    };
+    Pose p = a;  // stepped fields (face, weapon picture and visibility) stay those of the earlier key
+    p.hipX = mix(a.hipX, b.hipX);
+    p.hipY = mix(a.hipY, b.hipY);
+    p.spin = mix(a.spin, b.spin);
+    p.lean = mix(a.lean, b.lean);
+    p.headTilt = mix(a.headTilt, b.headTilt);
+    p.armF = limb(a.armF, b.armF);
+    p.armB = limb(a.armB, b.armB);
+    p.legF = limb(a.legF, b.legF);
+    p.legB = limb(a.legB, b.legB);
+    p.handF = mix(a.handF, b.handF);
+    p.handB = mix(a.handB, b.handB);
+    p.footF = mix(a.footF, b.footF);
+    p.footB = mix(a.footB, b.footB);
+    p.weapon = mix(a.weapon, b.weapon);
+    p.trail = extra(a.trail, b.trail);
+    p.fx = extra(a.fx, b.fx);
+    p.overlay = extra(a.overlay, b.overlay);
+    p.tint = {mix(a.tint.r, b.tint.r), mix(a.tint.g, b.tint.g), mix(a.tint.b, b.tint.b)};
+    return p;
 }
 
 std::vector<PoseKey> HeroAnimations::ready(int n) const {
@@ -138,7 +201,7 @@ std::vector<PoseKey> HeroAnimations::ready(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::walk(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     // Front and back foot positions (x, lift) over eight steps of the cycle.
     const double f[8][2] = {{22, 0}, {11, 0}, {0, 0}, {-11, 0}, {-20, 0}, {-6, 8}, {8, 10}, {18, 4}};
     const double b[8][2] = {{-20, 0}, {-6, 8}, {8, 10}, {18, 4}, {22, 0}, {11, 0}, {0, 0}, {-11, 0}};
@@ -148,8 +211,8 @@ std::vector<PoseKey> HeroAnimations::walk(int n) const {
         const int j = i % 8;
         const double bob = std::cos(j * M_PI / 2);  // low at the contacts, high when passing
         p.hipY = (-9 - 3 * bob) * s;
-        p.legF = FOOT(f[j][0] * spread_, f[j][1]);
-        p.legB = FOOT(b[j][0] * spread_, b[j][1]);
+        p.legF = foot(f[j][0] * spread_, f[j][1]);
+        p.legB = foot(b[j][0] * spread_, b[j][1]);
         p.footF = f[j][1] > 0 ? -15 : 0;
         p.footB = b[j][1] > 0 ? -15 : 0;
         p.lean = -7;
@@ -167,7 +230,7 @@ std::vector<PoseKey> HeroAnimations::walk(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::somersault(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     std::vector<PoseKey> out;
     Pose p = stance(0);
     out.push_back({0, p});
@@ -183,8 +246,8 @@ std::vector<PoseKey> HeroAnimations::somersault(int n) const {
     Pose up = stance(0);
     up.hipY = 6 * s;
     up.lean = 2;
-    up.legF = FOOT(8, -6);
-    up.legB = FOOT(-4, -6);
+    up.legF = foot(8, -6);
+    up.legB = foot(-4, -6);
     up.footF = -40;
     up.footB = -40;
     up.armF = Limb::bent(165, 10);
@@ -240,7 +303,7 @@ std::vector<PoseKey> HeroAnimations::airKick(int n) const {
     };
     Pose kick = pose(0);
     Pose k1 = kick;
-    k1.trail = {fx::kSlash, 78 * hip() / kStandardHip, -62 * hip() / kStandardHip, -60, 0.7, 0.6, 230};
+    k1.trail = {fx::kSlash, 78 * unit(), -62 * unit(), -60, 0.7, 0.6, 230};
     Pose k2 = kick;
     k2.trail = k1.trail;
     k2.trail.opacity = 0;
@@ -248,35 +311,35 @@ std::vector<PoseKey> HeroAnimations::airKick(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::crouch(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     Pose p = stance(0);
     p.hipY = -46 * s;
     p.lean = -14;
     p.headTilt = 8;
-    p.legF = FOOT(28, 0);
-    p.legB = FOOT(-26, 0);
+    p.legF = foot(28, 0);
+    p.legB = foot(-26, 0);
     p.footB = 0;
-    p.armF = HAND(p, 38, 38);
-    p.armB = HAND(p, 24, 30);
+    p.armF = hand(p, 38, 38);
+    p.armB = hand(p, 24, 30);
     if (armed()) p.weapon = 40;
     return {{0, stance(0)}, {n, p}};
 }
 
 std::vector<PoseKey> HeroAnimations::crouchStrike(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     const Pose low = crouch(8).back().pose;
     Pose sweep = low;
     sweep.hipY = -58 * s;
     sweep.lean = -24;
-    sweep.legF = FOOT(90, 4);
+    sweep.legF = foot(90, 4);
     sweep.footF = 70;
-    sweep.legB = FOOT(-20, 0);
-    sweep.armB = HAND(sweep, 0, 0);
+    sweep.legB = foot(-20, 0);
+    sweep.armB = hand(sweep, 0, 0);
     if (armed()) {
-        sweep.armF = HAND(sweep, 62, 10);
+        sweep.armF = hand(sweep, 62, 10);
         sweep.weapon = -8;
     } else {
-        sweep.armF = HAND(sweep, 30, 40);
+        sweep.armF = hand(sweep, 30, 40);
     }
     Pose s1 = sweep;
     s1.trail = {fx::kSlash, 84 * s, -36 * s, 0, 0.7, 0.35, 230};
@@ -287,7 +350,7 @@ std::vector<PoseKey> HeroAnimations::crouchStrike(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::knockdown(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     const double H = hip();
     auto lying = [&](double lift, double spin) {
         Pose p = stance(0);
@@ -296,14 +359,14 @@ std::vector<PoseKey> HeroAnimations::knockdown(int n) const {
         p.hipX = -4 * s;  // the body lies centred on its place
         p.hipY = -(H - (13 + lift) * s);
         p.lean = 0;
-        p.headTilt = 12;
+        p.headTilt = -30;  // the head lifts a little, so hair and hats stay above the floor
         p.legF = Limb::bent(18, -28);
         p.legB = Limb::bent(6, -12);
         p.footF = 0;
         p.footB = 0;
         p.armF = Limb::bent(150, 20);
         p.armB = Limb::bent(120, 25);
-        p.weapon = 180;
+        p.weapon = 95;  // along the floor behind the head
         return p;
     };
     Pose recoil = stance(0);
@@ -313,21 +376,24 @@ std::vector<PoseKey> HeroAnimations::knockdown(int n) const {
     recoil.hipX = -6 * s;
     recoil.armF = Limb::bent(-20, 50);
     recoil.armB = Limb::bent(-40, 40);
+    if (look_.weapon == Weapon::Hammer) recoil.weapon = 110;
     Pose fall = recoil;
     fall.spin = 38;
     fall.hipX = -14 * s;
     fall.hipY = -24 * s;
-    fall.legF = Limb::bent(35, -35);
-    fall.legB = Limb::bent(15, -25);
+    fall.legF = foot(26, 0);  // the feet stay on the floor while the body goes down
+    fall.legB = foot(8, 0);
     fall.armF = Limb::bent(150, 20);
     fall.armB = Limb::bent(130, 30);
     Pose fall2 = lying(10, 78);
+    fall2.legF = foot(92, 0);
+    fall2.legB = foot(80, 2);
     return {{0, recoil},        {6, fall},          {12, fall2},      {16, lying(0, 90)},
             {20, lying(7, 86)}, {25, lying(0, 90)}, {n, lying(0, 90)}};
 }
 
 std::vector<PoseKey> HeroAnimations::hit(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     Pose recoil = stance(0);
     recoil.hurt = true;
     recoil.hipX = -10 * s;
@@ -335,8 +401,9 @@ std::vector<PoseKey> HeroAnimations::hit(int n) const {
     recoil.headTilt = 16;
     recoil.armF = Limb::bent(-20, 60);
     recoil.armB = Limb::bent(-40, 50);
-    recoil.legF = FOOT(18, 0);
-    recoil.legB = FOOT(-26, 0);
+    if (look_.weapon == Weapon::Hammer) recoil.weapon = 110;
+    recoil.legF = foot(18, 0);
+    recoil.legB = foot(-26, 0);
     const double chestY = look_.body.torso * 0.7;
     Pose a = stance(0);
     a.hurt = true;
@@ -352,24 +419,24 @@ std::vector<PoseKey> HeroAnimations::hit(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::lightAttack(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     Pose wind = stance(0);
     Pose strike = stance(0);
     strike.lean = -12;
     strike.hipX = 6 * s;
-    strike.legF = FOOT(30, 0);
+    strike.legF = foot(30, 0);
     if (armed()) {
-        wind.armF = HAND(wind, 6, 60);
+        wind.armF = hand(wind, 6, 60);
         wind.weapon = 150;
-        strike.armF = HAND(strike, 64, 34);
+        strike.armF = hand(strike, 64, 34);
         strike.weapon = look_.weapon == Weapon::Staff ? 0 : -12;
-        strike.armB = HAND(strike, 20, 24);
+        strike.armB = hand(strike, 20, 24);
         if (look_.weapon == Weapon::Staff) wind.weapon = 20;
     } else {
-        wind.armF = HAND(wind, 16, 40);
-        strike.armF = HAND(strike, 92, 48);
+        wind.armF = hand(wind, 16, 40);
+        strike.armF = hand(strike, 92, 48);
         strike.handF = 80;
-        strike.armB = HAND(strike, 12, 30);
+        strike.armB = hand(strike, 12, 30);
     }
     wind.weaponStowed = strike.weaponStowed = false;
     Pose t1 = strike;
@@ -382,7 +449,7 @@ std::vector<PoseKey> HeroAnimations::lightAttack(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::kick(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     Pose chamber = stance(0);
     chamber.legF = Limb::bent(80, -112);
     chamber.footF = 20;
@@ -390,7 +457,7 @@ std::vector<PoseKey> HeroAnimations::kick(int n) const {
     Pose ext = stance(0);
     ext.legF = Limb::bent(90, -4);
     ext.footF = 70;
-    ext.legB = FOOT(-14, 0);
+    ext.legB = foot(-14, 0);
     ext.lean = 18;
     ext.hipX = -4 * s;
     ext.headTilt = -8;
@@ -405,37 +472,37 @@ std::vector<PoseKey> HeroAnimations::kick(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::heavyAttack(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     Pose wind = stance(0);
     wind.lean = 16;
     wind.hipY = -4 * s;
     wind.hipX = -6 * s;
     wind.headTilt = -4;
-    wind.legB = FOOT(-26, 0);
+    wind.legB = foot(-26, 0);
     Pose strike = stance(0);
     strike.lean = -24;
     strike.hipX = 18 * s;
     strike.hipY = -18 * s;
-    strike.legF = FOOT(44, 0);
-    strike.legB = FOOT(-26, 0);
+    strike.legF = foot(44, 0);
+    strike.legB = foot(-26, 0);
     strike.headTilt = 10;
     if (armed()) {
-        wind.armF = HAND(wind, -8, 92);
-        wind.armB = HAND(wind, 0, 70);
+        wind.armF = hand(wind, -8, 92);
+        wind.armB = hand(wind, 0, 70);
         wind.weapon = 150;
-        strike.armF = HAND(strike, 66, 10);
-        strike.armB = HAND(strike, 40, 14);
+        strike.armF = hand(strike, 66, 10);
+        strike.armB = hand(strike, 40, 14);
         strike.weapon = longWeapon() ? -12 : -40;
         if (look_.weapon == Weapon::Staff) {
             wind.weapon = 130;
             strike.weapon = -20;
         }
     } else {
-        wind.armF = HAND(wind, -12, 82);
-        wind.armB = HAND(wind, 20, 40);
-        strike.armF = HAND(strike, 96, 20);
+        wind.armF = hand(wind, -12, 82);
+        wind.armB = hand(wind, 20, 40);
+        strike.armF = hand(strike, 96, 20);
         strike.handF = 70;
-        strike.armB = HAND(strike, -14, 10);
+        strike.armB = hand(strike, -14, 10);
     }
     wind.weaponStowed = strike.weaponStowed = false;
     Pose mid = strike;
@@ -455,26 +522,26 @@ std::vector<PoseKey> HeroAnimations::heavyAttack(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::special(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     const double T = look_.body.torso;
     std::vector<PoseKey> out;
     Pose charge = stance(0);
     charge.hipY = -18 * s;
     charge.lean = 10;
-    charge.armF = HAND(charge, -16, 26);
-    charge.armB = HAND(charge, -22, 20);
-    charge.legF = FOOT(26, 0);
-    charge.legB = FOOT(-26, 0);
+    charge.armF = hand(charge, -16, 26);
+    charge.armB = hand(charge, -22, 20);
+    charge.legF = foot(26, 0);
+    charge.legB = foot(-26, 0);
     if (armed()) charge.weapon = 160;
 
     Pose release = stance(0);
     release.lean = -15;
     release.hipX = 10 * s;
     release.hipY = -12 * s;
-    release.legF = FOOT(38, 0);
-    release.legB = FOOT(-26, 0);
-    release.armF = HAND(release, 86, 56);
-    release.armB = HAND(release, 80, 48);
+    release.legF = foot(38, 0);
+    release.legB = foot(-26, 0);
+    release.armF = hand(release, 86, 56);
+    release.armB = hand(release, 80, 48);
     release.handF = 90;
     release.handB = 90;
     if (armed()) release.weapon = 10;
@@ -499,8 +566,8 @@ std::vector<PoseKey> HeroAnimations::special(int n) const {
             Pose slam = release;
             slam.hipY = -40 * s;
             slam.lean = -30;
-            slam.armF = HAND(slam, 64, -30);
-            slam.armB = HAND(slam, 44, -20);
+            slam.armF = hand(slam, 64, -30);
+            slam.armB = hand(slam, 44, -20);
             slam.handF = 40;
             const double fy = floorY(slam);
             out.push_back({0, stance(0)});
@@ -514,7 +581,7 @@ std::vector<PoseKey> HeroAnimations::special(int n) const {
         }
         case SpecialEffect::Chains: {
             Pose thrust = release;
-            thrust.armB = HAND(thrust, 10, 30);
+            thrust.armB = hand(thrust, 10, 30);
             const double hx = 80 * s, hy = T * 0.74;
             out.push_back({0, stance(0)});
             out.push_back({8, charge});
@@ -533,19 +600,19 @@ std::vector<PoseKey> HeroAnimations::special(int n) const {
             leap.legB = Limb::bent(40, -100);
             leap.footF = 0;
             leap.footB = -10;
-            leap.armF = HAND(leap, 4, 120);
-            leap.armB = HAND(leap, -4, 100);
+            leap.armF = hand(leap, 4, 120);
+            leap.armB = hand(leap, -4, 100);
             leap.weapon = 120;
             Pose smash = release;
             smash.hipY = -34 * s;
             smash.lean = -32;
             smash.hipX = 22 * s;
-            smash.legF = FOOT(48, 0);
-            smash.legB = FOOT(-28, 0);
-            smash.armF = HAND(smash, 70, -10);
-            smash.armB = HAND(smash, 54, -4);
+            smash.legF = foot(48, 0);
+            smash.legB = foot(-28, 0);
+            smash.armF = hand(smash, 70, -10);
+            smash.armB = hand(smash, 54, -4);
             smash.handF = 30;
-            smash.weapon = armed() ? (longWeapon() ? -20 : -60) : smash.weapon;
+            smash.weapon = armed() ? (longWeapon() ? -20 : -35) : smash.weapon;
             const double fy = floorY(smash);
             out.push_back({0, stance(0)});
             out.push_back({7, charge});
@@ -563,15 +630,15 @@ std::vector<PoseKey> HeroAnimations::special(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::guard(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     Pose g = stance(0);
     g.hipY = -12 * s;
     g.lean = 8;
     g.headTilt = -10;
-    g.legB = FOOT(-26, 0);
+    g.legB = foot(-26, 0);
     // forearms up in front of the face, fists high
-    g.armF = HAND(g, 36, 84);
-    g.armB = HAND(g, 30, 70);
+    g.armF = hand(g, 36, 84);
+    g.armB = hand(g, 30, 70);
     g.handF = armed() ? 10 : 50;
     g.handB = 50;
     if (armed()) g.weapon = look_.weapon == Weapon::Fan ? 80 : 95;
@@ -580,19 +647,18 @@ std::vector<PoseKey> HeroAnimations::guard(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::frozen(int n) const {
-    const double s = hip() / kStandardHip;
     Pose p = stance(0);
     p.lean = 8;
     p.headTilt = 10;
-    p.armF = HAND(p, 30, 70);
-    p.armB = HAND(p, 10, 40);
+    p.armF = hand(p, 30, 70);
+    p.armB = hand(p, 10, 40);
     p.tint = {0.55, 0.8, 1.0};
     p.overlay = {fx::kIceBlock, 0, floorY(p), 0, 1, 1, 255};
     return {{0, p}, {n, p}};
 }
 
 std::vector<PoseKey> HeroAnimations::blownAway(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     std::vector<PoseKey> out;
     for (int i = 0; i <= 4; ++i) {
         Pose p = stance(0);
@@ -619,7 +685,7 @@ std::vector<PoseKey> HeroAnimations::blownAway(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::bound(int n) const {
-    const double s = hip() / kStandardHip;
+    const double s = unit();
     std::vector<PoseKey> out;
     const double lean[] = {0, 3, 0, -3, 0};
     const double tilt[] = {0, 10, 0, -8, 0};
@@ -631,16 +697,13 @@ std::vector<PoseKey> HeroAnimations::bound(int n) const {
         p.hurt = i == 1 || i == 3;
         p.armF = Limb::bent(4, 8);
         p.armB = Limb::bent(-4, 8);
-        p.legF = FOOT(7, 0);
-        p.legB = FOOT(-6, 0);
-        p.weapon = -80;
+        p.legF = foot(7, 0);
+        p.legB = foot(-6, 0);
+        p.weapon = 95;  // held upright against the body
         p.overlay = {fx::kBonds, lean[i] * 0.3 * s, 0, 0, 1, 1, 255};
         out.push_back({i * n / 4, p});
     }
     return out;
 }
-
-#undef HAND
-#undef FOOT
 
 }  // namespace heroes

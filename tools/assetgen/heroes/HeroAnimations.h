@@ -27,6 +27,8 @@ public:
     double stanceSpread() const { return spread_; }
 
 private:
+    // The pose a fraction t of the way from a to b, with the limbs' targets mixed.
+    static Pose between(const Pose& a, const Pose& b, double t);
     std::vector<PoseKey> ready(int n) const;
     std::vector<PoseKey> walk(int n) const;
     std::vector<PoseKey> somersault(int n) const;
@@ -45,6 +47,11 @@ private:
     std::vector<PoseKey> bound(int n) const;
 
     bool armed() const { return look_.weapon != Weapon::None && look_.weaponHand == WeaponHand::Front; }
+    // Authored poses are for a standard fighter; unit() scales them to this one's legs.
+    double unit() const;
+    // Hand target x forward of the hip and dy above it; foot target on the floor (authored units).
+    Limb hand(const Pose& p, double x, double dy) const;
+    Limb foot(double x, double y) const;
     bool longWeapon() const;  // strikes with it must stop above the floor
     double hip() const;       // standing hip height
     double floorY(const Pose& p) const { return -(hip() + p.hipY); }  // floor in the hip's frame

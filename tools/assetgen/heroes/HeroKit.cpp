@@ -16,7 +16,7 @@ HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look) {
     for (Picture& p : EffectPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
     // Stance widths: the twelve heroes alike, the boss wider. Width grows with the spread almost linearly,
     // so a few secant steps settle it.
-    const double target = look.id == 12 ? 136 : 94;
+    const double target = 94;
     double a = 0.7, b = 1.5;
     poses_.setStanceSpread(a);
     double wa = stanceWidth();

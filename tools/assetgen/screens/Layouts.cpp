@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tools/assetgen/screens/ScreenAssetList.h"
+#include "game/assets/AssetCatalog.h"
 #include "tools/assetgen/screens/UiPictures.h"
 
 namespace screens {
@@ -88,10 +88,10 @@ std::string mainMenu() {
     c.push_back(button("challenge", "MainScene/challenge", 400, 104));
     // The switches show their "on" pictures; the menu swaps in l2.png / y2.png for a switch that is off.
     J music = widget("button", "bgMusic", 694, 436);
-    music["normal"] = "l1.png";
+    music["normal"] = game::kMusicOnPicture;
     c.push_back(music);
     J sound = widget("button", "sound", 762, 436);
-    sound["normal"] = "y1.png";
+    sound["normal"] = game::kSoundOnPicture;
     c.push_back(sound);
     return text(r, "main menu: title art, the two mode buttons and the music and sound switches");
 }
@@ -116,7 +116,8 @@ std::string fightHud() {
         c.push_back(picture(who + "Frame", "FightScene/portraitFrame.png", portraitX, 436));
         J face =
             image(s.face, s.sign > 0 ? "SelectScene/Hero/r1.png" : "SelectScene/Hero/r2.png", portraitX, 436);
-        face["scale"] = 0.56;
+        // A fixed size (not a scale), so that mirroring by a scale of -1 keeps the portrait in its frame.
+        face["size"] = pair(72, 72);
         c.push_back(face);
         J hpFrame = picture(who + "HpFrame", "FightScene/hpFrame.png", frameX, 450);
         hpFrame["anchor"] = anchor;
@@ -141,7 +142,9 @@ std::string fightHud() {
             c.push_back(image(who + "MpFull" + std::to_string(k), "FightScene/charge.png", x, 424));
         }
     }
+    // Greyed while the intro runs (the fight disables it until then).
     J pause = button("pause", "FightScene/pause", 400, 446);
+    pause["disabled"] = "FightScene/pause_off.png";
     c.push_back(pause);
     // The combo counter: digits with the word above them; the word is a child so that it shows, hides and
     // pulses with the number.
@@ -308,7 +311,7 @@ std::vector<uint8_t> bytes(const std::string& s) {
 }  // namespace
 
 std::vector<PictureJob> layoutJobs() {
-    using namespace assets;
+    using namespace game;
     return {
         {kMainLayout, [] { return bytes(mainMenu()); }},
         {kFightLayout, [] { return bytes(fightHud()); }},

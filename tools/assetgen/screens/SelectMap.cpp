@@ -9,10 +9,10 @@
 #include <cmath>
 #include <string>
 
+#include "game/assets/AssetCatalog.h"
 #include "tools/assetgen/screens/Canvas.h"
 #include "tools/assetgen/screens/Paint.h"
 #include "tools/assetgen/screens/Rng.h"
-#include "tools/assetgen/screens/ScreenAssetList.h"
 
 namespace screens {
 
@@ -103,12 +103,25 @@ std::vector<uint8_t> background() {
     ink::stroke(cr, kGold, 2.5);
     ink::ellipsePath(cr, kPreview.x, feet, 70, 13);
     ink::stroke(cr, kGold.darker(0.3), 1.5);
-    // Step under the slots.
-    ink::roundedRectPath(cr, 517, down(kSlots[0].y) - 50, 274, 100, 10);
-    setVerticalGradient(cr, down(kSlots[0].y) - 50, down(kSlots[0].y) + 50,
-                        {{0, hex(0x3a1a1a)}, {1, hex(0x1a0a0a)}});
-    cairo_fill_preserve(cr);
-    ink::stroke(cr, kGold.darker(0.35), 1.5);
+    // Stone stairs below the pedestal (the team slots stand on them in challenge mode).
+    const double top = down(kSlots[0].y) - 50, bottom = down(kSlots[0].y) + 50;
+    for (int tier = 0; tier < 2; ++tier) {
+        const double x0 = 517 + (1 - tier) * 22, x1 = 791 - (1 - tier) * 22;
+        const double y0 = top + tier * 40, y1 = tier == 0 ? top + 40 : bottom;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        setVerticalGradient(
+            cr, y0, y1,
+            {{0, hex(0x6a5e58)}, {0.12, hex(0x8a7e76)}, {0.14, hex(0x5a4e48)}, {1, hex(0x2e2624)}});
+        cairo_fill_preserve(cr);
+        ink::stroke(cr, kOutline, 2);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, y0 + 6);
+        cairo_line_to(cr, x1, y0 + 6);
+        ink::setColor(cr, kGold, 0.5);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
     // Heading between the two buttons.
     TextStyle head;
     head.top = hex(0xfffbe6);
@@ -200,7 +213,7 @@ std::string mapText() {
          csv(bg) + "</data>\n </layer>\n";
     s += " <layer id=\"2\" name=\"trim\" width=\"25\" height=\"15\">\n  <data encoding=\"csv\">" + csv(band) +
          "</data>\n </layer>\n";
-    s += " <objectgroup id=\"3\" name=\"data\">\n";
+    s += std::string(" <objectgroup id=\"3\" name=\"") + game::kSelectMapGroup + "\">\n";
     int id = 1;
     auto point = [&](const std::string& name, const std::string& type, Point p) {
         s += "  <object id=\"" + std::to_string(id++) + "\" name=\"" + name + "\"";
@@ -222,7 +235,7 @@ std::string mapText() {
 
 std::vector<PictureJob> selectMapJobs() {
     return {
-        {assets::kSelectMap,
+        {game::kSelectMap,
          [] {
              const std::string t = mapText();
              return std::vector<uint8_t>(t.begin(), t.end());

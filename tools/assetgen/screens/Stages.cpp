@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/assets/AssetCatalog.h"
 #include "tools/assetgen/screens/Canvas.h"
 #include "tools/assetgen/screens/Paint.h"
 #include "tools/assetgen/screens/Rng.h"
@@ -502,7 +503,8 @@ void peakRange(cairo_t* cr, double baseY, int count, double minH, double maxH, u
         cairo_line_to(cr, capR, capY);
         for (int k = 1; k < 8; ++k) {
             const double t = double(k) / 8;
-            cairo_line_to(cr, capR + (capL - capR) * t, capY + ((k % 2) ? h * 0.12 : -h * 0.04) + rng.range(-4, 4));
+            cairo_line_to(cr, capR + (capL - capR) * t,
+                          capY + ((k % 2) ? h * 0.12 : -h * 0.04) + rng.range(-4, 4));
         }
         cairo_line_to(cr, capL, capY);
         cairo_close_path(cr);
@@ -614,11 +616,12 @@ void banner(cairo_t* cr, double x, double top, double w, double h, uint64_t seed
 }
 
 void weaponRack(cairo_t* cr, double x, double base) {
-    outlinedRect(cr, x - 70, base - 150, 140, 10, hex(0x5a3a22));
-    outlinedRect(cr, x - 70, base - 40, 140, 10, hex(0x5a3a22));
-    for (double s : {-1.0, 1.0}) outlinedRect(cr, x + s * 66 - 5, base - 160, 10, 160, hex(0x4a2e1a));
+    const double half = 55;
+    outlinedRect(cr, x - half, base - 150, 2 * half, 10, hex(0x5a3a22));
+    outlinedRect(cr, x - half, base - 40, 2 * half, 10, hex(0x5a3a22));
+    for (double s : {-1.0, 1.0}) outlinedRect(cr, x + s * (half - 4) - 5, base - 160, 10, 160, hex(0x4a2e1a));
     for (int i = 0; i < 5; ++i) {
-        const double wx = x - 48 + i * 24;
+        const double wx = x - 36 + i * 18;
         rect(cr, wx - 2.5, base - 230, 5, 200, hex(0x8a6a3a));
         if (i % 2 == 0) {
             cairo_new_path(cr);
@@ -648,7 +651,7 @@ void trainingHall(cairo_t* cr) {
         for (double xx = x - 80; xx <= x + 80; xx += 32) rect(cr, xx - 1, 86, 3, 120, hex(0x5a3a22));
     }
     for (double x = 375; x < W; x += 500) banner(cr, x, 70, 70, 190, uint64_t(x));
-    for (double x : {250.0, 1250.0, 1750.0}) weaponRack(cr, x, kBackEdge);
+    for (double x : {268.0, 1268.0, 1768.0}) weaponRack(cr, x, kBackEdge);
     // A big drum on a stand.
     const double dx = 750, dy = kBackEdge - 80;
     for (double s : {-1.0, 1.0}) {
@@ -783,12 +786,12 @@ std::vector<uint8_t> stagePicture(void (*paintStage)(cairo_t*), int width) {
 
 std::vector<PictureJob> stageJobs() {
     return {
-        {"1.jpg", [] { return stagePicture(templeCourtyard, kWidth); }},
-        {"2.jpg", [] { return stagePicture(bambooForest, kWidth); }},
-        {"3.jpg", [] { return stagePicture(harbourDusk, kWidth); }},
-        {"4.jpg", [] { return stagePicture(snowyPass, kWidth); }},
-        {"TrainingScene/TrainingSceneBg.jpg", [] { return stagePicture(trainingHall, kWidth); }},
-        {"muzhuang.png", [] { return dummy(); }},
+        {game::stagePicturePath(1), [] { return stagePicture(templeCourtyard, kWidth); }},
+        {game::stagePicturePath(2), [] { return stagePicture(bambooForest, kWidth); }},
+        {game::stagePicturePath(3), [] { return stagePicture(harbourDusk, kWidth); }},
+        {game::stagePicturePath(4), [] { return stagePicture(snowyPass, kWidth); }},
+        {game::kTrainingBackground, [] { return stagePicture(trainingHall, kWidth); }},
+        {game::kTrainingDummy, [] { return dummy(); }},
     };
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "game/assets/AssetCatalog.h"
 #include "tools/assetgen/screens/Canvas.h"
 #include "tools/assetgen/screens/Paint.h"
 #include "tools/assetgen/screens/Rng.h"
@@ -63,7 +64,8 @@ std::vector<uint8_t> title(const std::string& word, int w, int h, double size, c
                 const double y = h * 0.5 + rng.range(-h * 0.12, h * 0.12);
                 cairo_new_path(cr);
                 cairo_move_to(cr, rng.range(2, 10), y + h * 0.05);
-                cairo_curve_to(cr, w * 0.3, y - h * 0.1, w * 0.7, y + h * 0.08, w - rng.range(2, 10), y - h * 0.04);
+                cairo_curve_to(cr, w * 0.3, y - h * 0.1, w * 0.7, y + h * 0.08, w - rng.range(2, 10),
+                               y - h * 0.04);
                 ink::setColor(cr, kOutline, rng.range(0.35, 0.55));
                 cairo_set_line_width(cr, rng.range(h * 0.3, h * 0.42));
                 cairo_stroke(cr);
@@ -535,17 +537,17 @@ std::vector<uint8_t> digits(int gw, int gh, const TextStyle& style) {
     });
 }
 
-std::vector<uint8_t> pauseButton(bool pressed) {
+std::vector<uint8_t> pauseButton(bool pressed, bool disabled = false) {
     const int s = 54;
     return png(s, s, [&](cairo_t* cr) {
-        medallion(cr, s / 2.0, s / 2.0 - 1, s / 2.0 - 1, kRed, pressed);
+        medallion(cr, s / 2.0, s / 2.0 - 1, s / 2.0 - 1, disabled ? hex(0x5a5a5e) : kRed, pressed);
         const double cy = s / 2.0 - 1 + (pressed ? 1 : 0);
         for (double x : {s / 2.0 - 7, s / 2.0 + 3}) {
             ink::roundedRectPath(cr, x - 1, cy - 10, 6, 20, 2);
             ink::setColor(cr, kOutline);
             cairo_set_line_width(cr, 3);
             cairo_stroke_preserve(cr);
-            ink::flatFill(cr, kCream, 1.0, false);
+            ink::flatFill(cr, disabled ? hex(0xa8a8a8) : kCream, 1.0, false);
         }
     });
 }
@@ -757,7 +759,8 @@ std::vector<uint8_t> menuBackground() {
         ink::setColor(cr, near);
         cairo_set_line_width(cr, 16);
         cairo_stroke(cr);
-        for (auto [x0, y0, x1, y1] : {std::tuple{75.0, 300.0, 150.0, 290.0}, {90.0, 250.0, 40.0, 215.0},
+        for (auto [x0, y0, x1, y1] : {std::tuple{75.0, 300.0, 150.0, 290.0},
+                                      {90.0, 250.0, 40.0, 215.0},
                                       {150.0, 205.0, 250.0, 215.0}}) {
             cairo_new_path(cr);
             cairo_move_to(cr, x0, y0);
@@ -765,8 +768,11 @@ std::vector<uint8_t> menuBackground() {
             cairo_set_line_width(cr, 7);
             cairo_stroke(cr);
         }
-        for (auto [x, y, r] : {std::tuple{150.0, 282.0, 46.0}, {45.0, 205.0, 40.0}, {120.0, 196.0, 52.0},
-                               {235.0, 204.0, 44.0}, {195.0, 180.0, 36.0}}) {
+        for (auto [x, y, r] : {std::tuple{150.0, 282.0, 46.0},
+                               {45.0, 205.0, 40.0},
+                               {120.0, 196.0, 52.0},
+                               {235.0, 204.0, 44.0},
+                               {195.0, 180.0, 36.0}}) {
             for (int k = 0; k < 7; ++k) {
                 ink::ellipsePath(cr, x + (k - 3) * r * 0.28, y - std::abs(k - 3) * -2.0 + rng.range(-3, 3),
                                  r * 0.42, r * 0.2);
@@ -860,12 +866,12 @@ std::vector<PictureJob> uiPictureJobs() {
             add(std::string(b.path) + "_down.png", [b] { return button(b.word, b.w, b.h, b.body, true); });
     }
     // Intro titles: at most 200 wide so that they start and end off screen.
-    add("ready.png", [] {
+    add(game::kReadyPicture, [] {
         TextStyle s = golden(184);
         s.outlineWidth = 5;
         return title("READY", 200, 96, 46, s, hex(0x2a6cb0), 0.9, 1, true);
     });
-    add("fight.png", [] {
+    add(game::kFightPicture, [] {
         TextStyle s = fiery(184);
         s.outlineWidth = 5;
         return title("FIGHT!", 200, 96, 50, s, hex(0xb3261e), 0.95, 2, true);
@@ -894,11 +900,11 @@ std::vector<PictureJob> uiPictureJobs() {
     add("EndScene/digits.png", [] { return digits(ui::kEndGlyphW, ui::kEndGlyphH, golden(0)); });
     add("PauseLayer/frame.png", [] { return frame(380, 320, "PAUSED"); });
     // Switches of the main menu and the empty team slot.
-    add("l1.png", [] { return switchIcon(true, true); });
-    add("l2.png", [] { return switchIcon(true, false); });
-    add("y1.png", [] { return switchIcon(false, true); });
-    add("y2.png", [] { return switchIcon(false, false); });
-    add("l.png", [] { return emptySlot(); });
+    add(game::kMusicOnPicture, [] { return switchIcon(true, true); });
+    add(game::kMusicOffPicture, [] { return switchIcon(true, false); });
+    add(game::kSoundOnPicture, [] { return switchIcon(false, true); });
+    add(game::kSoundOffPicture, [] { return switchIcon(false, false); });
+    add(game::kEmptyTeamSlot, [] { return emptySlot(); });
     // HUD.
     add("FightScene/hpBar.png", [] {
         return bar(ui::kHpBarW, ui::kHpBarH, {{0, hex(0xfff080)}, {0.45, hex(0xffb020)}, {1, hex(0xd04010)}});
@@ -913,6 +919,7 @@ std::vector<PictureJob> uiPictureJobs() {
     add("FightScene/portraitFrame.png", [] { return portraitFrame(84); });
     add("FightScene/pause.png", [] { return pauseButton(false); });
     add("FightScene/pause_down.png", [] { return pauseButton(true); });
+    add("FightScene/pause_off.png", [] { return pauseButton(false, true); });
     add("FightScene/combo.png", [] {
         TextStyle s = fiery(124);
         s.outlineWidth = 3;
@@ -936,7 +943,7 @@ std::vector<PictureJob> uiPictureJobs() {
     add("ControllerScene/guideMove.png", [] { return guide("DRAG TO MOVE", true); });
     add("ControllerScene/guideAtk.png", [] { return guide("TAP TO ATTACK", false); });
     // Full-screen pictures.
-    add("vs.jpg", [] { return versusBackground(); });
+    add(game::kVersusBackground, [] { return versusBackground(); });
     add("MainScene/MainSceneBg.jpg", [] { return menuBackground(); });
     add("MainScene/title.png", [] { return gameTitle(); });
     return jobs;

@@ -1,0 +1,289 @@
+// HeroAI: the computer's decision rules, its per-frame step and its walking steps.
+// Limits: main thread only; draws come from the C library's 48-bit generator, reseeded from the engine
+// clock, so a run on the fixed clock repeats exactly. Depends on Hero, FightScene's contact flags and the
+// engine's clock, scheduler and actions.
+#include "game/ai/HeroAI.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/actions/CallFunction.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/clock/Clock.h"
+#include "engine/log/Log.h"
+#include "game/fight/FightScene.h"
+#include "game/fighters/HerosAnim.h"
+
+namespace {
+
+const char* const kTag = "HeroAI";
+constexpr float kStageWidth = 800.0f;
+constexpr int kWaitCalls = 20;
+constexpr int kWalkFrames = 40;
+constexpr float kLungeSeconds = 0.4f;
+constexpr float kJumpDx = 80.0f;
+constexpr float kJumpHeight = 240.0f;
+constexpr float kJumpHalfSeconds = 0.3f;
+constexpr const char* kMoveRightKey = "MoveRight";
+constexpr const char* kMoveLeftKey = "MoveLeft";
+
+// The engine clock in milliseconds as a 32-bit seed. The product wraps modulo 2^32 (unsigned, so the
+// wrap is defined) and the result is read back as a signed value, exactly as a 32-bit int would hold it.
+long clockSeed() {
+    const eng::ClockTime now = eng::Clock::now();
+    const uint32_t ms =
+        static_cast<uint32_t>(now.seconds) * 1000u + static_cast<uint32_t>(now.microseconds) / 1000u;
+    return static_cast<int32_t>(ms);
+}
+
+int drawBelow(int modulo) {
+    return static_cast<int>(lrand48() % modulo);
+}
+
+}  // namespace
+
+HeroAI* HeroAI::myCreate(int id) {
+    auto* ai = new HeroAI();
+    ai->myInit(id);
+    ai->autorelease();
+    return ai;
+}
+
+bool HeroAI::myInit(int id) {
+    Hero::myInit(id);
+    walkStep = 3.0f;
+    slideStep = 6.0f;
+    moveFrameCount = 0;
+    holdFrameCount = 0;
+    isActing = false;
+    isWaiting = true;
+    waitFrameCount = 0;
+    // Mirrored, the body lies left of the origin; moving right by its width keeps it on the same ground.
+    setScaleX(-1.0f);
+    setPositionX(getPositionX() + skeletonWidth(this));
+    isFacingRight = false;
+    return true;
+}
+
+HeroAI::~HeroAI() = default;
+
+void HeroAI::addPlayerHero(Hero*& player) {
+    playerHero = player;
+}
+
+float HeroAI::skeletonWidth(const Hero* hero) {
+    return hero->herosAnim->getBoundingBox().size.width;
+}
+
+float HeroAI::centre(const Hero* hero) {
+    const float half = skeletonWidth(hero) / 2;
+    return hero->getPositionX() + (hero->isFacingRight ? half : -half);
+}
+
+bool HeroAI::isNeedWait() {
+    if (!isWaiting) return false;
+    if (++waitFrameCount >= kWaitCalls) isWaiting = false;
+    return true;
+}
+
+bool HeroAI::isNeedMove(float& distance) {
+    const float ownWidth = skeletonWidth(this);
+    const int c1 = std::abs(static_cast<int>(centre(this)));
+    const int c2 = std::abs(static_cast<int>(centre(playerHero)));
+    const bool faceRight = c1 <= c2;
+    if (faceRight != isFacingRight) {
+        isFacingRight = faceRight;
+        // Turning swaps which edge the origin marks; the shift keeps the body where it was on screen.
+        if (faceRight) {
+            setScaleX(1.0f);
+            setPositionX(getPositionX() - ownWidth);
+        } else {
+            setScaleX(-1.0f);
+            setPositionX(getPositionX() + ownWidth);
+        }
+    }
+    distance = static_cast<float>(std::abs(c1 - c2));
+    return distance > 1.6 * ownWidth;
+}
+
+bool HeroAI::isNeedAtk(float distance, HEROSTATE& action) {
+    srand48(clockSeed());
+    const int r = drawBelow(11);
+    // The band factors are decimal fractions; they are applied in double precision.
+    const double w = skeletonWidth(playerHero);
+    if (distance > 1.3 * w && distance <= 1.6 * w) {
+        if (r <= 4) {
+            action = LIGHT_ATTACK;
+            lunge(40.0f, false);
+        } else if (r <= 8) {
+            action = HEAVY_ATTACK;
+            lunge(20.0f, true);
+        } else {
+            action = JUMP;
+        }
+        return true;
+    }
+    if (distance > 0.7 * w && distance <= 1.3 * w) {
+        lunge(10.0f, true);
+        action = r <= 4 ? KICK : r <= 6 ? HEAVY_ATTACK : LIGHT_ATTACK;
+        return true;
+    }
+    if (distance >= 0 && distance <= 0.7 * w) {
+        static constexpr HEROSTATE kClose[11] = {HEAVY_ATTACK, HEAVY_ATTACK, LIGHT_ATTACK, LIGHT_ATTACK,
+                                                 CROUCH,       CROUCH,       DEFEND,       DEFEND,
+                                                 JUMP,         JUMP,         JUMP};
+        action = kClose[r];
+        return true;
+    }
+    return false;
+}
+
+void HeroAI::lunge(float length, bool contactChecked) {
+    if (isActing) return;
+    if (contactChecked &&
+        (isFacingRight ? FightScene::isPlayerLeftCollision : FightScene::isPlayerRightCollision))
+        return;
+    isActing = true;
+    const float dx = isFacingRight ? length : -length;
+    runAction(eng::Sequence::create({eng::MoveBy::create(kLungeSeconds, eng::Vec2(dx, 0)),
+                                     eng::CallFunction::create([this] { isActing = false; })}));
+}
+
+bool HeroAI::isNeedDAZHAO() {
+    if (isAtkDone) return false;
+    const int r = drawBelow(10);
+    return (r <= 3 && isMpBox1Full) || isMpBox2Full;
+}
+
+void HeroAI::update(float) {
+    float distance = 0;
+    switch (state) {
+        case READY: {
+            if (isNeedWait()) return;  // not even the end-of-animation check during the pause
+            if (!hasPlayer()) return;
+            if (isNeedMove(distance)) {
+                changeState(WALK);
+                scheduleWalk(isFacingRight);
+            }
+            HEROSTATE action = READY;
+            if (isNeedAtk(distance, action)) changeState(action);
+            if (isNeedDAZHAO()) {
+                changeState(SPECIAL);
+                if (isMpBox2Full)
+                    isMpBox2Full = false;
+                else
+                    isMpBox1Full = false;
+            }
+            break;
+        }
+        case JUMP:
+            if (isActing) return;  // in the air
+            if (hasPlayer()) jumpAway();
+            break;
+        case FROZEN:
+        case BLOWN_AWAY:
+        case BOUND: {
+            const int frames = state == FROZEN ? 150 : state == BLOWN_AWAY ? 90 : 180;
+            // ">=": a count carried over from a cut-short effect must end the next one early, never
+            // leave the fighter in it for good.
+            if (++stateFrameCount >= frames) {
+                changeState(READY);
+                stateFrameCount = 0;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+
+    if (herosAnim->isPlaying()) return;
+    switch (state) {
+        case DEFEND:
+            if (++holdFrameCount > 59) {
+                holdFrameCount = 0;
+                changeState(READY);
+            }
+            break;
+        case CROUCH:
+            if (++holdFrameCount > 9) {
+                holdFrameCount = 0;
+                changeState(CROUCH_STRIKE);  // a crouch always ends in a low strike
+            }
+            break;
+        case KNOCKDOWN:
+            if (++holdFrameCount > 64) {
+                holdFrameCount = 0;
+                changeState(READY);
+            }
+            break;
+        default:
+            changeState(READY);
+            break;
+    }
+    isAtkDone = false;
+}
+
+bool HeroAI::hasPlayer() {
+    if (playerHero) return true;
+    if (!missingPlayerLogged) {
+        eng::logPrint(eng::LogPriority::Error, kTag, "HeroAI %d has no player: call addPlayerHero first", id);
+        missingPlayerLogged = true;
+    }
+    return false;
+}
+
+void HeroAI::jumpAway() {
+    isActing = true;
+    changeState(JUMP);  // the somersault and its cue start over
+    const float x = getPositionX();
+    float dx = 0;
+    if (playerHero->getPositionX() >= x) {
+        if (x - kJumpDx >= 0) dx = -kJumpDx;
+    } else {
+        if (x + kJumpDx <= kStageWidth) dx = kJumpDx;
+    }
+    runAction(eng::Sequence::create({eng::MoveBy::create(kJumpHalfSeconds, eng::Vec2(dx, kJumpHeight)),
+                                     eng::MoveBy::create(kJumpHalfSeconds, eng::Vec2(dx, -kJumpHeight)),
+                                     eng::CallFunction::create([this] {
+                                         if (state != FROZEN && state != BLOWN_AWAY && state != BOUND)
+                                             changeState(READY);
+                                         isActing = false;
+                                     })}));
+}
+
+void HeroAI::scheduleWalk(bool right) {
+    const char* key = right ? kMoveRightKey : kMoveLeftKey;
+    // A walk already under way keeps running with its count untouched.
+    if (isScheduled(key)) return;
+    if (right)
+        schedule([this](float dt) { MoveRight(dt); }, key);
+    else
+        schedule([this](float dt) { MoveLeft(dt); }, key);
+}
+
+void HeroAI::MoveRight(float) {
+    walkStepBy(1.0f, kMoveRightKey);
+}
+
+void HeroAI::MoveLeft(float) {
+    walkStepBy(-1.0f, kMoveLeftKey);
+}
+
+void HeroAI::walkStepBy(float direction, const char* key) {
+    ++moveFrameCount;
+    const float step = state == WALK ? walkStep : slideStep;
+    const float x = getPositionX();
+    const float width = getBoundingBox().size.width;
+    // Facing left the origin is the body's right edge, so the left bound is the width itself.
+    if (direction > 0) {
+        if (x + step + width < kStageWidth) setPositionX(x + step);
+    } else {
+        if (x - step > width) setPositionX(x - step);
+    }
+    if (moveFrameCount > kWalkFrames - 1) {
+        unschedule(key);
+        moveFrameCount = 0;
+    }
+}

@@ -1,0 +1,66 @@
+// The computer's fighter: a Hero that decides for itself and ends its own states.
+#pragma once
+
+#include "game/fighters/Hero.h"
+
+// Decides once per frame while it stands in READY (opening pause, facing and approach, attack choice with
+// a lunge, special move) and ends its own states: attacks, hits and walks as soon as their animation
+// stops, guards, crouches and knock-downs after a hold, the three special effects after their frames.
+class HeroAI : public Hero {
+public:
+    // Builds computer hero `id` (0..12) facing left; autoreleased. The creator adds it, calls
+    // changeState(READY), places it and hands it the player with addPlayerHero before the first frame.
+    static HeroAI* myCreate(int id);
+    // Hero set-up, the AI's start values, then mirrored to face left. Always true.
+    bool myInit(int id);
+    ~HeroAI() override;
+
+    // The player's fighter; not owned. Must be set before the AI's first frame.
+    void addPlayerHero(Hero*& player);
+
+    // True during the opening pause: the first 20 calls.
+    bool isNeedWait();
+    // Turns to face the player (a tie faces right), writes the distance between the two truncated
+    // centres and says whether it is farther than 1.6 own skeleton widths.
+    bool isNeedMove(float& distance);
+    // Draws an action for `distance` (measured in player skeleton widths W: up to 0.7 W, 1.3 W, 1.6 W) and
+    // may start a lunge toward the player. False beyond 1.6 W, leaving `action` as it was.
+    bool isNeedAtk(float distance, HEROSTATE& action);
+    // Whether to fire the special now: always with the second charge full, on 4 draws in 10 with only the
+    // first; never while the current attack is already resolved.
+    bool isNeedDAZHAO();
+
+    // The AI's per-frame step; replaces the plain hero's (the AI has no knock-down timer).
+    void update(float dt) override;
+    // Walking steps, scheduled every frame for 40 frames; the frame time is not used.
+    void MoveRight(float dt);
+    void MoveLeft(float dt);
+
+    Hero* playerHero = nullptr;
+    float walkStep = 3.0f;   // points per frame of a walk while in WALK
+    float slideStep = 6.0f;  // points per frame of a walk in any other state
+    int moveFrameCount = 0;  // shared by MoveRight and MoveLeft
+    int holdFrameCount = 0;  // shared by the guard, crouch and knock-down holds
+    bool isActing = false;   // a lunge or a jump is running
+    bool isWaiting = true;   // the opening pause is running
+    int waitFrameCount = 0;
+
+protected:
+    HeroAI() = default;
+    const char* traceWho() const override { return "ai"; }
+
+private:
+    // Width of the skeleton's box in the current pose, in the hero's own (unmirrored) coordinates.
+    static float skeletonWidth(const Hero* hero);
+    static float centre(const Hero* hero);
+    // A 0.4 s move of `length` points toward the player unless one is already running or, when checked,
+    // the player's body blocks the way.
+    void lunge(float length, bool contactChecked);
+    void jumpAway();
+    // Without a player the AI cannot decide or jump; it stands still and says so once in the log.
+    bool hasPlayer();
+    void scheduleWalk(bool right);
+    void walkStepBy(float direction, const char* key);
+
+    bool missingPlayerLogged = false;
+};

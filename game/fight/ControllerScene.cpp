@@ -1,0 +1,407 @@
+// ControllerScene: the pad's touch tracking, the pad operations, walking, jumps and slides, the buttons,
+// the special and the "fight" button.
+// Limits: one hero, one background; the layout must hold every named widget (a missing one becomes an
+// invisible placeholder and logs a line). Depends on the layout
+// "ControllerScene/ControllerScene_1.ExportJson", Hero, the fight's collision flags and the versus screen's
+// scene.
+#include "game/fight/ControllerScene.h"
+
+#include <cmath>
+
+#include "engine/actions/Blink.h"
+#include "engine/actions/CallFunction.h"
+#include "engine/actions/Forever.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/director/Director.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/fight/FightScene.h"
+#include "game/fighters/Hero.h"
+#include "game/screens/Vs.h"
+
+namespace {
+
+const char* const kLayout = "ControllerScene/ControllerScene_1.ExportJson";
+
+// Screen width and the background's scroll range (its x stays strictly inside).
+constexpr float kScreenWidth = 800;
+constexpr float kBgMinX = -1180;
+constexpr float kBgMaxX = -20;
+
+constexpr float kJumpHeight = 240;
+constexpr float kJumpHalfSeconds = 0.3f;
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kSlideStepInterval = 0.02f;
+
+// The versus screen's scene, the next step after training.
+eng::Scene* versusScene() {
+    return Vs::scene();
+}
+
+}  // namespace
+
+ControllerScene* ControllerScene::create() {
+    auto* layer = new ControllerScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ControllerScene::~ControllerScene() = default;
+
+bool ControllerScene::init() {
+    if (!eng::Layer::init()) return false;
+    walkStep = 3;
+    slideStep = 6;
+    actionLock = false;
+    isStickActive = false;
+    firstTap = false;
+    secondTap = false;
+    lastTapSide = 0;
+
+    rootWidget = eng::LayoutReader::load(kLayout);
+    // The reader has logged why; an empty root keeps the host screen usable (every widget a placeholder).
+    if (!rootWidget) rootWidget = eng::Widget::create();
+    addChild(rootWidget);
+    rootWidget->setSwallowTouches(false);
+
+    addPanel();
+    return true;
+}
+
+void ControllerScene::addPanel() {
+    fightButton = rootWidget->find<eng::Button>("fight");
+    fightButton->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { Fight(sender, type); });
+
+    introduce = rootWidget->findWidget("introduce");
+    guideMoveIntroduce = rootWidget->findWidget("guideMoveIntroduce");
+    guideAtkIntroduce = rootWidget->findWidget("guideAtkIntroduce");
+    for (eng::Widget* picture : {guideMoveIntroduce, guideAtkIntroduce})
+        picture->runAction(eng::Forever::create(eng::Blink::create(1.0f, 1)));
+
+    moveBg = rootWidget->findWidget("moveBg");
+    moveBg->setSwallowTouches(false);
+
+    yuan = moveBg->findWidget("yuan");
+    yuanHomePos = yuan->getPosition();
+    yuanWorldPos = moveBg->convertToWorldSpace(yuanHomePos);
+
+    eng::Widget** zones[] = {&upZone,      &downZone,      &rightZone,  &leftZone,
+                             &rightUpZone, &rightDownZone, &leftUpZone, &leftDownZone};
+    const char* zoneNames[] = {"up",       "down",       "right",   "left",
+                               "right_up", "right_down", "left_up", "left_down"};
+    for (int i = 0; i < 8; ++i) {
+        *zones[i] = moveBg->findWidget(zoneNames[i]);
+        (*zones[i])->setSwallowTouches(false);
+    }
+
+    eng::TouchListener* listener = eng::TouchListener::create();
+    listener->onBegan = [this](eng::Touch* touch) { return onTouchBegan(touch); };
+    listener->onMoved = [this](eng::Touch* touch) { onTouchMoved(touch); };
+    listener->onEnded = [this](eng::Touch* touch) { onTouchEnded(touch); };
+    eng::InputDispatcher::instance().addTouchListener(listener, this);
+
+    const char* buttonNames[] = {"ti", "zhongji", "qingji", "fangyu"};
+    const int tags[] = {kTagKick, kTagHeavy, kTagLight, kTagDefend};
+    for (int i = 0; i < 4; ++i) {
+        eng::Button* button = rootWidget->find<eng::Button>(buttonNames[i]);
+        button->addTouchHandler(
+            [this](eng::Widget* sender, eng::TouchEventType type) { FightTouchCallBack(sender, type); });
+        button->setTag(tags[i]);
+    }
+}
+
+void ControllerScene::setBg(eng::Sprite* const& background) {
+    bg = background;
+}
+
+void ControllerScene::setHero(Hero* const& player) {
+    hero = player;
+}
+
+eng::Rect ControllerScene::padWorldBox() const {
+    const eng::Rect box = moveBg->getBoundingBox();
+    const eng::Node* parent = moveBg->getParent();
+    return parent ? parent->getNodeToWorldTransform().applyToRect(box) : box;
+}
+
+bool ControllerScene::heroIsHelpless() const {
+    const HEROSTATE state = hero->getState();
+    return state == KNOCKDOWN || state == SPECIAL || state == FROZEN || state == BLOWN_AWAY || state == BOUND;
+}
+
+void ControllerScene::whileSteerable(void (ControllerScene::*operation)(float), float dt) {
+    // A held zone keeps its schedule but rests while the hero cannot be steered, exactly like a new touch
+    // would: otherwise its walk request would end a special on the frame after it starts (the special is
+    // not a locked state), and a frozen, bound or thrown hero would slide along the floor.
+    if (heroIsHelpless()) return;
+    (this->*operation)(dt);
+}
+
+// ---- touch tracking ----
+
+bool ControllerScene::onTouchBegan(eng::Touch* touch) {
+    const eng::Vec2 screen = touch->getLocation();
+    const eng::Vec2 p = moveBg->convertToNodeSpace(screen);
+    isTouchRightLeft(p);
+    if (!padWorldBox().containsPoint(screen)) return false;
+    const float d = screen.distance(yuanWorldPos);
+    if (d <= moveBg->getContentSize().width * 3 / 5) {
+        yuan->setPosition(p);
+        isStickActive = true;
+    }
+    IsButtonTouch(p);
+    return true;
+}
+
+void ControllerScene::onTouchMoved(eng::Touch* touch) {
+    unscheduleAll();
+    if (!isStickActive) return;
+    const double r = moveBg->getContentSize().width / 2.0;
+    const eng::Vec2 t = touch->getLocation();
+    const double dx = double(t.x) - yuanWorldPos.x;
+    const double dy = double(t.y) - yuanWorldPos.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    // At the very centre there is no direction: the knob stays where it was and no zone is chosen.
+    if (d == 0) return;
+    const eng::Vec2 rim(float(yuanWorldPos.x + dx * r / d), float(yuanWorldPos.y + dy * r / d));
+    const eng::Vec2 p = moveBg->convertToNodeSpace(rim);
+    yuan->setPosition(p);
+    IsButtonTouch(p);
+}
+
+void ControllerScene::onTouchEnded(eng::Touch*) {
+    yuan->setPosition(yuanHomePos);
+    unscheduleAll();
+    isStickActive = false;
+    if (hero && hero->getState() == CROUCH) hero->changeState(READY);
+}
+
+bool ControllerScene::IsButtonTouch(eng::Vec2 p) {
+    if (!hero || heroIsHelpless()) return false;
+    struct ZoneOperation {
+        eng::Widget* zone;
+        void (ControllerScene::*operation)(float);
+        const char* key;
+        bool rightAway;
+    };
+    const ZoneOperation table[] = {
+        {upZone, &ControllerScene::TouchUp, "TouchUp", false},
+        {downZone, &ControllerScene::TouchDown, "TouchDown", false},
+        {rightZone, &ControllerScene::TouchRight, "TouchRight", true},
+        {leftZone, &ControllerScene::TouchLeft, "TouchLeft", true},
+        {rightUpZone, &ControllerScene::TouchRightUp, "TouchRightUp", true},
+        {rightDownZone, &ControllerScene::TouchRightDown, "TouchRightDown", false},
+        {leftUpZone, &ControllerScene::TouchLeftUp, "TouchLeftUp", true},
+        {leftDownZone, &ControllerScene::TouchLeftDown, "TouchLeftDown", false},
+    };
+    for (const ZoneOperation& entry : table) {
+        if (!entry.zone->getBoundingBox().containsPoint(p)) continue;
+        auto operation = entry.operation;
+        if (entry.rightAway) (this->*operation)(0);
+        schedule([this, operation](float dt) { whileSteerable(operation, dt); }, entry.key);
+        return true;
+    }
+    return false;
+}
+
+void ControllerScene::isTouchRightLeft(eng::Vec2 p) {
+    auto tapOn = [this](int32_t side) {
+        if (lastTapSide != side) {
+            lastTapSide = side;
+            firstTap = false;
+            secondTap = false;
+        }
+        if (!firstTap)
+            firstTap = true;
+        else
+            secondTap = true;
+    };
+    if (rightZone->getBoundingBox().containsPoint(p)) {
+        tapOn(2);
+    } else if (leftZone->getBoundingBox().containsPoint(p)) {
+        tapOn(1);
+    } else {
+        firstTap = false;
+        secondTap = false;
+    }
+}
+
+// ---- walking ----
+
+void ControllerScene::MoveRight(float dt) {
+    hero->changeState(WALK);
+    MoveRightJudge(dt);
+}
+
+void ControllerScene::MoveLeft(float dt) {
+    hero->changeState(WALK);
+    MoveLeftJudge(dt);
+}
+
+void ControllerScene::MoveRightJudge(float) {
+    if (!hero) return;
+    const float w = hero->getBoundingBox().size.width;
+    if (!hero->isFacingRight) {
+        // Mirroring flips the body around the hero's origin: shift it back so it stays where it was.
+        hero->setScaleX(1.0f);
+        hero->isFacingRight = true;
+        hero->setPositionX(hero->getPositionX() - w);
+    }
+    const float step = float(hero->getState() == WALK ? walkStep : slideStep);
+    if (hero->getPositionX() + step + w < kScreenWidth && !FightScene::isPlayerRightCollision)
+        hero->setPositionX(hero->getPositionX() + step);
+    if (bg && bg->getPositionX() - walkStep > kBgMinX && !FightScene::isPlayerRightCollision)
+        bg->setPositionX(bg->getPositionX() - walkStep);
+}
+
+void ControllerScene::MoveLeftJudge(float) {
+    if (!hero) return;
+    const float w = hero->getBoundingBox().size.width;
+    if (hero->isFacingRight) {
+        hero->setScaleX(-1.0f);
+        hero->isFacingRight = false;
+        hero->setPositionX(hero->getPositionX() + w);
+    }
+    const float step = float(hero->getState() == WALK ? walkStep : slideStep);
+    if (hero->getPositionX() - step > w && !FightScene::isPlayerLeftCollision)
+        hero->setPositionX(hero->getPositionX() - step);
+    if (bg && bg->getPositionX() + walkStep < kBgMaxX && !FightScene::isPlayerLeftCollision)
+        bg->setPositionX(bg->getPositionX() + walkStep);
+}
+
+// ---- pad operations ----
+
+void ControllerScene::runJump() {
+    auto* rise = eng::MoveBy::create(kJumpHalfSeconds, eng::Vec2(0, kJumpHeight));
+    Hero* jumper = hero;
+    hero->runAction(eng::Sequence::create({rise, rise->reverse(), eng::CallFunction::create([this, jumper] {
+                                               jumper->changeState(READY);
+                                               actionLock = false;
+                                           })}));
+}
+
+void ControllerScene::runSlide(const char* stepKey) {
+    // A wait that keeps the hero in place while the scheduled step slides it sideways.
+    auto* hold = eng::MoveBy::create(kSlideSeconds, eng::Vec2(0, 0));
+    hero->runAction(eng::Sequence::create({hold, eng::CallFunction::create([this, stepKey] {
+                                               unschedule(stepKey);
+                                               actionLock = false;
+                                           })}));
+}
+
+void ControllerScene::TouchRight(float dt) {
+    MoveRight(dt);
+}
+
+void ControllerScene::TouchLeft(float dt) {
+    MoveLeft(dt);
+}
+
+void ControllerScene::TouchDown(float) {
+    hero->changeState(CROUCH);
+}
+
+void ControllerScene::TouchUp(float) {
+    const HEROSTATE state = hero->getState();
+    if (state != READY && state != CROUCH && state != DEFEND) return;
+    if (actionLock) return;
+    actionLock = true;
+    hero->changeState(JUMP);
+    runJump();
+}
+
+void ControllerScene::TouchRightUp(float dt) {
+    MoveRightJudge(dt);
+    if (actionLock) return;
+    actionLock = true;
+    hero->changeState(JUMP);
+    runJump();
+    MoveRightJudge(dt);
+}
+
+void ControllerScene::TouchLeftUp(float dt) {
+    MoveLeftJudge(dt);
+    if (actionLock) return;
+    actionLock = true;
+    hero->changeState(JUMP);
+    runJump();
+}
+
+void ControllerScene::TouchRightDown(float) {
+    if (hero->getState() == CROUCH && hero->isFacingRight) return;
+    if (actionLock) return;
+    actionLock = true;
+    hero->changeState(CROUCH);
+    runSlide("MoveRightJudge");
+    schedule([this](float dt) { whileSteerable(&ControllerScene::MoveRightJudge, dt); }, "MoveRightJudge",
+             kSlideStepInterval);
+}
+
+void ControllerScene::TouchLeftDown(float) {
+    if (hero->getState() == CROUCH && !hero->isFacingRight) return;
+    if (actionLock) return;
+    actionLock = true;
+    hero->changeState(CROUCH);
+    runSlide("MoveLeftJudge");
+    schedule([this](float dt) { whileSteerable(&ControllerScene::MoveLeftJudge, dt); }, "MoveLeftJudge",
+             kSlideStepInterval);
+}
+
+// ---- buttons ----
+
+bool ControllerScene::daZhao() {
+    if (hero->getState() != WALK) return false;
+    if (!(firstTap && secondTap && hero->isMpBox1Full)) return false;
+    hero->changeState(SPECIAL);
+    hero->isAtkDone = false;
+    // The second charge is spent first.
+    if (hero->isMpBox2Full)
+        hero->isMpBox2Full = false;
+    else
+        hero->isMpBox1Full = false;
+    firstTap = false;
+    secondTap = false;
+    return true;
+}
+
+void ControllerScene::FightTouchCallBack(eng::Widget* sender, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Began || !hero || !sender) return;
+    if (heroIsHelpless()) return;
+    switch (sender->getTag()) {
+        case kTagKick:
+            if (hero->getState() == JUMP) hero->changeState(AIR_KICK);
+            hero->changeState(KICK);
+            break;
+        case kTagHeavy:
+            if (daZhao()) break;
+            if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
+            hero->changeState(HEAVY_ATTACK);
+            break;
+        case kTagLight:
+            if (daZhao()) break;
+            if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
+            hero->changeState(LIGHT_ATTACK);
+            break;
+        case kTagDefend:
+            hero->changeState(DEFEND);
+            break;
+        default:
+            break;
+    }
+}
+
+void ControllerScene::Fight(eng::Widget*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Began) return;
+    eng::Director::instance().replaceScene(versusScene());
+}

@@ -1,0 +1,120 @@
+// The on-screen controller: direction pad with a draggable knob, four action buttons, "fight" and help
+// pictures.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
+
+namespace eng {
+class Sprite;
+class Touch;
+}  // namespace eng
+class Hero;
+
+// A transparent full-screen layer above the host's stage and fighters (the fight and the training hall).
+// The host adds it, then hands over its scrolling background (setBg) and the player's hero (setHero)
+// before the first touch. Everything acts on the hero through Hero::changeState, its node and its
+// facing and charge fields. Widget members are owned by the layout tree, bg and hero by the host.
+class ControllerScene : public eng::Layer {
+public:
+    // The layer with its layout set up, auto-released; nullptr when the layer cannot be set up.
+    static ControllerScene* create();
+    ~ControllerScene() override;
+    bool init() override;
+
+    // Finds the widgets, starts the help pictures blinking, registers the pad's touch handlers and the
+    // buttons' handler.
+    void addPanel();
+
+    // The host's scrolling background (anchor bottom-left) and the player's hero; not owned.
+    void setBg(eng::Sprite* const& background);
+    void setHero(Hero* const& player);
+
+    // Starts the pad operation of the first zone (up, down, right, left, right_up, right_down, left_up,
+    // left_down) whose box holds `p` (pad coordinates); false when the hero cannot be steered now or no
+    // zone holds the point.
+    bool IsButtonTouch(eng::Vec2 p);
+    // Double-tap arming of the special: two touches in a row beginning on the same side zone.
+    void isTouchRightLeft(eng::Vec2 p);
+
+    // The pad's touch handlers (one touch at a time; a cancelled touch gets no handling).
+    bool onTouchBegan(eng::Touch* touch);
+    void onTouchMoved(eng::Touch* touch);
+    void onTouchEnded(eng::Touch* touch);
+
+    // Walking steps: turn to the side, step the hero inside the screen, scroll the background.
+    void MoveRight(float dt);
+    void MoveLeft(float dt);
+    void MoveRightJudge(float dt);
+    void MoveLeftJudge(float dt);
+
+    // Pad operations, called every frame while their zone is held.
+    void TouchUp(float dt);
+    void TouchDown(float dt);
+    void TouchRight(float dt);
+    void TouchLeft(float dt);
+    void TouchRightUp(float dt);
+    void TouchRightDown(float dt);
+    void TouchLeftUp(float dt);
+    void TouchLeftDown(float dt);
+
+    // Fires the special when the hero walks, the pad is armed and a charge is full; true when it fired.
+    bool daZhao();
+    // Kick (tag 8), heavy (9), light (10) and defend (11), on press.
+    void FightTouchCallBack(eng::Widget* sender, eng::TouchEventType type);
+    // Leaves training for the versus screen, on press.
+    void Fight(eng::Widget* sender, eng::TouchEventType type);
+
+    // Tags of the four action buttons, set in code over whatever the layout holds.
+    static constexpr int kTagKick = 8;
+    static constexpr int kTagHeavy = 9;
+    static constexpr int kTagLight = 10;
+    static constexpr int kTagDefend = 11;
+
+    eng::Widget* fightButton = nullptr;
+    eng::Widget* introduce = nullptr;
+    eng::Widget* guideMoveIntroduce = nullptr;
+    eng::Widget* guideAtkIntroduce = nullptr;
+    // Points per call while walking (also the fight's border margin), and in every other state.
+    int32_t walkStep = 3;
+    int32_t slideStep = 6;
+    eng::Widget* rootWidget = nullptr;
+    eng::Sprite* bg = nullptr;
+    Hero* hero = nullptr;
+    // Set while a jump or a crouch-slide runs.
+    bool actionLock = false;
+    eng::Widget* yuan = nullptr;
+    // The knob's rest position in the pad's coordinates and on the screen (the pad centre).
+    eng::Vec2 yuanHomePos;
+    eng::Vec2 yuanWorldPos;
+    bool isStickActive = false;
+    bool firstTap = false;
+    bool secondTap = false;
+    // 0 none, 1 left, 2 right.
+    int32_t lastTapSide = 0;
+    eng::Widget* moveBg = nullptr;
+    eng::Widget* upZone = nullptr;
+    eng::Widget* downZone = nullptr;
+    eng::Widget* rightZone = nullptr;
+    eng::Widget* leftZone = nullptr;
+    eng::Widget* rightUpZone = nullptr;
+    eng::Widget* rightDownZone = nullptr;
+    eng::Widget* leftUpZone = nullptr;
+    eng::Widget* leftDownZone = nullptr;
+
+protected:
+    ControllerScene() = default;
+
+private:
+    // The hero may not be steered by the pad or the buttons in these states.
+    bool heroIsHelpless() const;
+    // The pad's box on the screen.
+    eng::Rect padWorldBox() const;
+    // Runs a scheduled pad operation unless the hero cannot be steered now.
+    void whileSteerable(void (ControllerScene::*operation)(float), float dt);
+    void runJump();
+    void runSlide(const char* stepKey);
+};

@@ -1,0 +1,763 @@
+// FightScene: set-up, the per-frame hit resolution in both directions, the contact flags, the HUD, the
+// end of the fight with its outcome tables, the intro, pause and leaving.
+// Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide).
+// Depends on Hero, HeroAI, ControllerScene, Pause, EndScene, HelloWorld, Global, ToolJni and Trace, and
+// on the engine's scene, ui, actions, audio, input, director and clock.
+#include "game/fight/FightScene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/clock/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/input/KeyListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DigitLabel.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/ai/HeroAI.h"
+#include "game/app/Global.h"
+#include "game/app/ToolJni.h"
+#include "game/app/Trace.h"
+#include "game/fight/ControllerScene.h"
+#include "game/fight/Pause.h"
+#include "game/fighters/Hero.h"
+#include "game/fighters/HerosAnim.h"
+#include "game/screens/EndScene.h"
+#include "game/screens/HelloWorld.h"
+
+bool FightScene::isPlayerLeftCollision = false;
+bool FightScene::isPlayerRightCollision = false;
+float FightScene::maxComboNum = 0;
+
+namespace {
+
+const char* const kLayout = "FightScene/FightScene_1.ExportJson";
+const char* const kBeginSound = "Music/begin.mp3";
+const char* const kGuardSound = "Music/hit_fangyu.mp3";
+const char* const kReadyPicture = "ready.png";
+const char* const kFightPicture = "fight.png";
+
+// The stage picture is wider than the screen; the controller scrolls it between -1180 and -20.
+constexpr float kStageStartX = -620.0f;
+constexpr float kPlayerStartX = 50.0f;
+constexpr float kAiStartX = 760.0f;
+constexpr float kFighterY = -40.0f;
+constexpr float kKnockBackSeconds = 0.3f;
+constexpr float kHopHeight = 150.0f;
+constexpr float kHopSeconds = 0.4f;
+// The loser lies down (and the winner stands) for this many frames before the result.
+constexpr int kEndFrames = 40;
+// Opponents per challenge level 1..4.
+constexpr int kLevelOpponents[4] = {3, 4, 5, 1};
+
+bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
+    for (HEROSTATE x : set)
+        if (s == x) return true;
+    return false;
+}
+
+bool isAttackState(HEROSTATE s) {
+    return isOneOf(s, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, SPECIAL});
+}
+
+std::string portraitPath(int heroId) {
+    char path[48];
+    std::snprintf(path, sizeof path, "SelectScene/Hero/r%d.png", heroId + 1);
+    return path;
+}
+
+nlohmann::ordered_json fighterJson(const Hero* hero) {
+    return {{"id", hero->getId()},
+            {"state", heroStateName(hero->getState())},
+            {"hp", hero->hp},
+            {"mp", hero->mp},
+            {"x", hero->getPositionX()},
+            {"y", hero->getPositionY()},
+            {"isFacingRight", hero->isFacingRight},
+            {"isMpBox1Full", hero->isMpBox1Full},
+            {"isMpBox2Full", hero->isMpBox2Full}};
+}
+
+}  // namespace
+
+eng::Scene* FightScene::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (FightScene* layer = FightScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+FightScene* FightScene::create() {
+    auto* layer = new FightScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+FightScene::~FightScene() {
+    if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
+}
+
+void FightScene::onExit() {
+    if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
+    eng::Layer::onExit();
+}
+
+int FightScene::currentPlayerHeroId() {
+    Global* global = Global::init();
+    if (!global->isChallengeMode) return global->playerHeroId;
+    for (int32_t id : global->challengeTeam)
+        if (id != -1) return id;
+    return global->playerHeroId;
+}
+
+bool FightScene::init() {
+    if (!eng::Layer::init()) return false;
+    Global* global = Global::init();
+
+    endFrameCount = 0;
+    comboCount = 0;
+    shownComboCount = 0;
+
+    // The stage: one of four pictures, drawn by the C library's generator seeded with the engine clock.
+    srand48(static_cast<long>(eng::Clock::now().seconds));
+    char stagePath[16];
+    std::snprintf(stagePath, sizeof stagePath, "%d.jpg", static_cast<int>(lrand48() % 4) + 1);
+    stage = eng::Sprite::create(stagePath);
+    stage->setAnchorPoint(eng::Vec2(0, 0));
+    stage->setPosition(kStageStartX, 0);
+    addChild(stage);
+
+    rootWidget = eng::LayoutReader::load(kLayout);
+    // A missing layout is logged by the reader; the fight still runs (placeholder widgets, no HUD).
+    if (!rootWidget) rootWidget = eng::Widget::create();
+    addChild(rootWidget);
+
+    playerHero = Hero::myCreate(currentPlayerHeroId());
+    addChild(playerHero);
+    playerHero->changeState(READY);
+    playerHero->setPosition(kPlayerStartX, kFighterY);
+
+    aiHero = HeroAI::myCreate(getAiId());
+    addChild(aiHero);
+    aiHero->changeState(READY);
+    aiHero->setPosition(kAiStartX, kFighterY);
+
+    controller = ControllerScene::create();
+    addChild(controller);
+    controller->fightButton->setVisible(false);
+    controller->introduce->setVisible(false);
+    controller->guideMoveIntroduce->stopAllActions();
+    controller->guideMoveIntroduce->setVisible(false);
+    controller->guideAtkIntroduce->stopAllActions();
+    controller->guideAtkIntroduce->setVisible(false);
+
+    controller->setBg(stage);
+    controller->setHero(playerHero);
+    aiHero->addPlayerHero(playerHero);
+
+    addTouXiang();
+    getMyUIComponent();
+    setRemaining();
+
+    // The music switch, not the sound switch, governs the opening sound.
+    if (global->isBgMusicEnable) eng::Audio::instance().playEffect(kBeginSound);
+
+    scheduleUpdate();
+    schedule([this](float dt) { stopOverlap(dt); }, "stopOverlap");
+    schedule([this](float dt) { DynamicComboNum(dt); }, "DynamicComboNum", 0.5f);
+
+    eng::KeyListener* keys = eng::KeyListener::create();
+    keys->onReleased = [this](eng::KeyCode key) { onKeyReleased(key); };
+    eng::InputDispatcher::instance().addKeyListener(keys, this);
+
+    scheduleOnce([this](float dt) { myReadyFight(dt); }, 0.2f, "myReadyFight");
+
+    ToolJni::init()->sendMessage("Enter FightScene", 4);
+    Trace::setFightProbe(this);
+    Trace::screen("FightScene");
+    return true;
+}
+
+int FightScene::getAiId() {
+    Global* global = Global::init();
+    if (!global->isChallengeMode) return global->aiHeroId;
+    const int level = global->challengeLevel;
+    const int count = level >= 1 && level <= 4 ? kLevelOpponents[level - 1] : 0;
+    for (int slot = 0; slot < count; ++slot)
+        if (global->challengeOpponents[slot] != -1) return global->challengeOpponents[slot];
+    return 0;
+}
+
+void FightScene::getMyUIComponent() {
+    playerHpBar = rootWidget->find<eng::LoadingBar>("playerHp");
+    playerHpBar->setPercent(playerHero->hp / playerHero->maxHp * 100);
+    aiHpBar = rootWidget->find<eng::LoadingBar>("AIHp");
+    aiHpBar->setPercent(aiHero->hp / aiHero->maxHp * 100);
+    playerMpBar = rootWidget->find<eng::LoadingBar>("playerMp");
+    playerMpBar->setPercent(playerHero->mp / playerHero->maxMp * 100);
+    aiMpBar = rootWidget->find<eng::LoadingBar>("AIMp");
+    aiMpBar->setPercent(aiHero->mp / aiHero->maxMp * 100);
+
+    playerMpFull1 = rootWidget->find<eng::ImageView>("playerMpFull1");
+    playerMpFull2 = rootWidget->find<eng::ImageView>("playerMpFull2");
+    aiMpFull1 = rootWidget->find<eng::ImageView>("AIMpFull1");
+    aiMpFull2 = rootWidget->find<eng::ImageView>("AIMpFull2");
+    for (eng::ImageView* charge : {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2}) charge->setVisible(false);
+
+    pauseButton = rootWidget->find<eng::Button>("pause");
+    pauseButton->addTouchHandler([this](eng::Widget* sender, eng::TouchEventType type) { PauseGame(sender, type); });
+    // Usable once the intro has passed.
+    pauseButton->setEnabled(false);
+
+    comboPicture = rootWidget->find<eng::ImageView>("comboPicture");
+    comboNumLabel = rootWidget->find<eng::DigitLabel>("comboNum");
+    comboNumLabel->setVisible(false);
+}
+
+void FightScene::addTouXiang() {
+    // Picture numbers 1..6 look right, 7..13 look left: each side is mirrored to face the middle.
+    const int playerId = currentPlayerHeroId();
+    auto* playerPortrait = rootWidget->find<eng::ImageView>("touxiang1");
+    playerPortrait->loadTexture(portraitPath(playerId));
+    if (playerId + 1 > 6) playerPortrait->setFlippedX(true);
+
+    const int aiId = getAiId();
+    auto* aiPortrait = rootWidget->find<eng::ImageView>("touxiang2");
+    aiPortrait->loadTexture(portraitPath(aiId));
+    if (aiId + 1 <= 6) aiPortrait->setFlippedX(true);
+}
+
+void FightScene::setRemaining() {
+    Global* global = Global::init();
+    if (!global->isChallengeMode) return;
+    if (global->playerRemainingHp != -1.0f) playerHero->hp = global->playerRemainingHp;
+    if (global->playerRemainingMp != -1.0f) playerHero->mp = global->playerRemainingMp;
+    if (global->aiRemainingHp != -1.0f) aiHero->hp = global->aiRemainingHp;
+    if (global->aiRemainingMp != -1.0f) aiHero->mp = global->aiRemainingMp;
+}
+
+// ---- the frame step and hit resolution ----
+
+void FightScene::update(float) {
+    DynamicConduct();
+
+    bool comboHit = false;
+    bool playerStruck = false;
+    resolvePlayerAttack(comboHit);
+    resolveAiAttack(playerStruck);
+
+    if (playerStruck) {
+        playerHero->changeState(HIT);
+        comboCount = 0;
+    }
+    if (comboHit) {
+        // The count rises even when the computer's state refuses the HIT.
+        aiHero->changeState(HIT);
+        comboCount += 1;
+        if (static_cast<float>(comboCount) > maxComboNum) maxComboNum = static_cast<float>(comboCount);
+    }
+}
+
+void FightScene::resolvePlayerAttack(bool& comboHit) {
+    Hero* x = playerHero;
+    Hero* y = aiHero;
+    const HEROSTATE attack = x->getState();
+    if (attack != SPECIAL && !x->getAtkBoundingBox().intersectsRect(y->getHurtBoundingBox())) return;
+    if (!isAttackState(attack)) return;
+    if (x->isAtkDone) return;
+    x->isAtkDone = true;
+
+    // The computer is pushed the way the player faces.
+    const float dir = x->isFacingRight ? 1.0f : -1.0f;
+    const HEROSTATE guard = y->getState();
+    const float dmg = x->getHurt(attack);
+    switch (attack) {
+        case AIR_KICK:
+        case KICK:
+            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
+                knockBack(y, 60 * dir);
+                comboHit = true;
+                y->hp -= dmg;
+            } else {
+                y->hp -= dmg / 2;
+                y->mp += 2.0f;
+            }
+            break;
+        case CROUCH_STRIKE:
+            if (!isOneOf(guard, {DEFEND, KNOCKDOWN, SPECIAL, JUMP})) {
+                y->changeState(KNOCKDOWN);
+                y->hp -= dmg;
+                hop(y);
+            }
+            break;
+        case LIGHT_ATTACK:
+            if (!isOneOf(guard, {DEFEND, CROUCH, SPECIAL})) {
+                comboHit = true;
+                y->hp -= dmg;
+                knockBack(y, 10 * dir);
+            } else {
+                playGuardSound();
+                y->mp += 2.0f;
+            }
+            break;
+        case HEAVY_ATTACK:
+            knockBack(y, 10 * dir);
+            if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
+                comboHit = true;
+                y->hp -= dmg;
+            } else {
+                playGuardSound();
+                y->hp -= dmg / 5;
+                y->mp += 2.0f;
+            }
+            break;
+        case SPECIAL:
+            resolveSpecial(x, y);
+            break;
+        default:
+            break;
+    }
+}
+
+void FightScene::resolveAiAttack(bool& playerStruck) {
+    Hero* x = aiHero;
+    Hero* y = playerHero;
+    const HEROSTATE attack = x->getState();
+    if (attack != SPECIAL && !x->getAtkBoundingBox().intersectsRect(y->getHurtBoundingBox())) return;
+    if (!isAttackState(attack)) return;
+    if (x->isAtkDone) return;
+    x->isAtkDone = true;
+
+    // The player is pushed backwards from where the player faces.
+    const float dir = y->isFacingRight ? -1.0f : 1.0f;
+    const HEROSTATE guard = y->getState();
+    const float dmg = x->getHurt(attack);
+    switch (attack) {
+        case AIR_KICK:
+            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
+                knockBack(y, 80 * dir);
+                playerStruck = true;
+                y->hp -= dmg;
+            } else {
+                y->mp += 2.0f;
+            }
+            break;
+        case CROUCH_STRIKE:
+            // Even a guarded low strike makes the player reel and ends the combo.
+            playerStruck = true;
+            if (!isOneOf(guard, {DEFEND, SPECIAL, KNOCKDOWN, JUMP})) {
+                y->changeState(KNOCKDOWN);
+                y->hp -= dmg;
+                hop(y);
+            }
+            break;
+        case LIGHT_ATTACK:
+            if (!isOneOf(guard, {DEFEND, SPECIAL, CROUCH})) {
+                playerStruck = true;
+                y->hp -= dmg;
+                knockBack(y, 10 * dir);
+            } else {
+                playGuardSound();
+                y->mp += 2.0f;
+            }
+            break;
+        case KICK:
+            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
+                knockBack(y, 60 * dir);
+                playerStruck = true;
+                y->hp -= dmg;
+            } else {
+                y->mp += 2.0f;
+            }
+            break;
+        case HEAVY_ATTACK:
+            knockBack(y, 40 * dir);
+            if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
+                playerStruck = true;
+                y->hp -= dmg;
+            } else {
+                playGuardSound();
+                y->hp -= dmg / 5;
+                y->mp += 2.0f;
+            }
+            break;
+        case SPECIAL:
+            resolveSpecial(x, y);
+            break;
+        default:
+            break;
+    }
+}
+
+void FightScene::resolveSpecial(Hero* attacker, Hero* victim) {
+    // A special that misses is spent all the same (the caller has set isAtkDone).
+    if (!isDaZhaoHit(attacker, victim)) return;
+    float dmg = attacker->getHurt(SPECIAL);
+    if (victim->getState() == DEFEND) dmg /= 2;
+    victim->hp -= dmg;
+    victim->getHurtByDaZhao(attacker->getId());
+}
+
+void FightScene::knockBack(Hero* victim, float dx) {
+    // At the border the push is cancelled, but the 0.3 s move still runs.
+    if (isCrossBorder(victim)) dx = 0;
+    victim->runAction(eng::MoveBy::create(kKnockBackSeconds, eng::Vec2(dx, 0)));
+}
+
+void FightScene::hop(Hero* victim) {
+    eng::MoveBy* up = eng::MoveBy::create(kHopSeconds, eng::Vec2(0, kHopHeight));
+    victim->runAction(eng::Sequence::create({up, up->reverse()}));
+}
+
+void FightScene::playGuardSound() {
+    if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(kGuardSound);
+}
+
+bool FightScene::isDaZhaoHit(Hero* attacker, Hero* victim) {
+    const float ax = attacker->getPositionX();
+    const float vx = victim->getPositionX();
+    return attacker->isFacingRight ? ax < vx : ax > vx;
+}
+
+bool FightScene::isCrossBorder(Hero* hero) {
+    const float w = hero->getBoundingBox().size.width;
+    const float s = static_cast<float>(controller->walkStep);
+    const float x = hero->getPositionX();
+    if (x + s + w / 2 > kStageWidth) return true;
+    return x - s < w / 2;
+}
+
+void FightScene::stopOverlap(float) {
+    const float px = playerHero->getPositionX();
+    const float ax = aiHero->getPositionX();
+    if (playerHero->getHurtBoundingBox().intersectsRect(aiHero->getOverlapBoundingBox())) {
+        // A flag already set stays set; level positions set neither.
+        if (px < ax) isPlayerRightCollision = true;
+        if (px > ax) isPlayerLeftCollision = true;
+    } else {
+        isPlayerRightCollision = false;
+        isPlayerLeftCollision = false;
+    }
+}
+
+// ---- outcome, HUD and score ----
+
+void FightScene::DynamicConduct() {
+    if (!playerHero->herosAnim->isPlaying()) {
+        if (!isOneOf(playerHero->getState(), {CROUCH, DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND}))
+            playerHero->changeState(READY);
+        playerHero->isAtkDone = false;
+        // Turn toward the opponent; the shift by the width keeps the mirrored body where it was.
+        const float w = playerHero->getBoundingBox().size.width;
+        const float px = playerHero->getPositionX();
+        const float ax = aiHero->getPositionX();
+        if (px <= ax && !playerHero->isFacingRight) {
+            playerHero->setScaleX(1.0f);
+            playerHero->isFacingRight = true;
+            playerHero->setPositionX(px - w);
+        } else if (px > ax && playerHero->isFacingRight) {
+            playerHero->setScaleX(-1.0f);
+            playerHero->isFacingRight = false;
+            playerHero->setPositionX(px + w);
+        }
+    }
+
+    playerHpBar->setPercent(playerHero->hp / playerHero->maxHp * 100);
+    aiHpBar->setPercent(aiHero->hp / aiHero->maxHp * 100);
+    playerMpBar->setPercent(playerHero->mp / playerHero->maxMp * 100);
+    aiMpBar->setPercent(aiHero->mp / aiHero->maxMp * 100);
+
+    MpBoxDynamicChange();
+
+    // The computer is tested first: when both fall in the same frame the player wins.
+    if (aiHero->hp <= 0)
+        endFight(true);
+    else if (playerHero->hp <= 0)
+        endFight(false);
+}
+
+void FightScene::endFight(bool playerWon) {
+    Hero* winner = playerWon ? static_cast<Hero*>(playerHero) : aiHero;
+    Hero* loser = playerWon ? static_cast<Hero*>(aiHero) : playerHero;
+    if (endFrameCount <= kEndFrames) {
+        winner->changeState(READY);
+        loser->changeState(KNOCKDOWN);
+        endFrameCount += 1;
+        return;
+    }
+    // The loser's animation freezes in its pose.
+    if (playerWon) {
+        aiHero->herosAnim->pause();
+    } else {
+        aiHero->changeState(READY);
+        playerHero->herosAnim->pause();
+    }
+    endFrameCount = 0;
+    if (playerWon)
+        playerWonOutcome();
+    else
+        aiWonOutcome();
+    isPlayerRightCollision = false;
+    isPlayerLeftCollision = false;
+}
+
+void FightScene::playerWonOutcome() {
+    myPauseGame(0);
+    Global* g = Global::init();
+    const int score = getScore();
+    const int combo = static_cast<int>(maxComboNum);
+    if (!g->isChallengeMode) {
+        showResult(NORMAL_WIN, score, combo);
+        maxComboNum = 0;
+        return;
+    }
+
+    int32_t* opponents = g->challengeOpponents;
+    const int level = g->challengeLevel;
+    auto carryOver = [&] {
+        g->playerRemainingHp = playerHero->hp;
+        g->playerRemainingMp = playerHero->mp;
+        g->aiRemainingHp = -1.0f;
+        g->aiRemainingMp = -1.0f;
+    };
+    auto clearCarried = [&] {
+        g->playerRemainingHp = -1.0f;
+        g->playerRemainingMp = -1.0f;
+        g->aiRemainingHp = -1.0f;
+        g->aiRemainingMp = -1.0f;
+    };
+    // The beaten opponent is the first slot still filled; the level is passed with its last opponent.
+    ENDSCENEMOD result = CHALLENGE_WIN;
+    if (opponents[0] != -1 && level == 4) {
+        opponents[0] = -1;
+        clearCarried();
+        result = CHALLENGE_PASS;
+    } else if (opponents[0] != -1) {
+        opponents[0] = -1;
+        carryOver();
+    } else if (opponents[1] != -1) {
+        opponents[1] = -1;
+        carryOver();
+    } else if (opponents[2] != -1 && level == 1) {
+        opponents[2] = -1;
+        clearCarried();
+        result = CHALLENGE_PASS;
+    } else if (opponents[2] != -1) {
+        opponents[2] = -1;
+        carryOver();
+    } else if (opponents[3] != -1 && level == 2) {
+        opponents[3] = -1;
+        clearCarried();
+        result = CHALLENGE_PASS;
+    } else if (opponents[3] != -1) {
+        opponents[3] = -1;
+        carryOver();
+    } else if (opponents[4] != -1 && level == 3) {
+        opponents[4] = -1;
+        clearCarried();
+        result = CHALLENGE_PASS;
+    } else {
+        // No opponent left to beat (cannot happen through the select screen): the result still shows.
+        result = CHALLENGE_WIN;
+    }
+    showResult(result, score, combo);
+    maxComboNum = 0;
+}
+
+void FightScene::aiWonOutcome() {
+    myPauseGame(0);
+    Global* g = Global::init();
+    maxComboNum = 0;
+    if (!g->isChallengeMode) {
+        showResult(NORMAL_FAILURE, 0, 0);
+        return;
+    }
+    int32_t* team = g->challengeTeam;
+    // The fallen hero is the first team slot still filled; the next one meets the damaged opponent.
+    if (team[0] != -1 || team[1] != -1) {
+        team[team[0] != -1 ? 0 : 1] = -1;
+        g->playerRemainingHp = -1.0f;
+        g->playerRemainingMp = -1.0f;
+        g->aiRemainingHp = aiHero->hp;
+        g->aiRemainingMp = aiHero->mp;
+    } else if (team[2] != -1) {
+        team[2] = -1;
+        g->playerRemainingHp = -1.0f;
+        g->playerRemainingMp = -1.0f;
+        g->aiRemainingHp = -1.0f;
+        g->aiRemainingMp = -1.0f;
+        g->isChallengeMode = false;
+    }
+    showResult(CHALLENGE_FAILURE, 0, 0);
+}
+
+void FightScene::showResult(ENDSCENEMOD mode, int score, int combo) {
+    // Also drops a pending intro timer: its end would unfreeze the fight under the result.
+    unscheduleAll();
+    isResultShown = true;
+    if (EndScene* result = EndScene::myCreate(mode, score, combo)) addChild(result);
+}
+
+void FightScene::MpBoxDynamicChange() {
+    // A charge spent by a special disappears here.
+    if (!playerHero->isMpBox1Full) playerMpFull1->setVisible(false);
+    if (!playerHero->isMpBox2Full) playerMpFull2->setVisible(false);
+    if (!aiHero->isMpBox1Full) aiMpFull1->setVisible(false);
+    if (!aiHero->isMpBox2Full) aiMpFull2->setVisible(false);
+
+    auto fill = [](Hero* hero, eng::ImageView* first, eng::ImageView* second) {
+        if (static_cast<double>(hero->mp) / static_cast<double>(hero->maxMp) * 100.0 < 100.0) return;
+        if (!first->isVisible()) {
+            first->setVisible(true);
+            hero->isMpBox1Full = true;
+            hero->mp = 0;
+        } else if (!second->isVisible()) {
+            hero->isMpBox2Full = true;
+            second->setVisible(true);
+            hero->mp = 0;
+        }
+        // With both charges full the energy keeps growing past one charge.
+    };
+    fill(playerHero, playerMpFull1, playerMpFull2);
+    fill(aiHero, aiMpFull1, aiMpFull2);
+}
+
+void FightScene::DynamicComboNum(float) {
+    if (comboCount == 0) {
+        // The last shown value is kept: a new combo reaching it again stays hidden until it changes.
+        comboNumLabel->setVisible(false);
+        return;
+    }
+    if (shownComboCount == comboCount) return;
+    comboNumLabel->setVisible(true);
+    comboNumLabel->runAction(eng::Sequence::create(
+        {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f), eng::Delay::create(0.2f)}));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", comboCount);
+    comboNumLabel->setText(text);
+    shownComboCount = comboCount;
+}
+
+int FightScene::getScore() {
+    // Single precision on purpose: 60 of 100 health gives the float nearest 0.6, just above the double.
+    const float x = maxComboNum / 10 + playerHero->hp / playerHero->maxHp;
+    if (static_cast<double>(x) <= 0.6) return 1;
+    if (x < 1.0f) return 2;
+    return 3;
+}
+
+// ---- intro, pause and leaving ----
+
+void FightScene::myReadyFight(float) {
+    const eng::Size visible = eng::Director::instance().visibleSize();
+    const float h = visible.height;
+    const float w = visible.width;
+    myPauseGame(0);
+
+    readySprite = eng::Sprite::create(kReadyPicture);
+    fightSprite = eng::Sprite::create(kFightPicture);
+    readySprite->setPosition(900, h / 2);
+    fightSprite->setPosition(900, h / 2);
+    addChild(readySprite);
+    addChild(fightSprite);
+    fightSprite->setVisible(false);
+
+    readySprite->runAction(eng::Sequence::create({eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)),
+                                                  eng::Delay::create(0.4f),
+                                                  eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)),
+                                                  eng::CallFunction::create([this] { readyPassed(); })}));
+    fightSprite->runAction(eng::Sequence::create(
+        {eng::Delay::create(1.0f), eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)), eng::Delay::create(0.4f),
+         eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)), eng::CallFunction::create([this] { fightPassed(); })}));
+}
+
+void FightScene::readyPassed() {
+    readySprite->removeFromParent();
+    readySprite = nullptr;
+    fightSprite->setVisible(true);
+}
+
+void FightScene::fightPassed() {
+    fightSprite->removeFromParent();
+    fightSprite = nullptr;
+    // A fight that ended during the intro stays frozen under its result.
+    if (isResultShown) return;
+    ResumeGame();
+    pauseButton->setEnabled(true);
+}
+
+void FightScene::myPauseGame(float) {
+    controller->pause();
+    aiHero->pause();
+    playerHero->pause();
+}
+
+void FightScene::ResumeGame() {
+    controller->resume();
+    aiHero->resume();
+    playerHero->resume();
+}
+
+void FightScene::PauseGame(eng::Widget*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    myPauseGame(0);
+    if (Pause* overlay = Pause::create()) addChild(overlay);
+}
+
+void FightScene::onKeyReleased(eng::KeyCode key) {
+    if (key != eng::KeyCode::BACK) return;
+    leaveForMainMenu();
+}
+
+void FightScene::leaveForMainMenu() {
+    eng::Audio::instance().stopAllEffects();
+    isPlayerRightCollision = false;
+    isPlayerLeftCollision = false;
+    Global* g = Global::init();
+    for (int32_t& slot : g->challengeTeam) slot = -1;
+    g->isChallengeMode = false;
+    g->playerRemainingHp = -1.0f;
+    g->playerRemainingMp = -1.0f;
+    g->aiRemainingHp = -1.0f;
+    g->aiRemainingMp = -1.0f;
+    maxComboNum = 0;
+    eng::Director::instance().replaceScene(HelloWorld::createScene());
+}
+
+// ---- the runner's probe ----
+
+void FightScene::addToDump(nlohmann::ordered_json& line) {
+    if (playerHero) line["player"] = fighterJson(playerHero);
+    if (aiHero) line["ai"] = fighterJson(aiHero);
+    line["comboCount"] = comboCount;
+    line["maxComboNum"] = maxComboNum;
+}
+
+bool FightScene::setFighterValue(const std::string& who, const std::string& field, float value,
+                                 std::string& error) {
+    Hero* hero = who == "player" ? playerHero : who == "ai" ? static_cast<Hero*>(aiHero) : nullptr;
+    if (!hero) {
+        error = "no fighter called '" + who + "'";
+        return false;
+    }
+    if (field == "hp") {
+        hero->hp = value;
+    } else if (field == "mp") {
+        hero->mp = value;
+    } else {
+        error = "a fighter has no value '" + field + "'";
+        return false;
+    }
+    return true;
+}

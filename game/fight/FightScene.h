@@ -1,0 +1,142 @@
+// The fight screen: stage, both fighters, HUD and controller, and the per-frame hit resolution.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
+#include "game/app/FightProbe.h"
+#include "game/fighters/HEROSTATE.h"
+#include "game/screens/ENDSCENEMOD.h"
+
+namespace eng {
+class Button;
+class DigitLabel;
+class ImageView;
+class LoadingBar;
+class Scene;
+class Sprite;
+}  // namespace eng
+class ControllerScene;
+class Hero;
+class HeroAI;
+
+// One fight: the player's Hero against the computer's HeroAI until one health bar is empty, then the
+// result layer (EndScene) on top. Freezing for the intro, a pause or the result pauses the controller and
+// both fighter nodes; the fight's own timers (per-frame step, contact check, combo label) keep running
+// until the result is shown. All nodes belong to the layer; members are plain pointers.
+class FightScene : public eng::Layer, public FightProbe {
+public:
+    // A new scene holding a new fight (the versus screen runs it).
+    static eng::Scene* scene();
+    // The fight set up, auto-released; nullptr when the layer cannot be set up.
+    static FightScene* create();
+    ~FightScene() override;
+    bool init() override;
+    void onExit() override;
+
+    // The hero the player fights with: playerHeroId in normal mode, else the first team slot that is
+    // not -1 (playerHeroId when the whole team is empty).
+    static int currentPlayerHeroId();
+    // The computer's hero: aiHeroId in normal mode, else the first opponent of the level not yet beaten
+    // (0 when there is none).
+    int getAiId();
+    void getMyUIComponent();
+    // The two portraits, mirrored so that both look toward the middle.
+    void addTouXiang();
+    // Challenge mode: the health and energy carried from the previous fight.
+    void setRemaining();
+
+    // The per-frame step: DynamicConduct, the player's attack, the computer's attack, the reactions.
+    void update(float dt) override;
+    // A special hits an opponent anywhere in front of the attacker, never one behind or level with it.
+    bool isDaZhaoHit(Hero* attacker, Hero* victim);
+    // Within one walking step of a screen edge (half the body width around the position): no knock-back.
+    bool isCrossBorder(Hero* hero);
+    // Keeps the two contact flags: the player's body against the computer's feet.
+    void stopOverlap(float dt);
+
+    // Stance and facing of the player, the four bars, the charges and the end of the fight.
+    void DynamicConduct();
+    void MpBoxDynamicChange();
+    // Every 0.5 s: shows the combo once it changed, hides it when broken.
+    void DynamicComboNum(float dt);
+    // Stars of a won fight: 1 up to 0.6 (best combo / 10 + health share, in single precision), 2 below
+    // 1.0, 3 from 1.0 on.
+    int getScore();
+
+    // The "ready" and "fight" pictures, with the fighters frozen until the second has passed.
+    void myReadyFight(float dt);
+    // Freezes (pauses) the controller and both fighters, and unfreezes them in the same order.
+    void myPauseGame(float dt);
+    void ResumeGame();
+    // The "pause" button: freeze and lay the pause overlay over the fight.
+    void PauseGame(eng::Widget* sender, eng::TouchEventType type);
+    // The back key leaves for the main menu; every other key is ignored.
+    void onKeyReleased(eng::KeyCode key);
+    // Leaving for the main menu (back key, the pause overlay's "menu"): stops the effects, clears the
+    // contact flags, the challenge team and mode, the carried values and the best combo.
+    static void leaveForMainMenu();
+
+    // FightProbe: the fighters in the runner's dumps, and `set player.hp` and the like.
+    void addToDump(nlohmann::ordered_json& line) override;
+    bool setFighterValue(const std::string& who, const std::string& field, float value,
+                         std::string& error) override;
+
+    // True while the player's fighter is blocked by the opponent on that side; cleared whenever a
+    // fight ends or is left.
+    static bool isPlayerLeftCollision;
+    static bool isPlayerRightCollision;
+    // The best combo of the running fight.
+    static float maxComboNum;
+
+    eng::Widget* rootWidget = nullptr;
+    HeroAI* aiHero = nullptr;
+    Hero* playerHero = nullptr;
+    ControllerScene* controller = nullptr;
+    eng::LoadingBar* playerHpBar = nullptr;
+    eng::LoadingBar* aiHpBar = nullptr;
+    eng::LoadingBar* playerMpBar = nullptr;
+    eng::LoadingBar* aiMpBar = nullptr;
+    eng::ImageView* playerMpFull1 = nullptr;
+    eng::ImageView* playerMpFull2 = nullptr;
+    eng::ImageView* aiMpFull1 = nullptr;
+    eng::ImageView* aiMpFull2 = nullptr;
+    eng::Button* pauseButton = nullptr;
+    // Frames since a fighter's health fell to 0.
+    int32_t endFrameCount = 0;
+    // The player's landed attacks since the player was last struck.
+    int32_t comboCount = 0;
+    // The value last written to the combo label.
+    int32_t shownComboCount = 0;
+    eng::ImageView* comboPicture = nullptr;
+    eng::DigitLabel* comboNumLabel = nullptr;
+    eng::Sprite* readySprite = nullptr;
+    eng::Sprite* fightSprite = nullptr;
+    // The stage picture the controller scrolls.
+    eng::Sprite* stage = nullptr;
+    // The result layer has been added: the intro's end no longer unfreezes the fight.
+    bool isResultShown = false;
+
+    static constexpr float kStageWidth = 800.0f;
+
+protected:
+    FightScene() = default;
+
+private:
+    // Both directions of hit resolution; `playerStruck` and `comboHit` are the frame's reaction flags.
+    void resolvePlayerAttack(bool& comboHit);
+    void resolveAiAttack(bool& playerStruck);
+    void resolveSpecial(Hero* attacker, Hero* victim);
+    void knockBack(Hero* victim, float dx);
+    void hop(Hero* victim);
+    void playGuardSound();
+    void endFight(bool playerWon);
+    void playerWonOutcome();
+    void aiWonOutcome();
+    void showResult(ENDSCENEMOD mode, int score, int combo);
+    void readyPassed();
+    void fightPassed();
+};

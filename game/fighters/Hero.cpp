@@ -1,0 +1,220 @@
+// Hero: the state machine's refusal rules and effects, the timed states, attributes, boxes, damage and
+// sound cues. Limits: main thread only. Depends on HerosAnim, the engine's scene, audio and log, and on
+// Global (sound switch) and Trace (state events) of the application shell.
+#include "game/fighters/Hero.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/log/Log.h"
+#include "game/app/Global.h"
+#include "game/app/Trace.h"
+#include "game/fighters/HerosAnim.h"
+
+namespace {
+
+const char* const kTag = "Hero";
+
+// Animation played on entering each state, indexed by HEROSTATE.
+constexpr const char* kAnimations[kHeroStateCount] = {
+    "zhunbei", "zou", "fangun",  "kongzhongti", "xia",    "xiachuji", "dao", "jizhong",
+    "qingji",  "ti",  "zhongji", "dazhao",      "fangyu", "bingdong", "fly", "jingu"};
+
+// Sound cue of each state: the file stem and whether it lies in the hero's own folder. Six states are silent.
+struct Cue {
+    const char* name;
+    bool perHero;
+};
+constexpr Cue kCues[kHeroStateCount] = {
+    {"", false},      {"zou", false}, {"fangun", false}, {"ti", true},
+    {"", false},      {"ti", true},   {"jizhong", true}, {"jizhong", true},
+    {"qingji", true}, {"ti", true},   {"zhongji", true}, {"dazhao", true},
+    {"", false},      {"", false},    {"", false},       {"", false}};
+
+struct Attributes {
+    float maxHp, maxMp, atk;
+};
+constexpr int kHeroCount = 13;
+constexpr Attributes kAttributes[kHeroCount] = {
+    {100, 50, 5}, {110, 70, 6}, {90, 70, 5},  {110, 50, 5}, {100, 70, 5}, {100, 50, 5}, {100, 50, 6},
+    {90, 35, 4},  {110, 80, 6}, {110, 70, 6}, {100, 50, 6}, {110, 40, 5}, {600, 90, 5}};
+
+// The state an attacker's special puts its victim into, by the attacker's hero id.
+constexpr HEROSTATE kSpecialEffects[kHeroCount] = {BLOWN_AWAY, KNOCKDOWN, FROZEN,     KNOCKDOWN, BLOWN_AWAY,
+                                                   FROZEN,     KNOCKDOWN, BLOWN_AWAY, BOUND,     KNOCKDOWN,
+                                                   KNOCKDOWN,  KNOCKDOWN, KNOCKDOWN};
+
+bool validState(HEROSTATE s) {
+    return s >= 0 && s < kHeroStateCount;
+}
+
+bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
+    return std::find(set.begin(), set.end(), s) != set.end();
+}
+
+}  // namespace
+
+Hero* Hero::myCreate(int id) {
+    auto* hero = new Hero();
+    hero->myInit(id);
+    hero->autorelease();
+    return hero;
+}
+
+bool Hero::myInit(int id) {
+    eng::Node::init();
+    isFacingRight = true;
+    isAtkDone = false;
+    this->id = id;
+    isMpBox1Full = false;
+    isMpBox2Full = false;
+    stateFrameCount = 0;
+
+    herosAnim = HerosAnim::create(id);
+    addChild(herosAnim);
+    size = herosAnim->getContentSize();
+    herosAnim->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    setContentSize(size);
+
+    HeroAttributeInit();
+    hp = maxHp;
+    mp = 0;
+    scheduleUpdate();
+    return true;
+}
+
+Hero::~Hero() = default;
+
+bool Hero::unStopState() const {
+    return isOneOf(state, {AIR_KICK, CROUCH_STRIKE, KNOCKDOWN, HIT, LIGHT_ATTACK, KICK, HEAVY_ATTACK, FROZEN,
+                           BLOWN_AWAY, BOUND});
+}
+
+bool Hero::isRefused(HEROSTATE newState) const {
+    // A looping animation always counts as playing; a non-looping one until it has shown its last frame.
+    const bool playing = herosAnim->isPlaying();
+    const bool locked = unStopState();
+    switch (newState) {
+        case READY:
+            return playing && state == READY;
+        case WALK:
+            // The lock holds against walking until some other state has been entered.
+            return (playing && state == WALK) || state == JUMP || locked;
+        case JUMP:
+        case CROUCH_STRIKE:
+        case LIGHT_ATTACK:
+        case KICK:
+        case HEAVY_ATTACK:
+            return playing && locked;
+        case AIR_KICK:
+            return (playing && state == SPECIAL) ||
+                   isOneOf(state, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, FROZEN,
+                                   BLOWN_AWAY, BOUND});
+        case CROUCH:
+            return isOneOf(state,
+                           {SPECIAL, CROUCH, CROUCH_STRIKE, KICK, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
+        case KNOCKDOWN:
+            return isOneOf(state, {KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
+        case HIT:
+            return isOneOf(state, {HIT, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
+        case SPECIAL:
+            return (playing && state == SPECIAL) || isOneOf(state, {KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
+        case DEFEND:
+            return isOneOf(state, {DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
+        case FROZEN:
+        case BLOWN_AWAY:
+        case BOUND:
+            return state == newState;
+    }
+    return true;  // not a state: nothing to play
+}
+
+void Hero::changeState(HEROSTATE newState) {
+    if (isRefused(newState)) return;
+    if (kCues[newState].name[0] != '\0') playMusic(newState);
+    if (newState == KNOCKDOWN || newState == HIT) mp += 10;
+    herosAnim->play(kAnimations[newState]);  // the file's blend time and loop setting
+    state = newState;
+    Trace::state(traceWho(), id, heroStateName(newState));
+}
+
+void Hero::update(float) {
+    countTimedState(FROZEN, 150);
+    countTimedState(BLOWN_AWAY, 90);
+    countTimedState(KNOCKDOWN, 60);
+    countTimedState(BOUND, 180);
+}
+
+void Hero::countTimedState(HEROSTATE timedState, int frames) {
+    if (state != timedState) return;
+    // The count is not reset on entry, so a state entered from another timed one ends early. ">=" rather
+    // than "==": a count carried over from a longer timed state must not keep the hero here for ever.
+    if (++stateFrameCount >= frames) {
+        changeState(READY);
+        stateFrameCount = 0;
+    }
+}
+
+void Hero::HeroAttributeInit() {
+    if (id < 0 || id >= kHeroCount) return;
+    maxHp = kAttributes[id].maxHp;
+    maxMp = kAttributes[id].maxMp;
+    atk = kAttributes[id].atk;
+}
+
+eng::Rect Hero::localBoxToParent(float width, float height) const {
+    // Through the hero's own transform: position, the mirroring of a left-facing hero and any scale.
+    return getNodeToParentTransform().applyToRect(eng::Rect(0, 0, width, height));
+}
+
+eng::Rect Hero::getHurtBoundingBox() const {
+    return localBoxToParent(size.width * 9 / 10, size.height);
+}
+
+eng::Rect Hero::getAtkBoundingBox() const {
+    return localBoxToParent(size.width * 12 / 10, size.height);
+}
+
+eng::Rect Hero::getOverlapBoundingBox() const {
+    return localBoxToParent(size.width * 9 / 10, 0);
+}
+
+float Hero::getHurt(HEROSTATE attackState) const {
+    switch (attackState) {
+        case AIR_KICK:
+        case CROUCH_STRIKE:
+        case KICK:
+            return atk / 2;
+        case LIGHT_ATTACK:
+            return (atk + atk) / 3;
+        case HEAVY_ATTACK:
+            return atk + 2;
+        case SPECIAL:
+            // Freezing and binding specials do no damage of their own.
+            return id == 2 || id == 5 || id == 8 ? 0.0f : atk + 10;
+        default:
+            return 0;
+    }
+}
+
+void Hero::getHurtByDaZhao(int attackerId) {
+    if (attackerId < 0 || attackerId >= kHeroCount) return;
+    changeState(kSpecialEffects[attackerId]);  // the refusal rules apply: a repeated effect does not restart
+}
+
+void Hero::playMusic(HEROSTATE cueState) {
+    if (!Global::init()->isSoundEnable) return;
+    if (!validState(cueState) || cueState > FROZEN) {
+        eng::logPrint(eng::LogPriority::Error, kTag, "stateName:%s Error!", "");
+        return;
+    }
+    const Cue& cue = kCues[cueState];
+    if (cue.name[0] == '\0') return;  // a silent state: there is no file to play
+    std::string path = "Music/";
+    if (cue.perHero) path += std::to_string(id) + "/";
+    path += cue.name;
+    path += ".mp3";
+    eng::Audio::instance().playEffect(path, 1.0f, 0.0f, 1.0f);
+}

@@ -1,0 +1,70 @@
+// A fighter on the stage: its skeleton, its combat numbers, hit boxes and the sixteen-state machine.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+#include "game/fighters/HEROSTATE.h"
+
+class HerosAnim;
+
+// Geometry: facing right, the origin is the lower-left corner of the content; facing left the hero is
+// mirrored (horizontal scale -1) and the origin is the lower-right corner. The skeleton sits inside at
+// (width / 2, height / 2 + 20). The fight scene, the controller and the computer opponent read and
+// write isFacingRight, hp, mp, isAtkDone and the two charge flags directly.
+class Hero : public eng::Node {
+public:
+    // Builds hero `id` (0..12); autoreleased. The creator adds it, places it and calls changeState(READY).
+    static Hero* myCreate(int id);
+    // Skeleton, size, attributes (full health, no energy) and the per-frame step. Always true.
+    bool myInit(int id);
+    ~Hero() override;
+
+    // Starts `newState` unless the state machine refuses it (silently, changing nothing). Order of an
+    // accepted change: sound cue, energy (+10 for HIT and KNOCKDOWN), animation, state.
+    void changeState(HEROSTATE newState);
+    HEROSTATE getState() const { return state; }
+    // True in the ten locked states (the attacks, HIT, KNOCKDOWN and the three special effects).
+    bool unStopState() const;
+    int getId() const { return id; }
+
+    // Ends the timed states: FROZEN after 150 frames, BLOWN_AWAY 90, KNOCKDOWN 60, BOUND 180.
+    void update(float dt) override;
+
+    // maxHp, maxMp and atk of the hero's id.
+    void HeroAttributeInit();
+    // Body, attack reach and feet segment, in the parent's coordinates.
+    eng::Rect getHurtBoundingBox() const;
+    eng::Rect getAtkBoundingBox() const;
+    eng::Rect getOverlapBoundingBox() const;
+    // Damage of this hero's attack in `attackState` (0 for states that do not attack).
+    float getHurt(HEROSTATE attackState) const;
+    // The victim's side of an opponent's special: enters the state that attacker's special gives.
+    void getHurtByDaZhao(int attackerId);
+    // The state's sound cue, when sound effects are on.
+    void playMusic(HEROSTATE cueState);
+
+    bool isFacingRight = true;
+    HerosAnim* herosAnim = nullptr;
+    float maxHp = 0;
+    float hp = 0;
+    float maxMp = 0;
+    float mp = 0;
+    float atk = 0;
+    bool isAtkDone = false;
+    bool isMpBox1Full = false;
+    bool isMpBox2Full = false;
+    int stateFrameCount = 0;
+    int id = -1;
+    HEROSTATE state = READY;
+    eng::Size size;
+
+protected:
+    Hero() = default;
+    // Who the trace names for this fighter's state changes.
+    virtual const char* traceWho() const { return "player"; }
+
+private:
+    bool isRefused(HEROSTATE newState) const;
+    eng::Rect localBoxToParent(float width, float height) const;
+    void countTimedState(HEROSTATE timedState, int frames);
+};

@@ -1,0 +1,235 @@
+// EndScene: the five result layouts, their sounds and widgets, the star animation, the unlock pictures,
+// the buttons and the level pass.
+// Depends on the result layouts under "EndScene/", the sounds "Music/victory.mp3" and "Music/failure.mp3",
+// the portraits, Global, ToolJni, Trace and the screens the buttons lead to (main menu, versus screen,
+// challenge select).
+#include "game/screens/EndScene.h"
+
+#include <cstdio>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/DigitLabel.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutReader.h"
+#include "game/app/Global.h"
+#include "game/app/ToolJni.h"
+#include "game/app/Trace.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/PlaceholderScreen.h"
+#include "game/screens/Vs.h"
+
+namespace {
+
+const char* const kTag = "EndScene";
+const char* const kVictorySound = "Music/victory.mp3";
+const char* const kFailureSound = "Music/failure.mp3";
+
+struct ModeAssets {
+    const char* layout;
+    const char* sound;
+};
+constexpr ModeAssets kModes[] = {
+    {"EndScene/ChallengeFailure/ChallengeFailure_1.ExportJson", kFailureSound},
+    {"EndScene/ChallengePass/ChallengePass_1.ExportJson", kVictorySound},
+    {"EndScene/ChallengeWin/ChallengeWin_1.ExportJson", kVictorySound},
+    {"EndScene/NormalFailure/NormalFailure_1.ExportJson", kFailureSound},
+    {"EndScene/NormalWin/NormalWin_1.ExportJson", kVictorySound},
+};
+
+// The two heroes each of the levels 1..3 unlocks: their portraits (hero id + 1).
+struct LevelUnlock {
+    bool Global::*lock1;
+    bool Global::*lock2;
+    const char* picture1;
+    const char* picture2;
+};
+constexpr LevelUnlock kUnlocks[3] = {
+    {&Global::heroLock2, &Global::heroLock4, "SelectScene/Hero/r2.png", "SelectScene/Hero/r4.png"},
+    {&Global::heroLock9, &Global::heroLock10, "SelectScene/Hero/r9.png", "SelectScene/Hero/r10.png"},
+    {&Global::heroLock11, &Global::heroLock12, "SelectScene/Hero/r11.png", "SelectScene/Hero/r12.png"},
+};
+
+// The challenge select. Until that screen exists, the shell's stand-in takes its place (the only place
+// to change when it lands).
+eng::Scene* challengeSelectScene() {
+    return PlaceholderScreen::scene("ChallengeSelectScene");
+}
+
+void changeScene(eng::Scene* next) {
+    eng::Director::instance().replaceScene(next);
+}
+
+}  // namespace
+
+EndScene* EndScene::myCreate(ENDSCENEMOD mode, int score, int maxComboNum) {
+    auto* layer = new EndScene();
+    layer->mode = mode;
+    layer->score = score;
+    layer->maxComboNum = maxComboNum;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+EndScene::~EndScene() = default;
+
+bool EndScene::init() {
+    if (!eng::Layer::init()) return false;
+    Global* global = Global::init();
+
+    if (mode >= CHALLENGE_FAILURE && mode <= NORMAL_WIN) {
+        const ModeAssets& assets = kModes[mode];
+        // The result sounds follow the music switch, not the sound switch.
+        if (global->isBgMusicEnable) eng::Audio::instance().playEffect(assets.sound);
+        rootWidget = eng::LayoutReader::load(assets.layout);
+        // A missing layout is logged by the reader; placeholders keep the screen working.
+        if (!rootWidget) rootWidget = eng::Widget::create();
+        addChild(rootWidget);
+
+        switch (mode) {
+            case CHALLENGE_FAILURE: {
+                // "Game over" once the last team hero has fallen, else "you lost" and the next hero.
+                eng::Widget* gameOver = rootWidget->findWidget("gameOver");
+                eng::Widget* youLost = rootWidget->findWidget("youLost");
+                if (global->challengeTeam[2] == -1)
+                    youLost->setVisible(false);
+                else
+                    gameOver->setVisible(false);
+                attachButton("continue", kTagContinue);
+                break;
+            }
+            case CHALLENGE_PASS:
+                getStars();
+                showUnlocks();
+                attachButton("continue", kTagPassContinue);
+                break;
+            case CHALLENGE_WIN:
+                getStars();
+                showCombo();
+                attachButton("continue", kTagContinue);
+                break;
+            case NORMAL_FAILURE:
+                attachButton("restart", kTagRestart);
+                attachButton("menu", kTagMenu);
+                break;
+            case NORMAL_WIN:
+                getStars();
+                showCombo();
+                attachButton("menu", kTagMenu);
+                break;
+        }
+    }
+
+    ToolJni::init()->sendMessage("Game Over", 7);
+    Trace::screen("EndScene", {{"mode", endSceneModName(mode)}, {"score", score}, {"combo", maxComboNum}});
+    return true;
+}
+
+void EndScene::attachButton(const char* name, int tag) {
+    eng::Widget* button = rootWidget->findWidget(name);
+    button->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { ButtonTouchCallBack(sender, type); });
+    button->setTag(tag);
+}
+
+void EndScene::showCombo() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", maxComboNum);
+    rootWidget->find<eng::DigitLabel>("comboNum")->setText(text);
+}
+
+void EndScene::showUnlocks() {
+    // Decided before LevelPass clears the locks: the pictures show what this pass is about to unlock,
+    // and only while both heroes of the level are still locked.
+    Global* global = Global::init();
+    eng::ImageView* first = rootWidget->find<eng::ImageView>("unlockHero1");
+    eng::ImageView* second = rootWidget->find<eng::ImageView>("unlockHero2");
+    first->setScale(0.6f);
+    second->setScale(0.6f);
+    const int level = global->challengeLevel;
+    if (level >= 1 && level <= 3) {
+        const LevelUnlock& unlock = kUnlocks[level - 1];
+        if (global->*unlock.lock1 && global->*unlock.lock2) {
+            first->loadTexture(unlock.picture1);
+            second->loadTexture(unlock.picture2);
+        } else {
+            first->setVisible(false);
+            second->setVisible(false);
+        }
+    } else if (level == 4) {
+        first->setVisible(false);
+        second->setVisible(false);
+    }
+}
+
+void EndScene::getStars() {
+    eng::Widget* stars[3] = {rootWidget->findWidget("stars1"), rootWidget->findWidget("stars2"),
+                             rootWidget->findWidget("stars3")};
+    if (score < 1 || score > 3) return;
+    for (int i = 0; i < 3; ++i) {
+        if (i < score)
+            StarsAction(stars[i]);
+        else
+            stars[i]->setVisible(false);
+    }
+}
+
+void EndScene::StarsAction(eng::Widget* star) {
+    star->runAction(eng::Sequence::create(
+        {eng::ScaleTo::create(0, 8.0f), eng::FadeTo::create(0, 0),
+         eng::Parallel::create({eng::ScaleTo::create(1.0f, 0.8f), eng::FadeIn::create(0.5f)})}));
+}
+
+void EndScene::ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    // Cuts the victory or failure sound.
+    eng::Audio::instance().stopAllEffects();
+    if (mode == CHALLENGE_PASS) LevelPass();
+
+    Global* global = Global::init();
+    switch (sender->getTag()) {
+        case kTagContinue:
+            if (global->challengeTeam[2] == -1)
+                changeScene(HelloWorld::createScene());
+            else
+                changeScene(Vs::scene());
+            break;
+        case kTagPassContinue:
+            // Also after passing level 3: straight to the challenge select, with no main menu (its
+            // music and host message) built in between.
+            changeScene(challengeSelectScene());
+            break;
+        case kTagMenu:
+            changeScene(HelloWorld::createScene());
+            break;
+        case kTagRestart:
+            changeScene(Vs::scene());
+            break;
+        default:
+            break;
+    }
+}
+
+void EndScene::LevelPass() {
+    Global* global = Global::init();
+    const int level = global->challengeLevel;
+    if (level >= 1 && level <= 3) {
+        global->challengeLevel = level + 1;
+        global->*kUnlocks[level - 1].lock1 = false;
+        global->*kUnlocks[level - 1].lock2 = false;
+        global->saveData();
+    } else if (level == 4) {
+        // Not saved: the stored level stays 4, so the next run resumes at the boss.
+        global->challengeLevel = 1;
+    } else {
+        ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
+    }
+    for (int32_t& slot : global->challengeTeam) slot = -1;
+}

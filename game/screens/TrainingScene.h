@@ -1,0 +1,40 @@
+// The training hall: the picked hero, the on-screen controller and a wooden dummy to push about.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class Scene;
+class Sprite;
+}  // namespace eng
+class ControllerScene;
+class Hero;
+
+// Normal mode passes through here after the hero select; the controller's "fight" button leads on to the
+// versus screen. No opponent, no bars: attacks that reach the dummy push it along the hall, and the
+// special is always charged. The help pictures blink on the very first visit only.
+class TrainingScene : public eng::Layer {
+public:
+    static TrainingScene* create();
+    // A new scene holding a new training layer.
+    static eng::Scene* scene();
+
+    ~TrainingScene() override;
+    bool init() override;
+    // Refills the special, returns the hero to its stance and pushes the dummy.
+    void update(float dt) override;
+
+    // The dummy's hit rectangle on the screen: from 90 points left of its centre, at its centre's height,
+    // 1.4 times as wide as the dummy picture and as high.
+    eng::Rect getMuZhuangBoundingBox();
+
+    // The layer's children (owned by the node tree); the dummy lives inside the background.
+    eng::Sprite* bg = nullptr;
+    ControllerScene* controller = nullptr;
+    Hero* hero = nullptr;
+    eng::Sprite* muZhuang = nullptr;
+
+protected:
+    TrainingScene() = default;
+};

@@ -1,0 +1,153 @@
+// Vs: the opponent's draw or settling, the splash with its two sliding portraits, the sound and the
+// change to the fight.
+// Depends on "vs.jpg", the portraits, "Music/vs.mp3", Global, FightScene, Trace, the engine clock and the
+// C library's 48-bit generator (seeded from the engine clock, so a run can be replayed).
+#include "game/screens/Vs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/clock/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/director/FadeTransition.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Global.h"
+#include "game/app/Trace.h"
+#include "game/fight/FightScene.h"
+
+namespace {
+
+const char* const kTag = "Vs";
+const char* const kBackground = "vs.jpg";
+const char* const kSound = "Music/vs.mp3";
+constexpr float kPortraitScale = 1.5f;
+constexpr float kPlayerHoldSeconds = 1.0f;
+constexpr float kAiHoldSeconds = 1.5f;
+// Opponents per challenge level 1..3 (level 4 is the boss alone).
+constexpr int kLevelOpponents[3] = {3, 4, 5};
+
+std::string portraitPath(int heroId) {
+    char path[48];
+    std::snprintf(path, sizeof path, "SelectScene/Hero/r%d.png", heroId + 1);
+    return path;
+}
+
+}  // namespace
+
+Vs* Vs::create() {
+    auto* layer = new Vs();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+eng::Scene* Vs::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (Vs* layer = Vs::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool Vs::init() {
+    if (!eng::Layer::init()) return false;
+    Global* global = Global::init();
+    if (global->isChallengeMode)
+        playChallengeModVs();
+    else
+        playNormalModVs();
+    if (global->isSoundEnable) eng::Audio::instance().playEffect(kSound);
+    Trace::screen("Vs");
+    return true;
+}
+
+void Vs::stopSameHero(int& heroId, int otherId) {
+    if (otherId == -1) return;
+    if (heroId != otherId) return;
+    heroId += 1;
+    if (heroId > 11) heroId -= 8;
+}
+
+void Vs::playNormalModVs() {
+    Global* global = Global::init();
+    srand48(static_cast<long>(eng::Clock::now().seconds));
+    int drawn = static_cast<int>(lrand48() % 12);
+    stopSameHero(drawn, global->playerHeroId);
+    global->aiHeroId = drawn;
+    buildSplash(global->playerHeroId, global->aiHeroId);
+}
+
+void Vs::playChallengeModVs() {
+    const int playerId = FightScene::currentPlayerHeroId();
+    buildSplash(playerId, getAiIdAndStopSameHero());
+}
+
+int Vs::getAiIdAndStopSameHero() {
+    Global* global = Global::init();
+    int32_t* opponents = global->challengeOpponents;
+    const int level = global->challengeLevel;
+    if (level == 4) return opponents[0];
+    if (level < 1 || level > 4) {
+        ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
+        return opponents[0];
+    }
+    const int count = kLevelOpponents[level - 1];
+    for (int slot = 0; slot < count; ++slot) {
+        if (opponents[slot] == -1) continue;
+        int& opponent = opponents[slot];
+        // The predecessor is always empty by now, so this never changes anything.
+        if (slot > 0) stopSameHero(opponent, opponents[slot - 1]);
+        stopSameHero(opponent, global->challengeTeam[2]);
+        stopSameHero(opponent, global->challengeTeam[1]);
+        stopSameHero(opponent, global->challengeTeam[0]);
+        return opponent;
+    }
+    // Every opponent of the level is beaten: the fight would meet hero 0 (FightScene::getAiId).
+    return 0;
+}
+
+void Vs::buildSplash(int playerId, int aiId) {
+    const eng::Size visible = eng::Director::instance().visibleSize();
+    const float w = visible.width;
+    const float h = visible.height;
+
+    eng::Sprite* background = eng::Sprite::create(kBackground);
+    background->setAnchorPoint(eng::Vec2(0, 0));
+    background->setPosition(0, 0);
+    addChild(background);
+
+    // Pictures 1..6 look right, 7..13 left: each portrait is mirrored to look toward the other.
+    eng::Sprite* player = eng::Sprite::create(portraitPath(playerId));
+    player->setName("playerPortrait");
+    player->setScale(kPortraitScale);
+    player->setPosition(-100, h / 3 - 30);
+    if (playerId + 1 > 6) player->setFlippedX(true);
+    addChild(player);
+
+    eng::Sprite* ai = eng::Sprite::create(portraitPath(aiId));
+    ai->setName("aiPortrait");
+    ai->setScale(kPortraitScale);
+    ai->setPosition(900, 2 * h / 3);
+    if (aiId + 1 <= 6) ai->setFlippedX(true);
+    addChild(ai);
+
+    player->runAction(eng::Sequence::create({eng::MoveTo::create(kSlideSeconds, eng::Vec2(w / 6, h / 3 - 30)),
+                                             eng::MoveBy::create(kPlayerHoldSeconds, eng::Vec2(0, 0)),
+                                             eng::CallFunction::create([this] { startFight(); })}));
+    ai->runAction(eng::Sequence::create({eng::MoveTo::create(kSlideSeconds, eng::Vec2(5 * w / 6, 2 * h / 3)),
+                                         eng::MoveBy::create(kAiHoldSeconds, eng::Vec2(0, 0))}));
+}
+
+void Vs::startFight() {
+    eng::Scene* fight = FightScene::scene();
+    if (Global::init()->isChallengeMode)
+        eng::Director::instance().replaceScene(eng::FadeTransition::create(kFadeSeconds, fight));
+    else
+        eng::Director::instance().replaceScene(fight);
+}

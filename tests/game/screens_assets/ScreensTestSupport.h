@@ -1,0 +1,64 @@
+// Shared helpers of the screen asset checks: the generated resource folder, a log capture, file reading.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Resources.h"
+#include "engine/log/Log.h"
+#include "engine/render/TextureCache.h"
+
+namespace screenstest {
+
+inline std::string resources() {
+    return FIGHTGAME_RESOURCES_DIR;
+}
+inline std::string fullPath(const std::string& relative) {
+    return resources() + "/" + relative;
+}
+
+inline std::string readText(const std::string& relative) {
+    std::ifstream in(fullPath(relative), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Records log lines while alive and keeps them off stderr.
+class LogCapture {
+public:
+    LogCapture() {
+        eng::setLogToStderr(false);
+        id_ = eng::setLogSink([this](eng::LogPriority, const char* tag, const char* text) {
+            lines.push_back(std::string(tag) + ": " + text);
+        });
+    }
+    ~LogCapture() {
+        eng::removeLogSink(id_);
+        eng::setLogToStderr(true);
+    }
+    std::string all() const {
+        std::string s;
+        for (const auto& l : lines) s += "  [" + l + "]\n";
+        return s.empty() ? "  (no lines)\n" : s;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
+};
+
+// Points the engine at the generated resource folder.
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Resources::instance().setRoot(resources());
+        eng::TextureCache::instance().clear();
+    }
+};
+
+}  // namespace screenstest
