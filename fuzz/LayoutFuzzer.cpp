@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     int maxDepth = 0;
     const int widgets = countWidgets(*result.root, 1, maxDepth);
-    if (widgets > eng::LayoutParser::kMaxWidgets || maxDepth > eng::LayoutParser::kMaxWidgetDepth) std::abort();
+    if (widgets > eng::LayoutParser::kMaxWidgets || maxDepth > eng::LayoutParser::kMaxWidgetDepth)
+        std::abort();
     return 0;
 }

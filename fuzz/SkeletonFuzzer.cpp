@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < skeleton.bones.size(); ++i)
         if (skeleton.bones[i].parent >= static_cast<int>(i)) std::abort();
     for (const eng::SkeletonPicture& picture : skeleton.pictures)
-        if (picture.texture < -1 || picture.texture >= static_cast<int>(skeleton.textures.size())) std::abort();
+        if (picture.texture < -1 || picture.texture >= static_cast<int>(skeleton.textures.size()))
+            std::abort();
     std::vector<eng::BoneState> pose(skeleton.bones.size());
     for (const eng::SkeletonAnimation& animation : skeleton.animations) {
         (void)animation.gameFrames();

@@ -7,6 +7,10 @@
 
 namespace eng {
 
+Platform::Platform() {
+    _desktopInput.setCommandHandler("fullscreen", [this] { toggleFullScreen(); });
+}
+
 void Platform::touchBegan(int id, Vec2 location) {
     inject(Kind::Began, id, location, KeyCode::NONE);
 }
@@ -24,6 +28,15 @@ void Platform::keyPressed(KeyCode code) {
 }
 void Platform::keyReleased(KeyCode code) {
     inject(Kind::KeyUp, 0, {}, code);
+}
+void Platform::padButtonPressed(PadButton button) {
+    inject(Kind::PadDown, int(button), {}, KeyCode::NONE);
+}
+void Platform::padButtonReleased(PadButton button) {
+    inject(Kind::PadUp, int(button), {}, KeyCode::NONE);
+}
+void Platform::padAxisMoved(PadAxis axis, float value) {
+    inject(Kind::PadAxis, int(axis), Vec2(value, 0), KeyCode::NONE);
 }
 void Platform::sendBackground() {
     inject(Kind::Background, 0, {}, KeyCode::NONE);
@@ -60,10 +73,19 @@ void Platform::deliverInjected(bool frameRunning) {
                 input.touchCancelled(event.id, event.location);
                 break;
             case Kind::KeyDown:
-                input.key(event.key, true);
+                deliverKey(event.key, true);
                 break;
             case Kind::KeyUp:
-                input.key(event.key, false);
+                deliverKey(event.key, false);
+                break;
+            case Kind::PadDown:
+                _desktopInput.padButton(PadButton(event.id), true);
+                break;
+            case Kind::PadUp:
+                _desktopInput.padButton(PadButton(event.id), false);
+                break;
+            case Kind::PadAxis:
+                _desktopInput.padAxis(PadAxis(event.id), event.location.x);
                 break;
             case Kind::Background:
                 if (app) app->enterBackground();
@@ -76,6 +98,11 @@ void Platform::deliverInjected(bool frameRunning) {
                 break;
         }
     }
+    _desktopInput.update(frameRunning && Director::instance().isFrameLoopRunning());
+}
+
+void Platform::deliverKey(KeyCode code, bool pressed) {
+    if (!_desktopInput.key(code, pressed)) InputDispatcher::instance().key(code, pressed);
 }
 
 }  // namespace eng

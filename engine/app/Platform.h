@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/DesktopInput.h"
+#include "engine/app/GamePad.h"
 #include "engine/base/Geometry.h"
 #include "engine/director/EventSource.h"
 #include "engine/input/KeyCode.h"
@@ -16,9 +18,12 @@ class View;
 // Injected events wait in a queue and are delivered in the input phase of the next frame, after the
 // system's own events, in the order they were injected. Touch ids are free (several fingers at once);
 // locations are design points. Touches and keys are dropped while the frame loop is stopped; lifecycle
-// and quit events are always delivered.
+// and quit events are always delivered. Keys and game-controller input, from the system or injected, go
+// through the platform's DesktopInput first, which may turn them into touches (see DesktopInput.h).
 class Platform : public EventSource {
 public:
+    // Binds the DesktopInput command "fullscreen" to toggleFullScreen().
+    Platform();
     // Starts the platform's subsystems; false (and one log line) when it cannot.
     virtual bool start() = 0;
     // A new view with this title (auto-released), or nullptr (and one log line).
@@ -36,22 +41,47 @@ public:
     void touchCancelled(int id, Vec2 location);
     void keyPressed(KeyCode code);
     void keyReleased(KeyCode code);
+    // Game-controller input as a connected controller would send it (axes -1..1, y up).
+    void padButtonPressed(PadButton button);
+    void padButtonReleased(PadButton button);
+    void padAxisMoved(PadAxis axis, float value);
     // Lifecycle events as the system sends them.
     void sendBackground();
     void sendForeground();
     void sendQuit(int exitCode = 0);
     size_t pendingEvents() const { return _injected.size(); }
 
+    // The key and game-controller mapping of this platform (no bindings: every key reaches the game).
+    DesktopInput& desktopInput() { return _desktopInput; }
+    // Switches the window between full screen and windowed; false where there is no window.
+    virtual bool toggleFullScreen() { return false; }
+    virtual bool isFullScreen() const { return false; }
+
 protected:
-    // Backends call this at the end of pumpEvents.
+    // Backends call this at the end of pumpEvents (it also ends the DesktopInput's input phase).
     void deliverInjected(bool frameRunning);
+    // A key as the system delivers it: to the DesktopInput, and to the game's listeners unless bound.
+    void deliverKey(KeyCode code, bool pressed);
 
 private:
-    enum class Kind { Began, Moved, Ended, Cancelled, KeyDown, KeyUp, Background, Foreground, Quit };
+    enum class Kind {
+        Began,
+        Moved,
+        Ended,
+        Cancelled,
+        KeyDown,
+        KeyUp,
+        PadDown,
+        PadUp,
+        PadAxis,
+        Background,
+        Foreground,
+        Quit
+    };
     struct Event {
         Kind kind;
-        int id = 0;
-        Vec2 location;
+        int id = 0;  // touch id, exit code, pad button or axis
+        Vec2 location;  // x: the axis value
         KeyCode key = KeyCode::NONE;
     };
     void inject(Kind kind, int id, Vec2 location, KeyCode key) {
@@ -59,6 +89,7 @@ private:
     }
 
     std::vector<Event> _injected;
+    DesktopInput _desktopInput;
 };
 
 }  // namespace eng

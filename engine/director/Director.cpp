@@ -196,7 +196,7 @@ bool Director::stepFrame() {
     Scheduler::instance().update(FRAME_DT);
     ActionManager::instance().update(FRAME_DT);
     if (auto* transition = dynamic_cast<TransitionScene*>(_running)) transition->stepFrame();
-    drawFrame();
+    if (_drawing) drawFrame();
     AutoreleasePool::instance().drain();
     // Everything the frame wrote to the settings store goes to disk together.
     Settings::instance().commitIfDirty();

@@ -76,6 +76,11 @@ public:
     void setEventSource(EventSource* source) { _eventSource = source; }
     EventSource* eventSource() const { return _eventSource; }
 
+    // Headless simulation (benchmarks, re-simulated frames): while off, frames step everything but the
+    // draw phase. On by default; the game's state never depends on drawing.
+    void setDrawingEnabled(bool enabled) { _drawing = enabled; }
+    bool isDrawingEnabled() const { return _drawing; }
+
     // One whole frame; false when the frame loop is stopped (nothing stepped).
     bool stepFrame();
     // Writes the last drawn frame as an 800 x 480 PNG (draws one now if no frame was drawn yet).
@@ -107,6 +112,7 @@ private:
     bool _loopRunning = true;
     bool _statsOverlay = false;
     bool _drewFrame = false;
+    bool _drawing = true;
 };
 
 }  // namespace eng

@@ -30,7 +30,13 @@ struct ReadError {
     std::string message;
 };
 
+// A problem is logged as one line: text copied from the file (names, XML error context) may hold line
+// breaks or control characters, and may be long.
 [[noreturn]] void fail(std::string message) {
+    constexpr size_t kMaxMessage = 400;
+    if (message.size() > kMaxMessage) message = message.substr(0, kMaxMessage) + "...";
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     throw ReadError{std::move(message)};
 }
 
@@ -284,8 +290,9 @@ void parseXml(tinyxml2::XMLDocument& doc, const std::string& xml, const std::str
     if (xml.size() > TileMapReader::kMaxFileBytes)
         fail(what + " is larger than " + std::to_string(TileMapReader::kMaxFileBytes >> 20) + " MB");
     if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        const char* detail = doc.ErrorStr();
-        fail(what + " is not well-formed XML: " + (detail ? detail : doc.ErrorName()));
+        // ErrorStr() quotes the rest of the file; the error's name and line say enough.
+        fail(what + " is not well-formed XML: " + doc.ErrorName() + " at line " +
+             std::to_string(doc.ErrorLineNum()));
     }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/clock/Clock.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
+#include "game/app/DesktopControls.h"
+#include "game/app/AssetCheck.h"
 #include "game/app/DesktopHost.h"
 #include "game/app/FightGameApp.h"
 #include "game/app/ScriptRunner.h"
@@ -59,6 +61,7 @@ int Launcher::prepare() {
     const std::string assets =
         _options.assetsDir.empty() ? defaultResourceFolder(_argv0) : _options.assetsDir;
     eng::Resources::instance().setRoot(assets);
+    if (!AssetCheck::verify(assets)) return 1;  // one message naming the missing files
     eng::Audio::setPathResolver(
         [](const std::string& path) { return eng::Resources::instance().fullPath(path); });
     if (!_options.dataDir.empty()) eng::Settings::instance().setFolder(_options.dataDir);
@@ -79,6 +82,8 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
         else
             platform = std::make_unique<eng::SdlPlatform>();
     }
+    // Keys and controllers become touches on the controller, for the player and for scripts alike.
+    DesktopControls::installFromSettings(platform->desktopInput());
     app.setPlatform(std::move(platform));
     const bool scripted = !_options.scriptPath.empty();
     // The desktop plays the Java host: the back key released on the main menu ends the program, except

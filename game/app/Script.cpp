@@ -85,16 +85,43 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& command, st
         }
         return optionalFinger(words, 3, command, problem);
     }
-    if (verb == "key") {
-        command.kind = Kind::Key;
+    if (verb == "key" || verb == "keydown" || verb == "keyup") {
+        command.kind = verb == "key" ? Kind::Key : verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
         if (args != 1) {
-            problem = "key wants one key name";
+            problem = verb + " wants one key name";
             return false;
         }
         command.name = words[1];
         command.key = eng::keyCodeFromName(words[1]);
         if (command.key == eng::KeyCode::NONE) {
             problem = "unknown key '" + words[1] + "'";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "pad") {
+        command.kind = Kind::Pad;
+        if (args < 1 || args > 2 || (args == 2 && words[2] != "down" && words[2] != "up")) {
+            problem = "pad wants a controller button and an optional down or up";
+            return false;
+        }
+        const auto button = eng::padButtonFromName(words[1]);
+        if (!button) {
+            problem = "unknown controller button '" + words[1] +
+                      "' (a b x y back guide start leftstick rightstick leftshoulder rightshoulder dpup "
+                      "dpdown dpleft dpright)";
+            return false;
+        }
+        command.name = words[1];
+        command.pad = *button;
+        if (args == 2) command.kind = words[2] == "down" ? Kind::PadDown : Kind::PadUp;
+        return true;
+    }
+    if (verb == "stick") {
+        command.kind = Kind::Stick;
+        if (args != 2 || !toFloat(words[1], command.x) || !toFloat(words[2], command.y) ||
+            std::fabs(command.x) > 1 || std::fabs(command.y) > 1) {
+            problem = "stick wants X Y from -1 to 1 (x right, y up)";
             return false;
         }
         return true;

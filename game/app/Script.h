@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/GamePad.h"
 #include "engine/input/KeyCode.h"
 
 struct ScriptCommand {
@@ -19,6 +20,12 @@ struct ScriptCommand {
         Up,
         Cancel,
         Key,
+        KeyDown,
+        KeyUp,
+        Pad,
+        PadDown,
+        PadUp,
+        Stick,
         Background,
         Foreground,
         Set,
@@ -32,7 +39,8 @@ struct ScriptCommand {
     int64_t count = 0;  // frames
     std::string name;   // node name (tap, press), key name, field (set), file (screenshot)
     eng::KeyCode key = eng::KeyCode::NONE;
-    float x = 0, y = 0;  // down, move
+    eng::PadButton pad = eng::PadButton::A;
+    float x = 0, y = 0;  // down, move, stick
     int finger = 0;
     std::vector<std::string> values;  // set
 };

@@ -130,10 +130,58 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error, int
             _platform.keyReleased(command.key);
             tick();
             return true;
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            const bool down = command.kind == Kind::KeyDown;
+            if (down == (_keysDown.count(command.key) > 0)) {
+                error = "key " + command.name + (down ? " is already down" : " is not down");
+                return false;
+            }
+            if (down) {
+                _keysDown.insert(command.key);
+                _platform.keyPressed(command.key);
+            } else {
+                _keysDown.erase(command.key);
+                _platform.keyReleased(command.key);
+            }
+            tick();
+            return true;
+        }
+        case Kind::Pad:
+            _platform.padButtonPressed(command.pad);
+            tick();
+            _platform.padButtonReleased(command.pad);
+            tick();
+            return true;
+        case Kind::PadDown:
+        case Kind::PadUp: {
+            const bool down = command.kind == Kind::PadDown;
+            if (down == (_padDown.count(command.pad) > 0)) {
+                error = "controller button " + command.name + (down ? " is already down" : " is not down");
+                return false;
+            }
+            if (down) {
+                _padDown.insert(command.pad);
+                _platform.padButtonPressed(command.pad);
+            } else {
+                _padDown.erase(command.pad);
+                _platform.padButtonReleased(command.pad);
+            }
+            tick();
+            return true;
+        }
+        case Kind::Stick:
+            _platform.padAxisMoved(eng::PadAxis::LeftX, command.x);
+            _platform.padAxisMoved(eng::PadAxis::LeftY, command.y);
+            tick();
+            return true;
         case Kind::Background:
             _platform.sendBackground();
-            // Fingers do not stay down while the game is away (the frame loop cancels them).
+            // Fingers, keys and buttons do not stay down while the game is away (the frame loop cancels
+            // them).
             _fingers.clear();
+            _keysDown.clear();
+            _padDown.clear();
             tick();
             return true;
         case Kind::Foreground:

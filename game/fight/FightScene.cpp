@@ -213,10 +213,12 @@ void FightScene::getMyUIComponent() {
     playerMpFull2 = rootWidget->find<eng::ImageView>("playerMpFull2");
     aiMpFull1 = rootWidget->find<eng::ImageView>("AIMpFull1");
     aiMpFull2 = rootWidget->find<eng::ImageView>("AIMpFull2");
-    for (eng::ImageView* charge : {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2}) charge->setVisible(false);
+    for (eng::ImageView* charge : {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2})
+        charge->setVisible(false);
 
     pauseButton = rootWidget->find<eng::Button>("pause");
-    pauseButton->addTouchHandler([this](eng::Widget* sender, eng::TouchEventType type) { PauseGame(sender, type); });
+    pauseButton->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { PauseGame(sender, type); });
     // Usable once the intro has passed.
     pauseButton->setEnabled(false);
 
@@ -673,13 +675,14 @@ void FightScene::myReadyFight(float) {
     addChild(fightSprite);
     fightSprite->setVisible(false);
 
-    readySprite->runAction(eng::Sequence::create({eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)),
-                                                  eng::Delay::create(0.4f),
-                                                  eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)),
-                                                  eng::CallFunction::create([this] { readyPassed(); })}));
-    fightSprite->runAction(eng::Sequence::create(
-        {eng::Delay::create(1.0f), eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)), eng::Delay::create(0.4f),
-         eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)), eng::CallFunction::create([this] { fightPassed(); })}));
+    readySprite->runAction(
+        eng::Sequence::create({eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)), eng::Delay::create(0.4f),
+                               eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)),
+                               eng::CallFunction::create([this] { readyPassed(); })}));
+    fightSprite->runAction(
+        eng::Sequence::create({eng::Delay::create(1.0f), eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)),
+                               eng::Delay::create(0.4f), eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)),
+                               eng::CallFunction::create([this] { fightPassed(); })}));
 }
 
 void FightScene::readyPassed() {

@@ -14,7 +14,7 @@ enum ENDSCENEMOD : int32_t {
 
 // The enumerator's name ("NORMAL_WIN"), or "?" for a value outside 0..4.
 inline constexpr const char* endSceneModName(ENDSCENEMOD mode) {
-    constexpr const char* kNames[] = {"CHALLENGE_FAILURE", "CHALLENGE_PASS", "CHALLENGE_WIN", "NORMAL_FAILURE",
-                                      "NORMAL_WIN"};
+    constexpr const char* kNames[] = {"CHALLENGE_FAILURE", "CHALLENGE_PASS", "CHALLENGE_WIN",
+                                      "NORMAL_FAILURE", "NORMAL_WIN"};
     return mode >= 0 && mode <= NORMAL_WIN ? kNames[mode] : "?";
 }

@@ -18,8 +18,8 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/HelloWorld.h"
-#include "game/screens/PlaceholderScreen.h"
 #include "game/screens/Vs.h"
 
 namespace {
@@ -52,12 +52,6 @@ constexpr LevelUnlock kUnlocks[3] = {
     {&Global::heroLock9, &Global::heroLock10, "SelectScene/Hero/r9.png", "SelectScene/Hero/r10.png"},
     {&Global::heroLock11, &Global::heroLock12, "SelectScene/Hero/r11.png", "SelectScene/Hero/r12.png"},
 };
-
-// The challenge select. Until that screen exists, the shell's stand-in takes its place (the only place
-// to change when it lands).
-eng::Scene* challengeSelectScene() {
-    return PlaceholderScreen::scene("ChallengeSelectScene");
-}
 
 void changeScene(eng::Scene* next) {
     eng::Director::instance().replaceScene(next);
@@ -204,7 +198,7 @@ void EndScene::ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type
         case kTagPassContinue:
             // Also after passing level 3: straight to the challenge select, with no main menu (its
             // music and host message) built in between.
-            changeScene(challengeSelectScene());
+            changeScene(ChallengeSelectScene::scene());
             break;
         case kTagMenu:
             changeScene(HelloWorld::createScene());

@@ -15,7 +15,8 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
-#include "game/screens/PlaceholderScreen.h"
+#include "game/screens/ChallengeSelectScene.h"
+#include "game/screens/SelectScene.h"
 
 namespace {
 const char* const kLayout = "MainScene/MainScene_1.ExportJson";
@@ -26,12 +27,11 @@ const char* const kSoundOn = "y1.png";
 const char* const kSoundOff = "y2.png";
 constexpr float kPageTurnSeconds = 1.0f;
 
-// Until the select screens exist, the mode buttons lead to a named stand-in.
 eng::Scene* normalSelectScene() {
-    return PlaceholderScreen::scene("SelectScene");
+    return SelectScene::scene();
 }
 eng::Scene* challengeSelectScene() {
-    return PlaceholderScreen::scene("ChallengeSelectScene");
+    return ChallengeSelectScene::scene();
 }
 
 // The music stops before the next screen is built, so music that screen starts keeps playing.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/app/sdl/SdlView.h"
@@ -38,6 +40,46 @@ Vec2 fingerToDesign(float nx, float ny) {
     const Size design = Director::instance().visibleSize();
     return Vec2(nx * design.width, (1 - ny) * design.height);
 }
+
+std::optional<PadButton> mapPadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return std::nullopt;
+    }
+}
+
+// SDL axes run -32768..32767 with y down; ours -1..1 with y up.
+std::optional<std::pair<PadAxis, float>> mapPadAxis(Uint8 axis, Sint16 raw) {
+    const float value = std::max(-1.0f, float(raw) / 32767.0f);
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return std::make_pair(PadAxis::LeftX, value);
+        case SDL_CONTROLLER_AXIS_LEFTY: return std::make_pair(PadAxis::LeftY, -value);
+        case SDL_CONTROLLER_AXIS_RIGHTX: return std::make_pair(PadAxis::RightX, value);
+        case SDL_CONTROLLER_AXIS_RIGHTY: return std::make_pair(PadAxis::RightY, -value);
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return std::make_pair(PadAxis::LeftTrigger, value);
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return std::make_pair(PadAxis::RightTrigger, value);
+        default: return std::nullopt;
+    }
+}
+
+SDL_Window* currentWindow() {
+    auto* view = dynamic_cast<SdlView*>(Director::instance().view());
+    return view ? view->window() : nullptr;
+}
 }  // namespace
 
 SdlPlatform::SdlPlatform() = default;
@@ -55,13 +97,67 @@ bool SdlPlatform::start() {
         return false;
     }
     _started = true;
+    // Without game-controller support the keyboard and mouse still play; SDL announces connected
+    // controllers with device-added events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        _controllersStarted = true;
+    else
+        ENG_LOGW("app", "no game-controller support: %s", SDL_GetError());
     return true;
 }
 
 void SdlPlatform::stop() {
     if (!_started) return;
     _started = false;
+    for (auto& [id, controller] : _controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    _controllers.clear();
+    if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    _controllersStarted = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void SdlPlatform::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        ENG_LOGW("app", "cannot open game controller %d: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (_controllers.count(id)) {
+        SDL_GameControllerClose(controller);  // announced twice
+        return;
+    }
+    _controllers[id] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    ENG_LOGI("app", "game controller connected: %s", name ? name : "unnamed");
+}
+
+void SdlPlatform::closeController(int32_t instanceId) {
+    auto it = _controllers.find(instanceId);
+    if (it == _controllers.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    _controllers.erase(it);
+    ENG_LOGI("app", "game controller disconnected");
+    desktopInput().padDisconnected();
+}
+
+bool SdlPlatform::isFullScreen() const {
+    SDL_Window* window = currentWindow();
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlPlatform::toggleFullScreen() {
+    SDL_Window* window = currentWindow();
+    if (!window) return false;
+    const bool on = !isFullScreen();
+    // Desktop full screen keeps the display mode; the design area is stretched over it like any size.
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        ENG_LOGW("app", "cannot switch full screen %s: %s", on ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    ENG_LOGI("app", "full screen %s", on ? "on" : "off");
+    return true;
 }
 
 View* SdlPlatform::createView(const std::string& title) {
@@ -145,7 +241,26 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
             case SDL_KEYUP: {
                 if (!frameRunning || event.key.repeat) break;
                 const KeyCode code = mapKey(event.key.keysym.sym);
-                if (code != KeyCode::NONE) input.key(code, event.type == SDL_KEYDOWN);
+                if (code != KeyCode::NONE) deliverKey(code, event.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                openController(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                closeController(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                if (!frameRunning) break;
+                if (auto button = mapPadButton(event.cbutton.button))
+                    desktopInput().padButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                if (!frameRunning) break;
+                if (auto axis = mapPadAxis(event.caxis.axis, event.caxis.value))
+                    desktopInput().padAxis(axis->first, axis->second);
                 break;
             }
             default:

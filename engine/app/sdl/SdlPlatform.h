@@ -1,8 +1,10 @@
-// Desktop platform on SDL: a resizable window, mouse / finger / key events, minimise as background.
+// Desktop platform on SDL: a resizable window, mouse / finger / key / game-controller events, minimise
+// as background, full screen on request.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/app/Platform.h"
 
@@ -10,7 +12,8 @@ namespace eng {
 
 // Touches: the left mouse button is touch 0; each SDL finger is a touch of its own (ids from 1); mouse
 // events that SDL makes up from a finger are dropped, so one finger is one touch. Keys: Escape (and
-// the Android back button) is KeyCode::BACK; key repeats are dropped.
+// the Android back button) is KeyCode::BACK; key repeats are dropped. Keys and every connected game
+// controller go through desktopInput() (see DesktopInput.h).
 class SdlPlatform : public Platform {
 public:
     SdlPlatform();
@@ -22,15 +25,21 @@ public:
     void waitForNextFrame(double interval) override;
     bool isHeadless() const override { return false; }
     void stop() override;
+    bool toggleFullScreen() override;
+    bool isFullScreen() const override;
 
 private:
     int fingerId(int64_t sdlFinger, bool allocate);
+    void openController(int deviceIndex);
+    void closeController(int32_t instanceId);
 
     bool _started = false;
     bool _mouseDown = false;
     bool _minimised = false;
     std::unordered_map<int64_t, int> _fingers;  // SDL finger id -> touch id
     double _deadline = -1;
+    bool _controllersStarted = false;
+    std::unordered_map<int32_t, void*> _controllers;  // joystick instance id -> SDL_GameController
 };
 
 }  // namespace eng

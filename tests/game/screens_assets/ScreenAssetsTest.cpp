@@ -204,6 +204,33 @@ TEST_F(ScreenAssets, WidgetsHaveTheKindsTheCodeAsksFor) {
     }
 }
 
+TEST_F(ScreenAssets, DecorationsHideWithTheWidgetTheCodeHides) {
+    // The code shows and hides these widgets; what belongs to them must be below them in the tree.
+    struct Case {
+        const char* layout;
+        const char* widget;
+        const char* decoration;
+    };
+    const Case cases[] = {
+        {names::kFightLayout, "comboNum", "comboPicture"},
+        {names::kChallengePassLayout, "unlockHero1", "unlockedLabel"},
+        {names::kChallengePassLayout, "unlockHero1", "unlockFrame1"},
+        {names::kChallengePassLayout, "unlockHero2", "unlockFrame2"},
+        {names::kChallengeFailureLayout, "gameOver", "challengeOver"},
+        {names::kChallengeFailureLayout, "youLost", "nextHero"},
+    };
+    for (const Case& c : cases) {
+        LoadedLayout l(c.layout);
+        Widget* owner = l.find(c.widget);
+        Widget* decoration = l.find(c.decoration);
+        ASSERT_TRUE(owner && decoration) << c.layout << ": " << c.widget << " / " << c.decoration;
+        bool below = false;
+        for (Node* n = decoration->getParent(); n && !below; n = n->getParent()) below = n == owner;
+        EXPECT_TRUE(below) << c.layout << ": \"" << c.decoration << "\" must hide with \"" << c.widget
+                           << "\"";
+    }
+}
+
 TEST_F(ScreenAssets, MenuSwitchesShowTheirOnPictures) {
     LoadedLayout menu(names::kMainLayout);
     auto* music = dynamic_cast<Button*>(menu.find("bgMusic"));

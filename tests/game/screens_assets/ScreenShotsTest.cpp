@@ -238,6 +238,12 @@ TEST_F(ScreenShots, EveryScreen) {
             r->find<ImageView>("unlockHero2")->loadTexture(portrait(3));
         });
     });
+    shoot("result_challenge_pass_nothing_to_unlock", [](Scene* s) {
+        result(s, names::kChallengePassLayout, [](Widget* r) {
+            r->findWidget("unlockHero1")->setVisible(false);
+            r->findWidget("unlockHero2")->setVisible(false);
+        });
+    });
     shoot("result_challenge_win", [](Scene* s) {
         result(s, names::kChallengeWinLayout, [](Widget* r) {
             r->findWidget("stars3")->setVisible(false);

@@ -81,8 +81,11 @@ Pose HeroAnimations::stance(double t) const {
                 p.weapon = 90;
                 break;
             case Weapon::Hammer:
-                p.weapon = -76;
-                break;  // the head rests by the front foot
+                // upright in front of him, its head resting on the floor, both hands on the grip
+                p.weapon = -90;
+                p.armF = hand(p, 8, 26 - sway);
+                p.armB = hand(p, 2, 32 - sway);
+                break;
             default:
                 break;
         }

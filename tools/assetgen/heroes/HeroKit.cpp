@@ -14,8 +14,9 @@ namespace heroes {
 HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look) {
     for (Picture& p : PartPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
     for (Picture& p : EffectPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
-    // Stance widths: the twelve heroes alike, the boss wider. Width grows with the spread almost linearly,
-    // so a few secant steps settle it.
+    // The computer stops walking at 1.6 of its own stance width but attacks within 1.6 of the player's, so
+    // every stance is made 94 points wide by setting the feet apart (the broad boss stays a little wider
+    // even with its feet together). Width grows almost linearly with the spread: a few secant steps do.
     const double target = 94;
     double a = 0.7, b = 1.5;
     poses_.setStanceSpread(a);

@@ -248,9 +248,14 @@ std::string challengeFailure() {
     J& c = r["children"] = J::array();
     c.push_back(picture("frame", "EndScene/frameSmall.png", 400, 240));
     // Both titles sit on the same spot; the result screen hides the one that does not apply.
-    c.push_back(picture("gameOver", "EndScene/gameOver.png", 400, 300));
-    c.push_back(picture("youLost", "EndScene/youLost.png", 400, 300));
-    c.push_back(button("continue", "EndScene/continue", 400, 168));
+    // Each title carries its own line of explanation as a child, so it hides with its title.
+    J gameOver = picture("gameOver", "EndScene/gameOver.png", 400, 300);
+    gameOver["children"] = J::array({picture("challengeOver", "EndScene/challengeOver.png", 220, -22)});
+    c.push_back(gameOver);
+    J youLost = picture("youLost", "EndScene/youLost.png", 400, 300);
+    youLost["children"] = J::array({picture("nextHero", "EndScene/nextHero.png", 200, -22)});
+    c.push_back(youLost);
+    c.push_back(button("continue", "EndScene/continue", 400, 156));
     return text(r, "challenge fight lost: GAME OVER (last hero) or YOU LOST (next hero), continue");
 }
 
@@ -260,12 +265,24 @@ std::string challengePass() {
     c.push_back(picture("frame", "EndScene/frame.png", 400, 240));
     c.push_back(picture("title", "EndScene/levelClear.png", 400, 386));
     stars(c, 300);
-    c.push_back(picture("unlockedLabel", "EndScene/unlocked.png", 400, 240));
+    // The unlock pictures carry their frames (and the first one the "UNLOCKED" label) as children, so that
+    // the result screen hiding them (nothing left to unlock) hides those too. Children live in the
+    // portrait's 128 x 128 space, which the screen scales by 0.6; they undo that scale.
+    const double heroScale = 0.6, undo = 1 / heroScale, half = 64;
     for (int k = 1; k <= 2; ++k) {
-        const double x = k == 1 ? 345 : 455;
-        c.push_back(picture("unlockFrame" + std::to_string(k), "EndScene/heroFrame.png", x, 178));
-        J hero = image("unlockHero" + std::to_string(k), "SelectScene/Hero/r13.png", x, 178);
-        hero["scale"] = 0.6;
+        const double x = k == 1 ? 345 : 455, y = 178;
+        J hero = image("unlockHero" + std::to_string(k), "SelectScene/Hero/r13.png", x, y);
+        hero["scale"] = heroScale;
+        J frame = picture("unlockFrame" + std::to_string(k), "EndScene/heroFrame.png", half, half);
+        frame["scale"] = undo;
+        frame["zOrder"] = -1;
+        hero["children"] = J::array({frame});
+        if (k == 1) {
+            J label = picture("unlockedLabel", "EndScene/unlocked.png", half + (400 - x) * undo,
+                              half + (240 - y) * undo);
+            label["scale"] = undo;
+            hero["children"].push_back(label);
+        }
         c.push_back(hero);
     }
     c.push_back(button("continue", "EndScene/continue", 400, 90));

@@ -730,26 +730,37 @@ std::vector<uint8_t> menuBackground() {
         cairo_pattern_destroy(mist);
         paint::ridgePath(cr, 800, 440, 60, 480, 13, 0.6);
         ink::flatFill(cr, near, 1.0, false);
-        // A pagoda on the right crag.
-        const double px = 690, base = 395;
+        // A pagoda on the right crag: five tiers, each a lit body under an up-swept roof.
+        const double px = 690, base = 398;
         for (int f = 0; f < 5; ++f) {
-            const double w = 64 - f * 9, y = base - f * 30;
+            const double w = 58 - f * 7, y = base - f * 34;
             cairo_new_path(cr);
-            cairo_rectangle(cr, px - w * 0.32, y - 24, w * 0.64, 24);
+            cairo_rectangle(cr, px - w * 0.3, y - 26, w * 0.6, 26);
             ink::flatFill(cr, near, 1.0, false);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_new_path(cr);
+                cairo_rectangle(cr, px + k * w * 0.18 - 2.5, y - 20, 5, 9);
+                ink::flatFill(cr, hex(0xffc868), 0.9, false);
+            }
             cairo_new_path(cr);
-            cairo_move_to(cr, px - w * 0.75, y - 18);
-            cairo_curve_to(cr, px - w * 0.5, y - 22, px - w * 0.3, y - 30, px, y - 34);
-            cairo_curve_to(cr, px + w * 0.3, y - 30, px + w * 0.5, y - 22, px + w * 0.75, y - 18);
-            cairo_line_to(cr, px + w * 0.5, y - 24);
-            cairo_line_to(cr, px - w * 0.5, y - 24);
+            cairo_move_to(cr, px - w * 0.95, y - 30);
+            cairo_curve_to(cr, px - w * 0.7, y - 28, px - w * 0.5, y - 34, px - w * 0.35, y - 40);
+            cairo_line_to(cr, px + w * 0.35, y - 40);
+            cairo_curve_to(cr, px + w * 0.5, y - 34, px + w * 0.7, y - 28, px + w * 0.95, y - 30);
+            cairo_curve_to(cr, px + w * 0.7, y - 22, px + w * 0.5, y - 24, px + w * 0.4, y - 24);
+            cairo_line_to(cr, px - w * 0.4, y - 24);
+            cairo_curve_to(cr, px - w * 0.5, y - 24, px - w * 0.7, y - 22, px - w * 0.95, y - 30);
             cairo_close_path(cr);
             ink::flatFill(cr, near, 1.0, false);
-            glow(cr, px, y - 12, 9, hex(0xffc060), 0.8);
         }
         cairo_new_path(cr);
-        cairo_rectangle(cr, px - 2, base - 190, 4, 30);
+        cairo_rectangle(cr, px - 2, base - 204, 4, 34);
         ink::flatFill(cr, near, 1.0, false);
+        for (int k = 0; k < 3; ++k) {
+            ink::ellipsePath(cr, px, base - 178 - k * 8, 5 - k, 2.5);
+            ink::flatFill(cr, near, 1.0, false);
+        }
+        glow(cr, px, base - 60, 90, hex(0xffb050), 0.18);
         // A wind-bent pine on the left crag: trunk, boughs, flat clouds of needles.
         Rng rng(5);
         cairo_new_path(cr);
@@ -886,6 +897,16 @@ std::vector<PictureJob> uiPictureJobs() {
         TextStyle s = fiery(220);
         s.outlineWidth = 3;
         return title("UNLOCKED", 240, 44, 22, s, kOutline, 0.0, 7);
+    });
+    add("EndScene/nextHero.png", [] {
+        TextStyle s = label(340);
+        s.outlineWidth = 2.5;
+        return title("YOUR NEXT HERO STEPS IN", 360, 34, 15, s, kOutline, 0.0, 10);
+    });
+    add("EndScene/challengeOver.png", [] {
+        TextStyle s = label(340);
+        s.outlineWidth = 2.5;
+        return title("YOUR WHOLE TEAM HAS FALLEN", 360, 34, 15, s, kOutline, 0.0, 11);
     });
     add("EndScene/maxCombo.png", [] {
         TextStyle s = label(200);

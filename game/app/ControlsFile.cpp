@@ -1,0 +1,202 @@
+// ControlsFile: line-by-line parsing; the file's lines win over the defaults, earlier lines over later ones.
+// Limits: key names are the engine's (keyCodeFromName); the back key (Escape) can only be the back action.
+#include "game/app/ControlsFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Action = ControlsFile::Action;
+using eng::KeyCode;
+using eng::PadButton;
+
+const char* const kActionNames[] = {"up",     "down",   "left",  "right", "ti",   "qingji",
+                                    "zhongji", "fangyu", "fight", "pause", "back", "fullscreen"};
+static_assert(sizeof(kActionNames) / sizeof(kActionNames[0]) == ControlsFile::kActionCount);
+
+std::string trim(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    return text.substr(b, e - b);
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    // Every comma separates two items, so "j," has an empty second one.
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        items.push_back(lower(trim(text.substr(start, comma - start))));
+    items.push_back(lower(trim(text.substr(start))));
+    return items;
+}
+
+template <typename T>
+void removeEverywhere(std::array<std::vector<T>, ControlsFile::kActionCount>& lists, T value) {
+    for (auto& list : lists) list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+const char* ControlsFile::kFileName = "controls.txt";
+
+const char* ControlsFile::actionName(Action action) {
+    const size_t i = size_t(action);
+    return i < kActionCount ? kActionNames[i] : "";
+}
+
+std::optional<ControlsFile::Action> ControlsFile::actionFromName(const std::string& name) {
+    for (size_t i = 0; i < kActionCount; ++i)
+        if (name == kActionNames[i]) return Action(i);
+    return std::nullopt;
+}
+
+ControlsFile::Bindings ControlsFile::defaults() {
+    Bindings b;
+    auto keys = [&b](Action a, std::vector<KeyCode> list) { b.keys[size_t(a)] = std::move(list); };
+    auto pad = [&b](Action a, std::vector<PadButton> list) { b.pad[size_t(a)] = std::move(list); };
+    keys(Action::Up, {KeyCode::UP, KeyCode::W});
+    keys(Action::Down, {KeyCode::DOWN, KeyCode::S});
+    keys(Action::Left, {KeyCode::LEFT, KeyCode::A});
+    keys(Action::Right, {KeyCode::RIGHT, KeyCode::D});
+    keys(Action::Ti, {KeyCode::J});
+    keys(Action::Qingji, {KeyCode::K});
+    keys(Action::Zhongji, {KeyCode::L});
+    keys(Action::Fangyu, {KeyCode::I});
+    keys(Action::Fight, {KeyCode::ENTER});
+    keys(Action::Pause, {KeyCode::P});
+    keys(Action::Back, {KeyCode::BACK});
+    keys(Action::FullScreen, {KeyCode::F11});
+    pad(Action::Up, {PadButton::DpadUp});
+    pad(Action::Down, {PadButton::DpadDown});
+    pad(Action::Left, {PadButton::DpadLeft});
+    pad(Action::Right, {PadButton::DpadRight});
+    // The face buttons sit like J K L and I: left, bottom, right, top.
+    pad(Action::Ti, {PadButton::X});
+    pad(Action::Qingji, {PadButton::A});
+    pad(Action::Zhongji, {PadButton::B});
+    pad(Action::Fangyu, {PadButton::Y});
+    pad(Action::Pause, {PadButton::Start});
+    pad(Action::Back, {PadButton::Back});
+    return b;
+}
+
+ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::string& fileName,
+                                           std::vector<std::string>& problems) {
+    Bindings result = defaults();
+    // Keys and buttons given by an earlier good line; a later line may not take them.
+    Bindings claimed;
+    std::array<bool, kActionCount> keysSet{}, padSet{};
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        auto fail = [&](const std::string& problem) {
+            problems.push_back(fileName + ":" + std::to_string(number) + ": " + problem + ": " + raw);
+        };
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            fail("expected ACTION = KEY, KEY... or pad ACTION = BUTTON, ...");
+            continue;
+        }
+        std::string left = lower(trim(line.substr(0, eq)));
+        bool isPad = false;
+        if (left.rfind("pad", 0) == 0 && left.size() > 3 && std::isspace(static_cast<unsigned char>(left[3]))) {
+            isPad = true;
+            left = trim(left.substr(3));
+        }
+        const auto action = actionFromName(left);
+        if (!action) {
+            fail("unknown action '" + left +
+                 "' (up down left right ti qingji zhongji fangyu fight pause back fullscreen)");
+            continue;
+        }
+        const size_t a = size_t(*action);
+        if (isPad ? padSet[a] : keysSet[a]) {
+            fail(std::string("the ") + (isPad ? "controller buttons" : "keys") + " of '" + left +
+                 "' were already given on an earlier line");
+            continue;
+        }
+        const std::vector<std::string> names = splitList(line.substr(eq + 1));
+        const bool none = names.size() == 1 && names[0] == "none";
+        std::string problem;
+        if (isPad) {
+            std::vector<PadButton> buttons;
+            for (const std::string& name : none ? std::vector<std::string>{} : names) {
+                const auto button = eng::padButtonFromName(name);
+                if (!button) {
+                    problem = name.empty() ? "an empty button name (use none for no button)"
+                                           : "unknown controller button '" + name + "'";
+                    break;
+                }
+                for (size_t other = 0; other < kActionCount && problem.empty(); ++other)
+                    if (std::count(claimed.pad[other].begin(), claimed.pad[other].end(), *button))
+                        problem = "button '" + name + "' is already given to '" + kActionNames[other] + "'";
+                if (!problem.empty()) break;
+                if (!std::count(buttons.begin(), buttons.end(), *button)) buttons.push_back(*button);
+            }
+            if (!problem.empty()) {
+                fail(problem);
+                continue;
+            }
+            for (PadButton button : buttons) removeEverywhere(result.pad, button);
+            result.pad[a] = buttons;
+            claimed.pad[a] = buttons;
+            padSet[a] = true;
+        } else {
+            std::vector<KeyCode> keys;
+            for (const std::string& name : none ? std::vector<std::string>{} : names) {
+                const KeyCode key = eng::keyCodeFromName(name);
+                if (key == KeyCode::NONE) {
+                    problem = name.empty() ? "an empty key name (use none for no key)" : "unknown key '" + name + "'";
+                    break;
+                }
+                if (key == KeyCode::BACK && *action != Action::Back) {
+                    problem = "escape is the back key and cannot be given to '" + left + "'";
+                    break;
+                }
+                for (size_t other = 0; other < kActionCount && problem.empty(); ++other)
+                    if (std::count(claimed.keys[other].begin(), claimed.keys[other].end(), key))
+                        problem = "key '" + name + "' is already given to '" + kActionNames[other] + "'";
+                if (!problem.empty()) break;
+                if (!std::count(keys.begin(), keys.end(), key)) keys.push_back(key);
+            }
+            if (!problem.empty()) {
+                fail(problem);
+                continue;
+            }
+            for (KeyCode key : keys) removeEverywhere(result.keys, key);
+            result.keys[a] = keys;
+            claimed.keys[a] = keys;
+            keysSet[a] = true;
+        }
+    }
+    return result;
+}
+
+ControlsFile::Bindings ControlsFile::load(const std::string& path, std::vector<std::string>& problems) {
+    std::error_code ec;
+    // A missing file is the normal case: nothing remapped.
+    if (!std::filesystem::exists(path, ec)) return defaults();
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file || file.bad() || std::filesystem::is_directory(path, ec)) {
+        problems.push_back(path + ": cannot be read; the default controls are used");
+        return defaults();
+    }
+    return parse(text.str(), path, problems);
+}

@@ -1,0 +1,38 @@
+// The desktop controls of the game: keys and controller buttons bound to touches on the controller's widgets.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/app/DesktopInput.h"
+#include "game/app/ControlsFile.h"
+
+class ControllerScene;
+namespace eng {
+class Widget;
+}
+
+// Targets: the pad zones "up" ... "left_down" and the buttons "ti", "qingji", "zhongji", "fangyu", "fight"
+// of the running screen's controller (while it is shown and not frozen), and the fight's "pause" button
+// (while shown). A zone is touched at its centre, pulled toward the knob where needed, so that the knob
+// is grabbed and a move to it keeps that zone.
+class DesktopControls {
+public:
+    // The zones in the order of the directions (up, down, right, left, right_up, right_down, left_up,
+    // left_down).
+    static const std::array<std::string, 8> kZoneNames;
+
+    // Binds `input` to `bindings` (replacing what it had) and points it at the running screen.
+    static void install(eng::DesktopInput& input, const ControlsFile::Bindings& bindings);
+    // Reads "controls.txt" of the settings folder (each bad line is logged under the tag "controls") and
+    // installs the result.
+    static void installFromSettings(eng::DesktopInput& input);
+
+    // Where `target` can be touched in the running screen now.
+    static std::optional<eng::TouchTarget> locate(const std::string& target);
+    // The controller of the running screen that takes touches now (shown, not frozen), or nullptr.
+    static ControllerScene* activeController();
+    // The point (pad space) at which a finger on `zone` grabs the knob and starts that zone's operation.
+    static eng::Vec2 zoneTouchPoint(const ControllerScene& controller, const eng::Widget* zone);
+};

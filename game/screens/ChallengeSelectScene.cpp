@@ -1,0 +1,155 @@
+// ChallengeSelectScene: team building for challenge mode and the start of the current level.
+// Depends on the select map (through ParsingMap), the portraits, "l.png", "play.png", "back.png",
+// "Music/select.mp3", "Music/press.mp3" and the grid helpers of SelectScene.
+#include "game/screens/ChallengeSelectScene.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/log/Log.h"
+#include "engine/scene/ImageButton.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Global.h"
+#include "game/app/ToolJni.h"
+#include "game/app/Trace.h"
+#include "game/fighters/HerosAnim.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/ParsingMap.h"
+#include "game/screens/SelectScene.h"
+#include "game/screens/Vs.h"
+
+namespace {
+const char* const kTag = "ChallengeSelect";
+constexpr int kSlots = 3;
+constexpr float kSlotScale = 0.7f;
+constexpr float kMenuButtonScale = 0.8f;
+// Opponents per level (levels 1..4), in the order of Global::challengeLevelTeams.
+constexpr int kOpponentCount[4] = {3, 4, 5, 1};
+}  // namespace
+
+ChallengeSelectScene* ChallengeSelectScene::create() {
+    auto* layer = new ChallengeSelectScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+eng::Scene* ChallengeSelectScene::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (ChallengeSelectScene* layer = ChallengeSelectScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool ChallengeSelectScene::init() {
+    if (!eng::Layer::init()) return false;
+    heroShow = nullptr;
+    Global* global = Global::init();
+    global->isChallengeMode = true;
+    // The slots are drawn empty and only empty entries take a hero, so the team starts empty too: a hero
+    // left from an earlier visit would otherwise block its slot unseen, yet count for Play.
+    for (int32_t& member : global->challengeTeam) member = -1;
+
+    parsingMap = ParsingMap::getInit();
+    addChild(parsingMap);
+
+    eng::Menu* menu = eng::Menu::create();
+    addChild(menu);
+    menu->setPosition(0, 0);
+
+    SelectScene::addTouXiang(menu, parsingMap, [this](eng::Ref* sender) { touchTouXiang(sender); });
+
+    eng::ImageButton** slots[kSlots] = {&teamSlot1, &teamSlot2, &teamSlot3};
+    for (int k = 0; k < kSlots; ++k) {
+        const eng::Vec2 at = k < int(parsingMap->teamPoints.size())
+                                 ? ParsingMap::position(parsingMap->teamPoints[k])
+                                 : eng::Vec2();
+        *slots[k] =
+            SelectScene::addMenuButton(menu, kEmptySlotPicture, "slot" + std::to_string(k + 1), kSlotScale,
+                                       at, [this](eng::Ref* sender) { touchQuXiao(sender); });
+        (*slots[k])->setTag(kFirstSlotTag + k);
+    }
+
+    SelectScene::addMenuButton(menu, "play.png", "play", kMenuButtonScale,
+                               ParsingMap::position(parsingMap->playPoint),
+                               [this](eng::Ref* sender) { Play(sender); });
+    SelectScene::addMenuButton(menu, "back.png", "back", kMenuButtonScale,
+                               ParsingMap::position(parsingMap->backPoint),
+                               [this](eng::Ref* sender) { Back(sender); });
+
+    SelectScene::playSelectMusic();
+    ToolJni::init()->sendMessage("Enter ChallengeSelect", 2);
+    Trace::screen("ChallengeSelectScene");
+    return true;
+}
+
+void ChallengeSelectScene::touchTouXiang(eng::Ref* sender) {
+    SelectScene::playPressSound();
+    const eng::Vec2 spot = SelectScene::previewSpot(parsingMap);
+    const int id = static_cast<eng::Node*>(sender)->getTag();
+    switch (SelectScene::pickOf(id)) {
+        case SelectScene::Pick::Unlocked:
+            SelectScene::showPreview(this, heroShow, id, spot);
+            Global::init()->playerHeroId = id;
+            ShowTouXiang(id);
+            break;
+        case SelectScene::Pick::Locked:
+            // A locked hero never joins the team.
+            SelectScene::removePreview(heroShow);
+            break;
+        case SelectScene::Pick::NoHero:
+            break;
+    }
+}
+
+void ChallengeSelectScene::ShowTouXiang(int heroId) {
+    int32_t* team = Global::init()->challengeTeam;
+    // The first free slot takes the hero, unless one of the others already holds it.
+    for (int k = 0; k < kSlots; ++k) {
+        if (team[k] != -1) continue;
+        if (team[(k + 1) % kSlots] == heroId || team[(k + 2) % kSlots] == heroId) continue;
+        slot(k)->setNormalImage(SelectScene::touXiangPicture(heroId + 1));
+        team[k] = heroId;
+        return;
+    }
+}
+
+void ChallengeSelectScene::touchQuXiao(eng::Ref* sender) {
+    const int k = static_cast<eng::Node*>(sender)->getTag() - kFirstSlotTag;
+    if (k < 0 || k >= kSlots) return;
+    slot(k)->setNormalImage(kEmptySlotPicture);
+    Global::init()->challengeTeam[k] = -1;
+}
+
+eng::Vec2 ChallengeSelectScene::resetHeroShowPoint(int heroId, eng::Vec2 point) {
+    return SelectScene::resetHeroShowPoint(heroId, point);
+}
+
+void ChallengeSelectScene::Play(eng::Ref*) {
+    Global* global = Global::init();
+    for (int32_t member : global->challengeTeam)
+        if (member == -1) return;  // the team is not complete yet
+    const int level = global->challengeLevel;
+    if (level >= 1 && level <= 4) {
+        for (int i = 0; i < kOpponentCount[level - 1]; ++i)
+            global->challengeOpponents[i] = global->challengeLevelTeams[level - 1][i];
+    } else {
+        ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
+    }
+    eng::Audio::instance().stopMusic();
+    eng::Director::instance().replaceScene(Vs::scene());
+}
+
+void ChallengeSelectScene::Back(eng::Ref*) {
+    // A normal-mode match started from the menu must not read the (empty) challenge team.
+    Global::init()->isChallengeMode = false;
+    eng::Audio::instance().stopMusic();
+    eng::Director::instance().replaceScene(HelloWorld::createScene());
+}
+
+eng::ImageButton* ChallengeSelectScene::slot(int index) const {
+    eng::ImageButton* const slots[kSlots] = {teamSlot1, teamSlot2, teamSlot3};
+    return slots[index];
+}

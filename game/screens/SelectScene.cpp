@@ -1,0 +1,204 @@
+// SelectScene: the normal-mode hero select and the grid helpers both select screens use.
+// Depends on the map "SelectScene/selectScene.tmx" (through ParsingMap), the portraits
+// "SelectScene/Hero/r1..r13.png", "play.png", "back.png", "Music/select.mp3" and "Music/press.mp3".
+#include "game/screens/SelectScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/director/FadeTransition.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Global.h"
+#include "game/app/ToolJni.h"
+#include "game/app/Trace.h"
+#include "game/fighters/HerosAnim.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/ParsingMap.h"
+#include "game/screens/TrainingScene.h"
+
+namespace {
+const char* const kPlayPicture = "play.png";
+const char* const kBackPicture = "back.png";
+const char* const kSelectMusic = "Music/select.mp3";
+const char* const kPressSound = "Music/press.mp3";
+const char* const kStance = "zhunbei";
+constexpr float kPortraitScale = 0.9f;
+constexpr float kMenuButtonScale = 0.8f;
+constexpr float kFadeSeconds = 1.0f;
+}  // namespace
+
+SelectScene* SelectScene::create() {
+    auto* layer = new SelectScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+eng::Scene* SelectScene::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (SelectScene* layer = SelectScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool SelectScene::init() {
+    if (!eng::Layer::init()) return false;
+    heroShow = nullptr;
+
+    parsingMap = ParsingMap::getInit();
+    addChild(parsingMap);
+
+    eng::Menu* menu = eng::Menu::create();
+    addChild(menu);
+    menu->setPosition(0, 0);
+
+    addTouXiang(menu, parsingMap, [this](eng::Ref* sender) { touchTouXiang(sender); });
+    addMenuButton(menu, kPlayPicture, "play", kMenuButtonScale, ParsingMap::position(parsingMap->playPoint),
+                  [this](eng::Ref* sender) { Play(sender); });
+    addMenuButton(menu, kBackPicture, "back", kMenuButtonScale, ParsingMap::position(parsingMap->backPoint),
+                  [this](eng::Ref* sender) { Back(sender); });
+
+    playSelectMusic();
+    ToolJni::init()->sendMessage("Enter NormalSelect", 1);
+    Trace::screen("SelectScene");
+    return true;
+}
+
+void SelectScene::touchTouXiang(eng::Ref* sender) {
+    playPressSound();
+    const eng::Vec2 spot = previewSpot(parsingMap);
+    const int id = static_cast<eng::Node*>(sender)->getTag();
+    switch (pickOf(id)) {
+        case Pick::Unlocked:
+            showPreview(this, heroShow, id, spot);
+            Global::init()->playerHeroId = id;
+            break;
+        case Pick::Locked:
+            // The previous pick stays; only the preview goes.
+            removePreview(heroShow);
+            break;
+        case Pick::NoHero:
+            break;
+    }
+}
+
+eng::Vec2 SelectScene::resetHeroShowPoint(int heroId, eng::Vec2 point) {
+    // Some skeletons stand higher or lower in their files than the others.
+    switch (heroId) {
+        case 2:
+            point.y -= 15;
+            break;
+        case 3:
+            point.y += 15;
+            break;
+        case 5:
+            point.y += 15;
+            break;
+        case 7:
+            point.y -= 20;
+            break;
+        case 9:
+            point.y += 10;
+            break;
+        default:
+            break;
+    }
+    return point;
+}
+
+void SelectScene::Play(eng::Ref*) {
+    // Whatever hero was picked last (0 when none was) goes on to training.
+    eng::Audio::instance().stopMusic();
+    eng::Director::instance().replaceScene(eng::FadeTransition::create(kFadeSeconds, TrainingScene::scene()));
+}
+
+void SelectScene::Back(eng::Ref*) {
+    Global::init()->playerHeroId = 0;
+    eng::Audio::instance().stopMusic();
+    eng::Director::instance().replaceScene(HelloWorld::createScene());
+}
+
+std::string SelectScene::touXiangPicture(int picture) {
+    char path[48];
+    std::snprintf(path, sizeof path, "SelectScene/Hero/r%d.png", picture);
+    return path;
+}
+
+SelectScene::Pick SelectScene::pickOf(int id) {
+    switch (id) {
+        case 0:
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            return Pick::Unlocked;
+        case 1:
+        case 3:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return Global::init()->isHeroLock(id) ? Pick::Locked : Pick::Unlocked;
+        default:
+            return Pick::NoHero;
+    }
+}
+
+void SelectScene::addTouXiang(eng::Menu* menu, const ParsingMap* map,
+                              const eng::ImageButton::Callback& onTouch) {
+    if (map->heroPoints.empty()) return;
+    // The last point is the preview spot; the roster has twelve playable heroes, so a map with more
+    // points gets no portraits beyond them.
+    const size_t portraits = std::min<size_t>(map->heroPoints.size() - 1, kPlayableHeroes);
+    Global* global = Global::init();
+    for (size_t i = 0; i < portraits; ++i) {
+        const int id = static_cast<int>(i);
+        const int picture = global->isHeroLock(id) ? kLockPicture : id + 1;
+        eng::ImageButton* portrait =
+            addMenuButton(menu, touXiangPicture(picture), "hero" + std::to_string(id), kPortraitScale,
+                          ParsingMap::position(map->heroPoints[i]), onTouch);
+        portrait->setTag(id);
+    }
+}
+
+eng::ImageButton* SelectScene::addMenuButton(eng::Menu* menu, const std::string& picture,
+                                             const std::string& name, float scale, eng::Vec2 point,
+                                             eng::ImageButton::Callback callback) {
+    eng::ImageButton* button = eng::ImageButton::create(picture, picture, std::move(callback));
+    button->setName(name);
+    menu->addChild(button);
+    button->setScale(scale);
+    button->setPosition(point);
+    return button;
+}
+
+eng::Vec2 SelectScene::previewSpot(const ParsingMap* map) {
+    return map->heroPoints.empty() ? eng::Vec2(0, 0) : ParsingMap::position(map->heroPoints.back());
+}
+
+void SelectScene::showPreview(eng::Layer* layer, HerosAnim*& heroShow, int heroId, eng::Vec2 spot) {
+    removePreview(heroShow);
+    heroShow = HerosAnim::create(heroId);
+    layer->addChild(heroShow);  // after the menu, so it stands above the buttons
+    heroShow->setPosition(resetHeroShowPoint(heroId, spot));
+    heroShow->play(kStance, -1, -1);
+}
+
+void SelectScene::removePreview(HerosAnim*& heroShow) {
+    if (heroShow) heroShow->removeFromParentAndCleanup(true);
+    heroShow = nullptr;
+}
+
+void SelectScene::playPressSound() {
+    if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(kPressSound, 1.0f, 0.0f, 1.0f);
+}
+
+void SelectScene::playSelectMusic() {
+    if (Global::init()->isBgMusicEnable) eng::Audio::instance().playMusic(kSelectMusic, true);
+}

@@ -1,0 +1,68 @@
+// The normal-mode hero select: the portrait grid, the preview of the picked hero, Play and Back.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/ImageButton.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class Menu;
+class Ref;
+class Scene;
+}  // namespace eng
+class HerosAnim;
+class ParsingMap;
+
+// Touching an unlocked portrait sets Global::playerHeroId and shows that hero's stance; a locked one
+// (shown by the lock picture) clears the preview. Play goes to training through a 1 s fade, Back to the
+// main menu. The grid helpers are shared with the challenge select.
+class SelectScene : public eng::Layer {
+public:
+    static SelectScene* create();
+    // A new scene holding a new select layer.
+    static eng::Scene* scene();
+    bool init() override;
+
+    // Portrait callback; the sender's tag is the hero id.
+    void touchTouXiang(eng::Ref* sender);
+    // The preview position of a hero: `point` moved up or down so that every skeleton stands alike.
+    static eng::Vec2 resetHeroShowPoint(int heroId, eng::Vec2 point);
+    void Play(eng::Ref* sender);
+    void Back(eng::Ref* sender);
+
+    // Children of this layer (owned by it); heroShow is null while no preview is shown.
+    ParsingMap* parsingMap = nullptr;
+    HerosAnim* heroShow = nullptr;
+
+    // Shared by both select screens.
+    // "SelectScene/Hero/r<picture>.png"; hero id i uses picture i + 1, picture 13 is the lock.
+    static std::string touXiangPicture(int picture);
+    static constexpr int kLockPicture = 13;
+    static constexpr int kPlayableHeroes = 12;
+    // What a portrait touch may do with hero `id`.
+    enum class Pick { Unlocked, Locked, NoHero };
+    static Pick pickOf(int id);
+    // One button per portrait point of the map (all but the last entry, at most twelve): tag and name
+    // "hero<id>", the lock picture for locked heroes, scale 0.9.
+    static void addTouXiang(eng::Menu* menu, const ParsingMap* map,
+                            const eng::ImageButton::Callback& onTouch);
+    // A button with one picture for both looks, added to `menu`, scaled and placed at a map point.
+    static eng::ImageButton* addMenuButton(eng::Menu* menu, const std::string& picture,
+                                           const std::string& name, float scale, eng::Vec2 point,
+                                           eng::ImageButton::Callback callback);
+    // The last map point (where the preview stands), (0, 0) for a map without points.
+    static eng::Vec2 previewSpot(const ParsingMap* map);
+    // Replaces `heroShow` (a child of `layer`, or null) by a new preview of `heroId` playing its stance.
+    static void showPreview(eng::Layer* layer, HerosAnim*& heroShow, int heroId, eng::Vec2 spot);
+    // Removes the preview, if any, with its actions and animation.
+    static void removePreview(HerosAnim*& heroShow);
+    // Plays the portrait press sound when sounds are on.
+    static void playPressSound();
+    // Starts the select music when background music is on.
+    static void playSelectMusic();
+
+protected:
+    SelectScene() = default;
+};

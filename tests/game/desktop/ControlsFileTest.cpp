@@ -1,0 +1,107 @@
+// The controls file: defaults, remapping lines, and bad lines that are reported and leave the defaults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "game/app/ControlsFile.h"
+
+namespace {
+
+using Action = ControlsFile::Action;
+using eng::KeyCode;
+using eng::PadButton;
+
+std::vector<KeyCode> keysOf(const ControlsFile::Bindings& b, Action a) {
+    return b.keysOf(a);
+}
+
+TEST(ControlsFile, DefaultsAreArrowsWasdJklIAndThePad) {
+    const auto b = ControlsFile::defaults();
+    EXPECT_EQ(keysOf(b, Action::Left), (std::vector<KeyCode>{KeyCode::LEFT, KeyCode::A}));
+    EXPECT_EQ(keysOf(b, Action::Up), (std::vector<KeyCode>{KeyCode::UP, KeyCode::W}));
+    EXPECT_EQ(keysOf(b, Action::Ti), (std::vector<KeyCode>{KeyCode::J}));
+    EXPECT_EQ(keysOf(b, Action::Qingji), (std::vector<KeyCode>{KeyCode::K}));
+    EXPECT_EQ(keysOf(b, Action::Zhongji), (std::vector<KeyCode>{KeyCode::L}));
+    EXPECT_EQ(keysOf(b, Action::Fangyu), (std::vector<KeyCode>{KeyCode::I}));
+    EXPECT_EQ(keysOf(b, Action::Fight), (std::vector<KeyCode>{KeyCode::ENTER}));
+    EXPECT_EQ(keysOf(b, Action::Pause), (std::vector<KeyCode>{KeyCode::P}));
+    EXPECT_EQ(keysOf(b, Action::FullScreen), (std::vector<KeyCode>{KeyCode::F11}));
+    EXPECT_EQ(b.padOf(Action::Pause), (std::vector<PadButton>{PadButton::Start}));
+    EXPECT_EQ(b.padOf(Action::Right), (std::vector<PadButton>{PadButton::DpadRight}));
+}
+
+TEST(ControlsFile, LinesReplaceAnActionsKeysAndTakeThemFromOtherActions) {
+    std::vector<std::string> problems;
+    const auto b = ControlsFile::parse(
+        "# swap kick and light attack, free the arrows\n"
+        "ti = K\n"
+        "qingji = j, space\n"
+        "  Left  =  a , left shift \n"
+        "pad fangyu = rightshoulder, y\n"
+        "fullscreen = none\n",
+        "controls.txt", problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(keysOf(b, Action::Ti), (std::vector<KeyCode>{KeyCode::K}));
+    EXPECT_EQ(keysOf(b, Action::Qingji), (std::vector<KeyCode>{KeyCode::J, KeyCode::SPACE}));
+    EXPECT_EQ(keysOf(b, Action::Left), (std::vector<KeyCode>{KeyCode::A, KeyCode::LEFT_SHIFT}))
+        << "the left arrow is no longer a default once the line names the keys";
+    EXPECT_TRUE(keysOf(b, Action::FullScreen).empty());
+    EXPECT_EQ(b.padOf(Action::Fangyu), (std::vector<PadButton>{PadButton::RightShoulder, PadButton::Y}));
+    EXPECT_EQ(keysOf(b, Action::Right), (std::vector<KeyCode>{KeyCode::RIGHT, KeyCode::D})) << "untouched";
+}
+
+TEST(ControlsFile, BadLinesAreReportedWithTheirLineAndIgnored) {
+    struct Case {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"jump = space", "unknown action 'jump'"},
+        {"ti j", "expected ACTION = KEY"},
+        {"ti = nosuchkey", "unknown key 'nosuchkey'"},
+        {"ti = j,", "an empty key name"},
+        {"up = escape", "escape is the back key"},
+        {"pad ti = z", "unknown controller button 'z'"},
+        {"pad jump = a", "unknown action 'jump'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        const auto b = ControlsFile::parse(std::string("\n") + c.line + "\n", "c.txt", problems);
+        ASSERT_EQ(problems.size(), 1u) << "'" << c.line << "' should give one problem";
+        EXPECT_NE(problems[0].find(std::string("c.txt:2: ") + c.problem), std::string::npos)
+            << "for '" << c.line << "' got: " << problems[0];
+        EXPECT_NE(problems[0].find(c.line), std::string::npos) << "the message should quote the line";
+        for (size_t a = 0; a < ControlsFile::kActionCount; ++a) {
+            EXPECT_EQ(b.keys[a], ControlsFile::defaults().keys[a]) << "defaults must stay after '" << c.line << "'";
+            EXPECT_EQ(b.pad[a], ControlsFile::defaults().pad[a]) << "defaults must stay after '" << c.line << "'";
+        }
+    }
+}
+
+TEST(ControlsFile, AKeyGivenByAnEarlierLineCannotBeTakenAgain) {
+    std::vector<std::string> problems;
+    const auto b = ControlsFile::parse("ti = space\nqingji = space\nti = x\n", "c.txt", problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("c.txt:2: key 'space' is already given to 'ti'"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("c.txt:3: the keys of 'ti' were already given"), std::string::npos) << problems[1];
+    EXPECT_EQ(keysOf(b, Action::Ti), (std::vector<KeyCode>{KeyCode::SPACE}));
+    EXPECT_EQ(keysOf(b, Action::Qingji), (std::vector<KeyCode>{KeyCode::K}));
+}
+
+TEST(ControlsFile, MissingFileIsTheDefaultsAndNoProblem) {
+    std::vector<std::string> problems;
+    const auto b = ControlsFile::load("/nonexistent/controls.txt", problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(keysOf(b, Action::Ti), (std::vector<KeyCode>{KeyCode::J}));
+
+    const auto dir = std::filesystem::temp_directory_path() / "controls-file-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "controls.txt") << "ti = space\r\nbogus\r\n";
+    const auto loaded = ControlsFile::load((dir / "controls.txt").string(), problems);
+    EXPECT_EQ(keysOf(loaded, Action::Ti), (std::vector<KeyCode>{KeyCode::SPACE})) << "CRLF lines are read";
+    EXPECT_EQ(problems.size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The desktop controls on the game's own controller layout: where each zone is touched, and keys reaching
+// the controller's touch rules through the engine's input dispatch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/DesktopInput.h"
+#include "engine/base/Resources.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "game/app/DesktopControls.h"
+#include "game/fight/ControllerScene.h"
+
+namespace {
+
+using eng::KeyCode;
+
+class DesktopControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path layout =
+            std::filesystem::path(FIGHTGAME_RESOURCES_DIR) / "ControllerScene/ControllerScene_1.ExportJson";
+        if (!std::filesystem::exists(layout)) GTEST_SKIP() << "the generated controller layout is missing";
+        eng::Resources::instance().setRoot(FIGHTGAME_RESOURCES_DIR);
+        eng::Scene* scene = eng::Scene::create();
+        controller = ControllerScene::create();
+        ASSERT_NE(controller, nullptr);
+        scene->addChild(controller);
+        eng::Director::instance().runScene(scene);
+        DesktopControls::install(input, ControlsFile::defaults());
+    }
+    void TearDown() override {
+        input.clearBindings();
+        eng::Director::instance().end();
+    }
+    eng::Widget* zone(size_t i) {
+        eng::Widget* zones[8] = {controller->upZone,      controller->downZone,      controller->rightZone,
+                                 controller->leftZone,    controller->rightUpZone,   controller->rightDownZone,
+                                 controller->leftUpZone,  controller->leftDownZone};
+        return zones[i];
+    }
+    int firstZoneAt(eng::Vec2 p) {
+        for (size_t i = 0; i < 8; ++i)
+            if (zone(i)->getBoundingBox().containsPoint(p)) return int(i);
+        return -1;
+    }
+
+    eng::DesktopInput input;
+    ControllerScene* controller = nullptr;
+};
+
+TEST_F(DesktopControlsTest, EveryZoneIsTouchedWhereItGrabsTheKnobAndWinsBeforeAndAfterAMove) {
+    const float width = controller->moveBg->getContentSize().width;
+    for (size_t i = 0; i < 8; ++i) {
+        const std::string& name = DesktopControls::kZoneNames[i];
+        auto target = DesktopControls::locate(name);
+        ASSERT_TRUE(target) << name << " should be touchable on a shown controller";
+        EXPECT_EQ(target->owner, controller);
+        EXPECT_LE(target->point.distance(controller->yuanWorldPos), width * 3 / 5)
+            << name << ": the touch must grab the knob";
+        const eng::Vec2 p = controller->moveBg->convertToNodeSpace(target->point);
+        EXPECT_EQ(firstZoneAt(p), int(i)) << name << ": the touch must start this zone, not an earlier one";
+        const eng::Vec2 home = controller->yuanHomePos;
+        const float d = p.distance(home);
+        const eng::Vec2 rim(home.x + (p.x - home.x) * width / 2 / d, home.y + (p.y - home.y) * width / 2 / d);
+        EXPECT_EQ(firstZoneAt(rim), int(i)) << name << ": a move to it must keep the knob in this zone";
+    }
+}
+
+TEST_F(DesktopControlsTest, KeysArmTheDoubleTapAndDragTheKnobLikeAFinger) {
+    input.key(KeyCode::D, true);
+    EXPECT_TRUE(controller->isStickActive) << "a held direction grabs the knob";
+    EXPECT_NE(controller->yuan->getPosition(), controller->yuanHomePos);
+    input.key(KeyCode::D, false);
+    EXPECT_FALSE(controller->isStickActive);
+    EXPECT_EQ(controller->yuan->getPosition(), controller->yuanHomePos) << "letting go puts the knob home";
+    input.key(KeyCode::RIGHT, true);
+    EXPECT_TRUE(controller->firstTap && controller->secondTap) << "right twice arms the special";
+    input.key(KeyCode::UP, true);  // a move: neither arms nor disarms
+    EXPECT_TRUE(controller->secondTap);
+    input.key(KeyCode::UP, false);
+    input.key(KeyCode::RIGHT, false);
+    input.key(KeyCode::LEFT, true);
+    EXPECT_EQ(controller->lastTapSide, 1);
+    EXPECT_FALSE(controller->secondTap) << "a touch on the other side restarts the count";
+    input.key(KeyCode::LEFT, false);
+}
+
+TEST_F(DesktopControlsTest, HiddenOrFrozenControllerIsNotTouched) {
+    controller->fightButton->setVisible(false);
+    EXPECT_FALSE(DesktopControls::locate("fight")) << "a hidden fight button is not pressed";
+    EXPECT_TRUE(DesktopControls::locate("ti"));
+    EXPECT_FALSE(DesktopControls::locate("pause")) << "no pause button on this screen";
+    controller->pause();
+    EXPECT_FALSE(DesktopControls::locate("ti")) << "a frozen controller takes no touches";
+    EXPECT_FALSE(DesktopControls::locate("right"));
+    controller->resume();
+    EXPECT_TRUE(DesktopControls::locate("right"));
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The intro with the fighters frozen, the pause button dead until it has passed, pause and resume, and
+// leaving the fight by the overlay's "menu" or the back key with the game state reset.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FightWorld.h"
+#include "engine/director/Director.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/ai/HeroAI.h"
+#include "game/app/Global.h"
+#include "game/fight/ControllerScene.h"
+#include "game/fight/FightScene.h"
+#include "game/fight/Pause.h"
+#include "game/fighters/Hero.h"
+#include "game/screens/HelloWorld.h"
+
+namespace fight_test {
+namespace {
+
+class IntroPause : public FightWorld {
+protected:
+    static Pause* overlay(FightScene* fight) {
+        for (eng::Node* child : fight->getChildren())
+            if (auto* pause = dynamic_cast<Pause*>(child)) return pause;
+        return nullptr;
+    }
+    static bool onMainMenu() {
+        eng::Scene* scene = eng::Director::instance().runningScene();
+        if (!scene) return false;
+        for (eng::Node* child : scene->getChildren())
+            if (dynamic_cast<HelloWorld*>(child)) return true;
+        return false;
+    }
+    std::vector<std::pair<std::string, int>> bridge() const {
+        std::vector<std::pair<std::string, int>> messages;
+        for (const auto& line : traceEvents("bridge")) messages.emplace_back(line["text"], line["code"]);
+        return messages;
+    }
+};
+
+TEST_F(IntroPause, FightersFrozenFromTheIntroUntilTheFightPicturePassed) {
+    FightScene* fight = startFight(false);
+    Hero* player = fight->playerHero;
+    int frozeAt = -1, thawedAt = -1;
+    for (int frame = 1; frame <= 180; ++frame) {
+        frames(1);
+        const bool frozen = player->isPaused() && fight->aiHero->isPaused() && fight->controller->isPaused();
+        if (frozen && frozeAt < 0) frozeAt = frame;
+        if (!frozen && frozeAt >= 0 && thawedAt < 0) thawedAt = frame;
+        if (frame == 45) {
+            ASSERT_NE(fight->readySprite, nullptr);
+            EXPECT_FLOAT_EQ(fight->readySprite->getPositionX(), 400)
+                << "the ready picture holds in the middle";
+            EXPECT_FALSE(fight->fightSprite->isVisible());
+        }
+        if (frame == 100) {
+            EXPECT_EQ(fight->readySprite, nullptr) << "removed once it has passed";
+            ASSERT_NE(fight->fightSprite, nullptr);
+            EXPECT_TRUE(fight->fightSprite->isVisible());
+        }
+    }
+    // 0.2 s after the set-up until 2.4 s after it (one frame either way for the frame a schedule starts).
+    EXPECT_NEAR(frozeAt, 12, 1) << "the intro starts 0.2 s in";
+    EXPECT_NEAR(thawedAt, 145, 2) << "the fight starts 2.4 s in";
+    EXPECT_EQ(fight->fightSprite, nullptr);
+    EXPECT_TRUE(fight->pauseButton->isEnabled());
+}
+
+TEST_F(IntroPause, PauseButtonIsDeadDuringTheFirstTwoPointFourSeconds) {
+    FightScene* fight = startFight(false);
+    frames(60);
+    tap(fight->pauseButton);
+    EXPECT_EQ(overlay(fight), nullptr) << "pressed during the intro";
+    frames(140 - 62 - 2);
+    tap(fight->pauseButton);
+    EXPECT_EQ(overlay(fight), nullptr) << "pressed at 2.3 s";
+    frames(20);
+    tap(fight->pauseButton);
+    ASSERT_NE(overlay(fight), nullptr) << "pressed after the intro";
+    EXPECT_TRUE(fight->playerHero->isPaused() && fight->aiHero->isPaused() && fight->controller->isPaused());
+    EXPECT_EQ(screens().back(), "Pause");
+}
+
+TEST_F(IntroPause, BackKeyDuringTheIntroLeavesAtOnceWithNobodyMoved) {
+    FightScene* fight = startFight(false);
+    frames(30);
+    const eng::Vec2 player = fight->playerHero->getPosition();
+    const eng::Vec2 ai = fight->aiHero->getPosition();
+    EXPECT_EQ(player, eng::Vec2(50, -40));
+    EXPECT_EQ(ai, eng::Vec2(760, -40)) << "the computer waits out its opening pause, then the intro froze it";
+    backKey();
+    EXPECT_TRUE(onMainMenu());
+    EXPECT_EQ(screens().back(), "HelloWorld");
+}
+
+TEST_F(IntroPause, PauseAndResumeContinueAKnockBack) {
+    FightScene* fight = startFight();
+    faceOff(fight);
+    Hero* ai = fight->aiHero;
+    const float x = ai->getPositionX();
+    fight->playerHero->changeState(KICK);  // lands: a 60-point push over 0.3 s
+    frames(6);
+    const float part = ai->getPositionX() - x;
+    ASSERT_GT(part, 0);
+    ASSERT_LT(part, 60);
+
+    tap(fight->pauseButton);
+    Pause* pause = overlay(fight);
+    ASSERT_NE(pause, nullptr);
+    const float atPause = ai->getPositionX();
+    frames(60);
+    EXPECT_FLOAT_EQ(ai->getPositionX(), atPause) << "the push stops while paused";
+
+    tap(pause->rootWidget->findWidget("resume"));
+    EXPECT_EQ(overlay(fight), nullptr);
+    EXPECT_FALSE(fight->aiHero->isPaused() || fight->playerHero->isPaused() || fight->controller->isPaused());
+    frames(30);
+    EXPECT_FLOAT_EQ(ai->getPositionX() - x, 60) << "the push ends where it would have";
+
+    const auto messages = bridge();
+    const auto enter =
+        std::find(messages.begin(), messages.end(), std::make_pair(std::string("Enter PauseScene"), 5));
+    ASSERT_NE(enter, messages.end());
+    ASSERT_NE(enter + 1, messages.end());
+    EXPECT_EQ(*(enter + 1), std::make_pair(std::string("Game Resume"), 6));
+}
+
+TEST_F(IntroPause, LeavingAChallengeByMenuResetsTheFightState) {
+    Global* g = Global::init();
+    g->isChallengeMode = true;
+    g->challengeLevel = 2;
+    const int32_t opponents[5] = {-1, 4, 8, 11, -1};
+    std::copy(opponents, opponents + 5, g->challengeOpponents);
+    g->challengeTeam[0] = 1;
+    g->challengeTeam[1] = 3;
+    g->challengeTeam[2] = 5;
+    g->playerRemainingHp = 40;
+    g->aiRemainingMp = 12;
+    FightScene* fight = startFight();
+    FightScene::maxComboNum = 7;
+    tap(fight->pauseButton);
+    Pause* pause = overlay(fight);
+    ASSERT_NE(pause, nullptr);
+    FightScene::isPlayerLeftCollision = true;
+    clearSounds();
+    tap(pause->rootWidget->findWidget("menu"));
+    frames(1);
+
+    EXPECT_TRUE(onMainMenu());
+    const auto ops = audioOps();
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "stopAllEffects"), ops.end()) << "effects stopped";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g->challengeTeam[i], -1) << "team slot " << i;
+    EXPECT_FALSE(g->isChallengeMode);
+    EXPECT_EQ(g->challengeLevel, 2) << "the level stays";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g->challengeOpponents[i], opponents[i]) << "opponent slot " << i;
+    EXPECT_EQ(g->playerRemainingHp, -1.0f);
+    EXPECT_EQ(g->aiRemainingMp, -1.0f);
+    EXPECT_FLOAT_EQ(FightScene::maxComboNum, 0) << "a later fight reports its own best combo";
+    EXPECT_FALSE(FightScene::isPlayerLeftCollision || FightScene::isPlayerRightCollision);
+}
+
+TEST_F(IntroPause, BackKeyOverTheResultLeavesWithTheSameResets) {
+    Global* g = Global::init();
+    g->isChallengeMode = true;
+    g->challengeOpponents[0] = 0;
+    g->challengeOpponents[1] = 6;
+    g->challengeTeam[0] = 2;
+    g->challengeTeam[1] = 4;
+    FightScene* fight = startFight();
+    fight->aiHero->hp = 0;
+    frames(42);
+    ASSERT_NE(g->playerRemainingHp, -1.0f) << "the won fight carried the health";
+    backKey();
+    EXPECT_TRUE(onMainMenu());
+    EXPECT_EQ(g->challengeTeam[0], -1);
+    EXPECT_FALSE(g->isChallengeMode);
+    EXPECT_EQ(g->playerRemainingHp, -1.0f);
+}
+
+TEST_F(IntroPause, OtherKeysAreIgnored) {
+    startFight();
+    eng::InputDispatcher::instance().key(eng::KeyCode::ENTER, true);
+    frames(1);
+    eng::InputDispatcher::instance().key(eng::KeyCode::ENTER, false);
+    frames(2);
+    EXPECT_NE(runningFight(), nullptr);
+}
+
+}  // namespace
+}  // namespace fight_test
