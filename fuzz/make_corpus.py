@@ -66,10 +66,8 @@ def main() -> int:
         body = f.read_bytes()
         put(out / "settings", b"0" + body, f.stem)
         put(out / "settings", b"1" + body, f.stem)
-    controls = ROOT / "tests/game/app/fixtures"
-    for f in sorted(controls.rglob("*controls*")) if controls.is_dir() else []:
-        if f.is_file():
-            put(out / "controls", f.read_bytes(), f.stem)
+    for f in sorted(ROOT.glob("tests/**/*controls*.txt")):
+        put(out / "controls", f.read_bytes(), f.stem)
     for target in sorted(p.name for p in out.iterdir() if p.is_dir()):
         print(f"corpus {target}: {len(list((out / target).iterdir()))} seeds")
     return 0

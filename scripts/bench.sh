@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the benchmarks in release mode and runs every figure: the engine's own
-# benchmarks, then the game's (simulation, drawing with the software renderer and with the GPU renderer
-# under Xvfb, start-up headless and windowed, memory, asset generation). Each game figure prints one JSON
-# summary line (min / median / p99 beside its reference measured in the same run, its target and "ok");
-# all of them are repeated together at the end and kept in $BUILD_DIR/bench-results.jsonl.
+# benchmarks, then the game's (simulation in demo mode and in fights built directly, drawing with the
+# software renderer and with the GPU renderer under Xvfb, start-up headless and windowed, memory, asset
+# generation). Each game figure prints one JSON summary line (min / median / p99 beside its reference
+# measured in the same run, its target and "ok"); all of them are repeated together at the end and kept
+# in $BUILD_DIR/bench-results.jsonl.
 # Environment: BUILD_DIR (default build-release), BENCH_CPU (the core of the one-core figures, default 2),
 # BENCH_SKIP_SETUP=1 / BENCH_SKIP_BUILD=1 to reuse an installed machine / a finished build.
 set -euo pipefail
@@ -14,28 +15,34 @@ CPU=${BENCH_CPU:-2}
 if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$BUILD_DIR" -j "$(nproc)" --target assets fightgame bench_engine bench_skeleton \
-    bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets
+    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets
 fi
 export SDL_AUDIODRIVER=dummy
 RESULTS="$BUILD_DIR/bench-results.jsonl"
 : >"$RESULTS"
 XVFB=(xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11)
 
-# Runs one figure; its JSON lines go to the results, everything else to the terminal.
+# Runs one figure; its JSON lines go to the results (and the terminal), everything else to the terminal.
 figure() {
   local name=$1
   shift
   echo "== $name" >&2
-  "$@" | tee -a "$RESULTS"
+  "$@" | while IFS= read -r line; do
+    case $line in
+      '{'*) echo "$line" | tee -a "$RESULTS" ;;
+      *) echo "$line" >&2 ;;
+    esac
+  done
 }
 
-for b in "$BUILD_DIR"/bench/bench_*; do
+for b in "$BUILD_DIR"/bench/bench_* "$BUILD_DIR"/bench/skeleton/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")" >&2
   SDL_VIDEODRIVER=dummy "$b" >&2
 done
 
 G="$BUILD_DIR/bench/game"
+figure simulation_demo env SDL_VIDEODRIVER=dummy taskset -c "$CPU" "$G/bench_demo"
 figure simulation env SDL_VIDEODRIVER=dummy taskset -c "$CPU" "$G/bench_simulation"
 figure draw_software env SDL_VIDEODRIVER=dummy taskset -c "$CPU" "$G/bench_draw" --software
 figure draw_gpu "${XVFB[@]}" "$G/bench_draw" --gpu

@@ -7,10 +7,7 @@
 #   bash scripts/sanitize.sh              # build and run everything
 #   bash scripts/sanitize.sh -R scenario  # extra arguments go to ctest
 #
-# Left out: the tests that start a Java VM (test_jni, test_game_app's bridge tests, test_game_app_norev).
-# The JVM handles SIGSEGV itself as part of normal running and keeps memory that LSan cannot see roots
-# for, so under ASan it either dies at start-up or floods the leak report with the JVM's own blocks.
-# Those tests run in the normal build (scripts/test.sh).
+# The tests that start a Java VM or open a window on an X server run without leak checking (see below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ASAN_DIR=${ASAN_DIR:-build-asan}
@@ -24,5 +21,13 @@ cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$ASAN_DIR" -j "$(nproc)"
 
-ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$(nproc)" --timeout 1200 \
-  -E '^(Jni|ToolJni|GameAppJvm)|JavaVm|Jvm' "$@"
+# Tests with a Java VM (the bridge) or an X server (the windowed desktop checks) run without leak checking:
+# the JVM keeps blocks that LSan finds no roots for, and handles SIGSEGV itself as part of normal running;
+# SDL unloads the X11 and GL driver libraries it opened at shut-down, so their one-time allocations show
+# up as leaks in an unknown module. Memory errors and undefined behaviour are still checked in them.
+OUTSIDE='^(JniTest|ToolJniTest|ToolJniWithoutRevMessage|DesktopChecks)\.'
+failed=0
+ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$(nproc)" --timeout 1200 -E "$OUTSIDE" "$@" || failed=1
+ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:handle_segv=0:allow_user_segv_handler=1" \
+  ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$(nproc)" --timeout 1200 -R "$OUTSIDE" "$@" || failed=1
+exit $failed

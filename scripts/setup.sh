@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   openjdk-17-jdk-headless default-jdk-headless
   xvfb xauth sox libsox-fmt-mp3
+  x11-apps
   libgl1-mesa-dri
   clang libclang-rt-14-dev
 )

@@ -21,8 +21,8 @@ namespace {
 // Seconds of one generation into `out`, or -1 when it fails.
 double generate(const std::string& out, bool twoCores) {
     fs::remove_all(out);
-    const std::string command = std::string(twoCores ? "taskset -c 0,1 " : "") + "'" + ASSETGEN + "' --out '" +
-                                out + "'" + (twoCores ? " --jobs 2" : "") + " >/dev/null 2>&1";
+    const std::string command = std::string(twoCores ? "taskset -c 0,1 " : "") + "'" + ASSETGEN +
+                                "' --out '" + out + "'" + (twoCores ? " --jobs 2" : "") + " >/dev/null 2>&1";
     const double start = bench::nowMicros();
     const int status = std::system(command.c_str());
     const double seconds = (bench::nowMicros() - start) / 1e6;
@@ -44,7 +44,8 @@ uintmax_t folderBytes(const std::string& folder, int& files) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const std::string out = (fs::temp_directory_path() / ("bench-assets-" + std::to_string(::getpid()))).string();
+    const std::string out =
+        (fs::temp_directory_path() / ("bench-assets-" + std::to_string(::getpid()))).string();
     std::vector<double> pinned, all;
     int failures = 0;
     for (int i = 0; i < runs; ++i) {

@@ -4,13 +4,13 @@
 
 #include <unistd.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <time.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/headless/HeadlessAudio.h"

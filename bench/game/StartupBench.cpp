@@ -1,8 +1,10 @@
 // bench_startup: process start to the first presented frame of the main menu, timed from the parent
 // (spawn) to the probe's stamp, repeated. Figures: startup_headless and startup_window (under xvfb-run),
-// each with the main menu's set-up (layout and pictures read and decoded: the asset loading) and, as the
-// reference in the same run, the bare process start (headless) or a plain SDL program's first frame
-// (window). Target: at most 300 ms. Usage: bench_startup headless|window [runs] (default 15).
+// each split into its steps (to main: loading the program; platform start; view made: the window and its
+// renderer; asset loading: the main menu's set-up, its layout and pictures read and decoded; the first
+// frame's drawing, texture uploads included) and, as the reference in the same run, the bare process
+// start (headless) or a plain SDL program's first frame (window). Target: at most 300 ms. Usage:
+// bench_startup headless|window [runs] (default 15).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +23,7 @@ namespace {
 
 struct Run {
     bool ok = false;
-    double total = 0, toMain = 0, assets = 0, firstFrame = 0;
+    double total = 0, toMain = 0, platform = 0, view = 0, assets = 0, firstFrame = 0;
 };
 
 // One spawn of the probe; times in ms from the spawn.
@@ -35,7 +37,8 @@ Run spawnProbe(const std::string& mode, const std::string& data) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string probe = STARTUP_PROBE, resources = FIGHTGAME_RESOURCES_DIR;
     std::vector<char*> argv = {const_cast<char*>(probe.c_str()), const_cast<char*>(mode.c_str()),
-                               const_cast<char*>(resources.c_str()), const_cast<char*>(data.c_str()), nullptr};
+                               const_cast<char*>(resources.c_str()), const_cast<char*>(data.c_str()),
+                               nullptr};
     pid_t pid = 0;
     const double spawned = bench::nowMicros();
     const int failed = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ);
@@ -57,6 +60,8 @@ Run spawnProbe(const std::string& mode, const std::string& data) {
     if (!line.is_object() || line.value("exit", 1) != 0) return run;
     run.ok = true;
     run.toMain = (line["main"].get<double>() - spawned) / 1000;
+    run.platform = (line["platform"].get<double>() - line["main"].get<double>()) / 1000;
+    run.view = (line["view"].get<double>() - line["platform"].get<double>()) / 1000;
     run.total = (line["presented"].get<double>() - spawned) / 1000;
     run.firstFrame = (line["presented"].get<double>() - line["first_frame"].get<double>()) / 1000;
     run.assets = (line["first_frame"].get<double>() - line["view"].get<double>()) / 1000;
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
 
     // One unmeasured start fills the file cache, as on a phone that has run the game before.
     spawnProbe(mode, data);
-    std::vector<double> total, toMain, assets, firstFrame, reference;
+    std::vector<double> total, toMain, platform, view, assets, firstFrame, reference;
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
         const Run run = spawnProbe(mode, data);
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
         }
         total.push_back(run.total);
         toMain.push_back(run.toMain);
+        platform.push_back(run.platform);
+        view.push_back(run.view);
         assets.push_back(run.assets);
         firstFrame.push_back(run.firstFrame);
         if (plain.ok) reference.push_back(plain.total);
@@ -101,6 +108,8 @@ int main(int argc, char** argv) {
     nlohmann::ordered_json line = {{"figure", figure}, {"unit", "ms"}};
     line.update(bench::summary(total));
     line["to_main"] = bench::summary(toMain);
+    line["platform_start"] = bench::summary(platform);
+    line["view_made"] = bench::summary(view);
     line["asset_loading"] = bench::summary(assets);
     line["first_frame_draw"] = bench::summary(firstFrame);
     line["failed_runs"] = failures;

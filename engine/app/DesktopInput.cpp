@@ -20,20 +20,6 @@ PadDirection directionOf(int h, int v) {
     return h > 0 ? PadDirection::Right : h < 0 ? PadDirection::Left : PadDirection::None;
 }
 
-int directionForButton(PadButton button) {
-    switch (button) {
-        case PadButton::DpadUp:
-            return kUp;
-        case PadButton::DpadDown:
-            return kDown;
-        case PadButton::DpadLeft:
-            return kLeft;
-        case PadButton::DpadRight:
-            return kRight;
-        default:
-            return -1;
-    }
-}
 }  // namespace
 
 DesktopInput::DesktopInput() {
@@ -83,14 +69,9 @@ bool DesktopInput::key(KeyCode code, bool pressed) {
 void DesktopInput::padButton(PadButton button, bool pressed) {
     if (pressed ? !_padDown.insert(button).second : _padDown.erase(button) == 0) return;
     auto it = _pad.find(button);
-    if (it != _pad.end()) {
-        const InputBinding binding = it->second;
-        apply(binding, pressed);
-        return;
-    }
-    // An unbound d-pad still steers: the pad would be useless without it.
-    const int direction = directionForButton(button);
-    if (direction >= 0) changeDirectionHold(direction, pressed);
+    if (it == _pad.end()) return;
+    const InputBinding binding = it->second;
+    apply(binding, pressed);
 }
 
 void DesktopInput::padAxis(PadAxis axis, float value) {
@@ -102,23 +83,28 @@ void DesktopInput::padAxis(PadAxis axis, float value) {
         _stickY = value;
     else
         return;
-    syncPad();
+    const float deflection = std::hypot(_stickX, _stickY);
+    _stickHeld = _stickHeld ? deflection >= kStickRelease : deflection >= kStickThreshold;
+    // The two axes arrive as separate events: the pad follows at the end of the input phase, so that a
+    // stick swept from one side to another touches no direction in between.
 }
 
 void DesktopInput::padDisconnected() {
     const std::set<PadButton> held = _padDown;
     for (PadButton button : held) padButton(button, false);
     _stickX = _stickY = 0;
+    _stickHeld = false;
     syncPad();
 }
 
 void DesktopInput::apply(const InputBinding& binding, bool pressed) {
     switch (binding.kind) {
         case InputBinding::Kind::Direction:
-            if (binding.direction >= 0 && binding.direction < 4) changeDirectionHold(binding.direction, pressed);
+            if (binding.direction >= 0 && binding.direction < 4)
+                changeDirectionHold(binding.direction, pressed);
             break;
         case InputBinding::Kind::Press:
-            changePressHold(binding.name, pressed);
+            changePressHold(binding.name, binding.fallback, pressed);
             break;
         case InputBinding::Kind::Key:
             if (_keySink && binding.key != KeyCode::NONE) _keySink(binding.key, pressed);
@@ -150,14 +136,13 @@ void DesktopInput::setCodeDirection(PadDirection direction) {
 
 PadDirection DesktopInput::direction() const {
     if (_codeDirection != PadDirection::None) return _codeDirection;
-    if (std::hypot(_stickX, _stickY) >= kStickThreshold) {
+    if (_stickHeld) {
         // Eight sectors of 45 degrees, the first centred on the right.
         const double angle = std::atan2(_stickY, _stickX);
         const int sector = int(std::lround(angle / (M_PI / 4))) & 7;  // 0 right, counter-clockwise
-        static const PadDirection bySector[8] = {PadDirection::Right,    PadDirection::RightUp,
-                                                 PadDirection::Up,       PadDirection::LeftUp,
-                                                 PadDirection::Left,     PadDirection::LeftDown,
-                                                 PadDirection::Down,     PadDirection::RightDown};
+        static const PadDirection bySector[8] = {
+            PadDirection::Right, PadDirection::RightUp,  PadDirection::Up,   PadDirection::LeftUp,
+            PadDirection::Left,  PadDirection::LeftDown, PadDirection::Down, PadDirection::RightDown};
         return bySector[sector];
     }
     auto axis = [this](int positive, int negative) {
@@ -170,11 +155,12 @@ PadDirection DesktopInput::direction() const {
     return directionOf(axis(kRight, kLeft), axis(kUp, kDown));
 }
 
-void DesktopInput::changePressHold(const std::string& target, bool pressed) {
+void DesktopInput::changePressHold(const std::string& target, const std::string& fallback, bool pressed) {
     int& count = _pressCounts[target];
     if (pressed) {
         if (++count != 1) return;
         auto where = locate(target);
+        if (!where && !fallback.empty()) where = locate(fallback);
         if (!where) return;
         Finger& finger = _pressFingers[target];
         begin(finger, freePressFinger(), *where);
@@ -189,7 +175,7 @@ void DesktopInput::changePressHold(const std::string& target, bool pressed) {
 }
 
 void DesktopInput::pressTarget(const std::string& target, bool down) {
-    changePressHold(target, down);
+    changePressHold(target, "", down);
 }
 
 bool DesktopInput::isPressed(const std::string& target) const {
@@ -220,13 +206,19 @@ void DesktopInput::syncPad() {
     Finger& pad = _padFinger;
     if (pad.down && pad.owner && !pad.owner->isRunning()) lift(pad);
     const PadDirection want = direction();
+    if (want != _usedElsewhere) _usedElsewhere = PadDirection::None;
     if (want == PadDirection::None) {
         lift(pad);
         return;
     }
     if (pad.down && pad.direction == want) return;
+    if (want == _usedElsewhere) return;
     auto where = locate(_directionTargets[size_t(want)]);
-    if (!where) return;  // tried again at the end of the input phase
+    if (!where) {
+        // Tried again at the end of every input phase, unless something else used the direction.
+        if (_unplaced && _unplaced(want)) _usedElsewhere = want;
+        return;
+    }
     if (pad.down && pad.owner == where->owner) {
         pad.point = where->point;
         pad.direction = want;
@@ -270,6 +262,8 @@ void DesktopInput::forgetAll() {
     _padDown.clear();
     _directions = {};
     _stickX = _stickY = 0;
+    _stickHeld = false;
+    _usedElsewhere = PadDirection::None;
     _codeDirection = PadDirection::None;
 }
 
@@ -279,6 +273,7 @@ void DesktopInput::update(bool frameRunning) {
         forgetAll();
         return;
     }
+    if (_phaseHook) _phaseHook();
     for (auto it = _pressFingers.begin(); it != _pressFingers.end();) {
         Finger& finger = it->second;
         if (finger.down && finger.owner && !finger.owner->isRunning()) {

@@ -33,24 +33,34 @@ struct InputBinding {
     int direction = 0;            // Direction: 0 up, 1 down, 2 left, 3 right
     std::string name;             // Press: the target held down; Command: the command's name
     KeyCode key = KeyCode::NONE;  // Key: the key the game gets instead
+    std::string fallback;         // Press: the target held instead when `name` cannot be touched
 
-    static InputBinding toDirection(int direction) { return {Kind::Direction, direction, "", KeyCode::NONE}; }
-    static InputBinding toPress(std::string target) { return {Kind::Press, 0, std::move(target), KeyCode::NONE}; }
-    static InputBinding toKey(KeyCode key) { return {Kind::Key, 0, "", key}; }
+    static InputBinding toDirection(int direction) {
+        return {Kind::Direction, direction, "", KeyCode::NONE, ""};
+    }
+    static InputBinding toPress(std::string target, std::string fallback = "") {
+        return {Kind::Press, 0, std::move(target), KeyCode::NONE, std::move(fallback)};
+    }
+    static InputBinding toKey(KeyCode key) { return {Kind::Key, 0, "", key, ""}; }
     static InputBinding toCommand(std::string command) {
-        return {Kind::Command, 0, std::move(command), KeyCode::NONE};
+        return {Kind::Command, 0, std::move(command), KeyCode::NONE, ""};
     }
     bool operator==(const InputBinding& other) const = default;
 };
 
 // Rules (the game's touch handling sees ordinary touches and never knows):
 // - the held directions (keys, d-pad, left stick, or code) make one of eight directions; two keys make a
-//   diagonal, and of two opposite keys the one pressed last wins; the stick overrides the keys;
+//   diagonal, and of two opposite keys the one pressed last wins; the stick overrides the keys (it is
+//   read at the end of the input phase, when both its axes have arrived);
 // - a held direction is one finger (id kPadFinger) down at its target's point; a change of direction moves
 //   that finger to the new target; letting go lifts it; a target that cannot be touched now is tried again
 //   at the end of every input phase while the direction is held;
+// - a held direction whose target cannot be touched goes to the unplaced-direction handler (menus move a
+//   focus with it), again at every retry until the handler takes it; a taken direction is not tried again
+//   while it stays held;
 // - a Press binding holds a finger of its own on its target while the input is down (pressed when it goes
-//   down, lifted when it comes up); a target that cannot be touched at the press is not pressed;
+//   down, lifted when it comes up); a target that cannot be touched at the press is not pressed, its
+//   fallback target (if any) is pressed instead;
 // - bound keys never reach the game's key listeners; unbound keys pass (key() answers false);
 // - while the frame loop is stopped everything held is forgotten (the fingers were cancelled).
 class DesktopInput {
@@ -62,8 +72,10 @@ public:
 
     static constexpr int kPadFinger = 100;
     static constexpr int kFirstPressFinger = 101;
-    // Stick deflection (of 1) from which it counts as a direction.
+    // Stick deflection (of 1) from which it counts as a direction, and below which it lets go again (apart,
+    // so that a stick resting near the edge does not tap the pad again and again).
     static constexpr float kStickThreshold = 0.5f;
+    static constexpr float kStickRelease = 0.35f;
 
     DesktopInput();
     ~DesktopInput();
@@ -81,6 +93,10 @@ public:
     const std::map<KeyCode, InputBinding>& keyBindings() const { return _keys; }
     const std::map<PadButton, InputBinding>& padBindings() const { return _pad; }
     void setCommandHandler(const std::string& command, std::function<void()> handler);
+    // Gets each newly held direction whose target cannot be touched; answers whether it used it.
+    void setUnplacedDirectionHandler(std::function<bool(PadDirection)> handler) {
+        _unplaced = std::move(handler);
+    }
     // Where touches and forwarded keys go (default: the InputDispatcher).
     void setTouchSink(TouchSink sink) { _touchSink = std::move(sink); }
     void setKeySink(KeySink sink) { _keySink = std::move(sink); }
@@ -95,6 +111,9 @@ public:
     // `frameRunning` false forgets everything held.
     void update(bool frameRunning);
 
+    // Called at the end of every running input phase, before held directions are retried: code that
+    // holds inputs itself (the demo pilot) decides there.
+    void setPhaseHook(std::function<void()> hook) { _phaseHook = std::move(hook); }
     // Held by code (the demo pilot), above the stick and the keys; None lets go.
     void setCodeDirection(PadDirection direction);
     void pressTarget(const std::string& target, bool down);
@@ -120,7 +139,7 @@ private:
 
     void apply(const InputBinding& binding, bool pressed);
     void changeDirectionHold(int direction, bool pressed);
-    void changePressHold(const std::string& target, bool pressed);
+    void changePressHold(const std::string& target, const std::string& fallback, bool pressed);
     void syncPad();
     void begin(Finger& finger, int id, const TouchTarget& target);
     void lift(Finger& finger);
@@ -136,12 +155,16 @@ private:
     std::map<KeyCode, InputBinding> _keys;
     std::map<PadButton, InputBinding> _pad;
     std::map<std::string, std::function<void()>> _commands;
+    std::function<void()> _phaseHook;
+    std::function<bool(PadDirection)> _unplaced;
+    PadDirection _usedElsewhere = PadDirection::None;  // taken by the unplaced-direction handler
 
     std::set<KeyCode> _keysDown;
     std::set<PadButton> _padDown;
     std::array<Held, 4> _directions{};  // up, down, left, right
     unsigned _clock = 0;
     float _stickX = 0, _stickY = 0;
+    bool _stickHeld = false;
     PadDirection _codeDirection = PadDirection::None;
     std::map<std::string, int> _pressCounts;
     Finger _padFinger;

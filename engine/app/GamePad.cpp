@@ -4,9 +4,21 @@
 namespace eng {
 
 namespace {
-const char* const kButtonNames[] = {"a",          "b",          "x",           "y",           "back",
-                                    "guide",      "start",      "leftstick",   "rightstick",  "leftshoulder",
-                                    "rightshoulder", "dpup",    "dpdown",      "dpleft",      "dpright"};
+const char* const kButtonNames[] = {"a",
+                                    "b",
+                                    "x",
+                                    "y",
+                                    "back",
+                                    "guide",
+                                    "start",
+                                    "leftstick",
+                                    "rightstick",
+                                    "leftshoulder",
+                                    "rightshoulder",
+                                    "dpup",
+                                    "dpdown",
+                                    "dpleft",
+                                    "dpright"};
 static_assert(sizeof(kButtonNames) / sizeof(kButtonNames[0]) == size_t(PadButton::Count));
 }  // namespace
 

@@ -80,7 +80,7 @@ private:
     };
     struct Event {
         Kind kind;
-        int id = 0;  // touch id, exit code, pad button or axis
+        int id = 0;     // touch id, exit code, pad button or axis
         Vec2 location;  // x: the axis value
         KeyCode key = KeyCode::NONE;
     };

@@ -96,9 +96,12 @@ int integer(const json& j, const std::string& where, int lo, int hi) {
     if (!j.is_number()) reject(where, std::string("expected an integer, got ") + typeName(j));
     const double v = j.get<double>();
     if (std::floor(v) != v) reject(where, "expected an integer, got a fraction");
-    if (v < lo || v > hi)
-        reject(where, "value " + std::to_string(static_cast<long long>(v)) + " out of range " +
-                          std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi) {
+        // Printed as a double: a huge value does not fit any integer type.
+        std::ostringstream s;
+        s << "value " << v << " out of range " << lo << ".." << hi;
+        reject(where, s.str());
+    }
     return static_cast<int>(v);
 }
 

@@ -14,7 +14,7 @@ using Action = ControlsFile::Action;
 using eng::KeyCode;
 using eng::PadButton;
 
-const char* const kActionNames[] = {"up",     "down",   "left",  "right", "ti",   "qingji",
+const char* const kActionNames[] = {"up",      "down",   "left",  "right", "ti",   "qingji",
                                     "zhongji", "fangyu", "fight", "pause", "back", "fullscreen"};
 static_assert(sizeof(kActionNames) / sizeof(kActionNames[0]) == ControlsFile::kActionCount);
 
@@ -26,7 +26,8 @@ std::string trim(const std::string& text) {
 }
 
 std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -114,7 +115,8 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
         }
         std::string left = lower(trim(line.substr(0, eq)));
         bool isPad = false;
-        if (left.rfind("pad", 0) == 0 && left.size() > 3 && std::isspace(static_cast<unsigned char>(left[3]))) {
+        if (left.rfind("pad", 0) == 0 && left.size() > 3 &&
+            std::isspace(static_cast<unsigned char>(left[3]))) {
             isPad = true;
             left = trim(left.substr(3));
         }
@@ -161,7 +163,8 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
             for (const std::string& name : none ? std::vector<std::string>{} : names) {
                 const KeyCode key = eng::keyCodeFromName(name);
                 if (key == KeyCode::NONE) {
-                    problem = name.empty() ? "an empty key name (use none for no key)" : "unknown key '" + name + "'";
+                    problem = name.empty() ? "an empty key name (use none for no key)"
+                                           : "unknown key '" + name + "'";
                     break;
                 }
                 if (key == KeyCode::BACK && *action != Action::Back) {

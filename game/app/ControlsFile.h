@@ -44,7 +44,8 @@ public:
     static Bindings defaults();
     // The defaults with every good line of `text` applied; each bad line adds
     // "<file>:<line>: <problem>: <the line>" to `problems`.
-    static Bindings parse(const std::string& text, const std::string& fileName, std::vector<std::string>& problems);
+    static Bindings parse(const std::string& text, const std::string& fileName,
+                          std::vector<std::string>& problems);
     // Reads `path`: a missing file gives the defaults and no problem; an unreadable one is a problem.
     static Bindings load(const std::string& path, std::vector<std::string>& problems);
 

@@ -4,14 +4,16 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/DesktopInput.h"
 #include "game/app/ControlsFile.h"
 
 class ControllerScene;
 namespace eng {
+class Node;
 class Widget;
-}
+}  // namespace eng
 
 // Targets: the pad zones "up" ... "left_down" and the buttons "ti", "qingji", "zhongji", "fangyu", "fight"
 // of the running screen's controller (while it is shown and not frozen), and the fight's "pause" button
@@ -35,4 +37,15 @@ public:
     static ControllerScene* activeController();
     // The point (pad space) at which a finger on `zone` grabs the knob and starts that zone's operation.
     static eng::Vec2 zoneTouchPoint(const ControllerScene& controller, const eng::Widget* zone);
+
+    // Screens without a controller to play on (menus, the pause overlay, the result): the directions move
+    // a focus (a tint) over the buttons a finger could press, and Return or the controller's A press the
+    // focused one ("focus" is the fallback target of "fight" and "qingji").
+    static const char* const kFocusTarget;
+    // The buttons a finger could press on such a screen, in draw order (none while a controller is active).
+    static std::vector<eng::Node*> menuButtons();
+    // Moves the focus to the nearest button that way (the first move: to the button nearest the middle);
+    // false when the screen has no buttons for it.
+    static bool moveFocus(eng::PadDirection direction);
+    static eng::Node* focusedButton();
 };

@@ -13,8 +13,9 @@
 #include "engine/clock/Clock.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
-#include "game/app/DesktopControls.h"
 #include "game/app/AssetCheck.h"
+#include "game/app/DemoPilot.h"
+#include "game/app/DesktopControls.h"
 #include "game/app/DesktopHost.h"
 #include "game/app/FightGameApp.h"
 #include "game/app/ScriptRunner.h"
@@ -83,8 +84,16 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
             platform = std::make_unique<eng::SdlPlatform>();
     }
     // Keys and controllers become touches on the controller, for the player and for scripts alike.
-    DesktopControls::installFromSettings(platform->desktopInput());
+    eng::DesktopInput& input = platform->desktopInput();
+    DesktopControls::installFromSettings(input);
     app.setPlatform(std::move(platform));
+    std::unique_ptr<DemoPilot> pilot;
+    if (_options.demo) {
+        // Seeded from the engine clock: a headless demo replays exactly, a windowed one varies.
+        const eng::ClockTime now = eng::Clock::now();
+        pilot = std::make_unique<DemoPilot>(input, uint32_t(now.seconds * 1000 + now.microseconds / 1000));
+        input.setPhaseHook([&pilot] { pilot->step(); });
+    }
     const bool scripted = !_options.scriptPath.empty();
     // The desktop plays the Java host: the back key released on the main menu ends the program, except
     // under a script, which decides when the run ends.
@@ -104,6 +113,12 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
         std::optional<int64_t> frames = _options.frames;
         if (!frames && _options.headless) frames = RunnerOptions::kDefaultHeadlessFrames;
         code = runner.runFrames(frames);
+    }
+    if (pilot) {
+        input.setPhaseHook(nullptr);
+        std::printf("%s\n", pilot->summaryLine(runner.frame()).c_str());
+        std::fflush(stdout);
+        pilot.reset();
     }
     // The trace ends with the run; shut-down calls are not part of it.
     Trace::close();

@@ -24,8 +24,8 @@ bool parseInteger(const std::string& text, int64_t& out) {
 
 const char* RunnerOptions::usage() {
     return "usage: fightgame [--headless] [--data DIR] [--assets DIR] [--clock SECONDS] [--script FILE]\n"
-           "                 [--trace FILE|-] [--frames N]\n"
-           "See docs/runner.md for the script commands and the trace.\n";
+           "                 [--trace FILE|-] [--frames N] [--demo]\n"
+           "See docs/runner.md for the script commands and the trace; README.md for the controls.\n";
 }
 
 std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -43,6 +43,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--data") {
@@ -73,6 +75,10 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
+    }
+    if (options.demo && !options.scriptPath.empty()) {
+        error = "--demo plays by itself and cannot run a --script";
+        return std::nullopt;
     }
     return options;
 }

@@ -14,6 +14,7 @@ struct RunnerOptions {
     std::string scriptPath;
     std::string tracePath;  // "-" = standard output
     std::optional<int64_t> frames;
+    bool demo = false;  // the attract mode: a pilot plays the player's side, fight after fight
     bool help = false;
 
     // Parses argv; on a bad option returns nothing and sets `error`.

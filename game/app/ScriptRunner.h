@@ -48,6 +48,6 @@ private:
     bool _headless;
     int64_t _frame = 0;
     std::map<int, eng::Vec2> _fingers;  // fingers down -> last point
-    std::set<eng::KeyCode> _keysDown;    // by keydown
-    std::set<eng::PadButton> _padDown;   // by pad ... down
+    std::set<eng::KeyCode> _keysDown;   // by keydown
+    std::set<eng::PadButton> _padDown;  // by pad ... down
 };

@@ -28,8 +28,29 @@ std::vector<std::string> allSoundPaths() {
 
 std::vector<std::string> allAssetPaths() {
     std::vector<std::string> out;
-    for (const auto& list : {allSoundPaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
+    for (const auto& list :
+         {allSoundPaths(), portraitPaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
         out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
+std::string heroSkeletonPath(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    const std::string name = kHeroSkeletonNames[heroId];
+    return "Heros/" + name + "/" + name + ".ExportJson";
+}
+
+std::string portraitPath(int picture) {
+    return "SelectScene/Hero/r" + std::to_string(picture) + ".png";
+}
+
+std::string heroPortraitPath(int heroId) {
+    return portraitPath(heroId + 1);
+}
+
+std::vector<std::string> portraitPaths() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= kPortraitCount; ++n) out.push_back(portraitPath(n));
     return out;
 }
 

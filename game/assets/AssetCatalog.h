@@ -35,8 +35,27 @@ std::vector<std::string> soundEffectPaths();
 // Music and sound effects together.
 std::vector<std::string> allSoundPaths();
 
-// Every asset file the game needs, of all kinds (sounds, pictures, layouts, skeletons...).
+// Every asset file the game needs, of all kinds: sounds, portraits, screen pictures, layouts and maps
+// (the skeleton files come from heroSkeletonPath, one per hero id).
 std::vector<std::string> allAssetPaths();
+
+// ---- Heroes: skeleton files and portraits ----
+
+// Skeleton names by hero id; a hero's skeleton file is "Heros/<name>/<name>.ExportJson".
+inline constexpr const char* kHeroSkeletonNames[kHeroCount] = {
+    "heirenwushi", "dajiannan", "zuizi", "caomaoren", "huangyi", "shuangjiegun", "liandao",
+    "shanzinv",    "mojingnan", "dadao", "liandaonv", "heshang", "boss"};
+// The skeleton file of hero `heroId`; "" for an id outside 0..12.
+std::string heroSkeletonPath(int heroId);
+
+// Portrait picture n (1..13): "SelectScene/Hero/r<n>.png". Hero id i shows picture i + 1; the last one
+// doubles as the lock picture.
+inline constexpr int kPortraitCount = 13;
+inline constexpr int kLockPortrait = 13;
+std::string portraitPath(int picture);
+// The portrait of hero `heroId` (picture heroId + 1).
+std::string heroPortraitPath(int heroId);
+std::vector<std::string> portraitPaths();
 
 // ---- Screens: pictures loaded by path, the UI layouts and the select map ----
 

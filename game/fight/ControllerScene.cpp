@@ -1,9 +1,8 @@
 // ControllerScene: the pad's touch tracking, the pad operations, walking, jumps and slides, the buttons,
 // the special and the "fight" button.
 // Limits: one hero, one background; the layout must hold every named widget (a missing one becomes an
-// invisible placeholder and logs a line). Depends on the layout
-// "ControllerScene/ControllerScene_1.ExportJson", Hero, the fight's collision flags and the versus screen's
-// scene.
+// invisible placeholder and logs a line). Depends on the controller layout of the asset catalogue, Hero,
+// the fight's collision flags and the versus screen's scene.
 #include "game/fight/ControllerScene.h"
 
 #include <cmath>
@@ -21,13 +20,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
 #include "game/screens/Vs.h"
 
 namespace {
-
-const char* const kLayout = "ControllerScene/ControllerScene_1.ExportJson";
 
 // Screen width and the background's scroll range (its x stays strictly inside).
 constexpr float kScreenWidth = 800;
@@ -68,7 +66,7 @@ bool ControllerScene::init() {
     secondTap = false;
     lastTapSide = 0;
 
-    rootWidget = eng::LayoutReader::load(kLayout);
+    rootWidget = eng::LayoutReader::load(game::kControllerLayout);
     // The reader has logged why; an empty root keeps the host screen usable (every widget a placeholder).
     if (!rootWidget) rootWidget = eng::Widget::create();
     addChild(rootWidget);
@@ -109,6 +107,7 @@ void ControllerScene::addPanel() {
     listener->onBegan = [this](eng::Touch* touch) { return onTouchBegan(touch); };
     listener->onMoved = [this](eng::Touch* touch) { onTouchMoved(touch); };
     listener->onEnded = [this](eng::Touch* touch) { onTouchEnded(touch); };
+    listener->onCancelled = [this](eng::Touch* touch) { onTouchCancelled(touch); };
     eng::InputDispatcher::instance().addTouchListener(listener, this);
 
     const char* buttonNames[] = {"ti", "zhongji", "qingji", "fangyu"};
@@ -185,6 +184,13 @@ void ControllerScene::onTouchEnded(eng::Touch*) {
     unscheduleAll();
     isStickActive = false;
     if (hero && hero->getState() == CROUCH) hero->changeState(READY);
+}
+
+void ControllerScene::onTouchCancelled(eng::Touch* touch) {
+    // The engine cancels the fingers that are down when the game goes to the background. Ignoring that
+    // would leave a held walk walking after the return, until the pad is touched again: a cancelled
+    // finger ends like a lifted one.
+    onTouchEnded(touch);
 }
 
 bool ControllerScene::IsButtonTouch(eng::Vec2 p) {

@@ -40,10 +40,11 @@ public:
     // Double-tap arming of the special: two touches in a row beginning on the same side zone.
     void isTouchRightLeft(eng::Vec2 p);
 
-    // The pad's touch handlers (one touch at a time; a cancelled touch gets no handling).
+    // The pad's touch handlers (one touch at a time); a cancelled touch ends like a lifted finger.
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
+    void onTouchCancelled(eng::Touch* touch);
 
     // Walking steps: turn to the side, step the hero inside the screen, scroll the background.
     void MoveRight(float dt);

@@ -26,6 +26,7 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/Pause.h"
 #include "game/fighters/Hero.h"
@@ -38,12 +39,6 @@ bool FightScene::isPlayerRightCollision = false;
 float FightScene::maxComboNum = 0;
 
 namespace {
-
-const char* const kLayout = "FightScene/FightScene_1.ExportJson";
-const char* const kBeginSound = "Music/begin.mp3";
-const char* const kGuardSound = "Music/hit_fangyu.mp3";
-const char* const kReadyPicture = "ready.png";
-const char* const kFightPicture = "fight.png";
 
 // The stage picture is wider than the screen; the controller scrolls it between -1180 and -20.
 constexpr float kStageStartX = -620.0f;
@@ -66,12 +61,6 @@ bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
 
 bool isAttackState(HEROSTATE s) {
     return isOneOf(s, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, SPECIAL});
-}
-
-std::string portraitPath(int heroId) {
-    char path[48];
-    std::snprintf(path, sizeof path, "SelectScene/Hero/r%d.png", heroId + 1);
-    return path;
 }
 
 nlohmann::ordered_json fighterJson(const Hero* hero) {
@@ -131,14 +120,12 @@ bool FightScene::init() {
 
     // The stage: one of four pictures, drawn by the C library's generator seeded with the engine clock.
     srand48(static_cast<long>(eng::Clock::now().seconds));
-    char stagePath[16];
-    std::snprintf(stagePath, sizeof stagePath, "%d.jpg", static_cast<int>(lrand48() % 4) + 1);
-    stage = eng::Sprite::create(stagePath);
+    stage = eng::Sprite::create(game::stagePicturePath(static_cast<int>(lrand48() % game::kStageCount) + 1));
     stage->setAnchorPoint(eng::Vec2(0, 0));
     stage->setPosition(kStageStartX, 0);
     addChild(stage);
 
-    rootWidget = eng::LayoutReader::load(kLayout);
+    rootWidget = eng::LayoutReader::load(game::kFightLayout);
     // A missing layout is logged by the reader; the fight still runs (placeholder widgets, no HUD).
     if (!rootWidget) rootWidget = eng::Widget::create();
     addChild(rootWidget);
@@ -171,7 +158,7 @@ bool FightScene::init() {
     setRemaining();
 
     // The music switch, not the sound switch, governs the opening sound.
-    if (global->isBgMusicEnable) eng::Audio::instance().playEffect(kBeginSound);
+    if (global->isBgMusicEnable) eng::Audio::instance().playEffect(game::kSoundGong);
 
     scheduleUpdate();
     schedule([this](float dt) { stopOverlap(dt); }, "stopOverlap");
@@ -231,12 +218,12 @@ void FightScene::addTouXiang() {
     // Picture numbers 1..6 look right, 7..13 look left: each side is mirrored to face the middle.
     const int playerId = currentPlayerHeroId();
     auto* playerPortrait = rootWidget->find<eng::ImageView>("touxiang1");
-    playerPortrait->loadTexture(portraitPath(playerId));
+    playerPortrait->loadTexture(game::heroPortraitPath(playerId));
     if (playerId + 1 > 6) playerPortrait->setFlippedX(true);
 
     const int aiId = getAiId();
     auto* aiPortrait = rootWidget->find<eng::ImageView>("touxiang2");
-    aiPortrait->loadTexture(portraitPath(aiId));
+    aiPortrait->loadTexture(game::heroPortraitPath(aiId));
     if (aiId + 1 <= 6) aiPortrait->setFlippedX(true);
 }
 
@@ -423,7 +410,7 @@ void FightScene::hop(Hero* victim) {
 }
 
 void FightScene::playGuardSound() {
-    if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(kGuardSound);
+    if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(game::kSoundGuard);
 }
 
 bool FightScene::isDaZhaoHit(Hero* attacker, Hero* victim) {
@@ -493,6 +480,9 @@ void FightScene::endFight(bool playerWon) {
     Hero* winner = playerWon ? static_cast<Hero*>(playerHero) : aiHero;
     Hero* loser = playerWon ? static_cast<Hero*>(aiHero) : playerHero;
     if (endFrameCount <= kEndFrames) {
+        // Asked for on every one of these frames. A player who wins while holding a direction on the pad
+        // therefore alternates between this stance and the pad's walk (neither is locked), and the walk
+        // and its sound start again on every frame until the fight freezes.
         winner->changeState(READY);
         loser->changeState(KNOCKDOWN);
         endFrameCount += 1;
@@ -667,8 +657,8 @@ void FightScene::myReadyFight(float) {
     const float w = visible.width;
     myPauseGame(0);
 
-    readySprite = eng::Sprite::create(kReadyPicture);
-    fightSprite = eng::Sprite::create(kFightPicture);
+    readySprite = eng::Sprite::create(game::kReadyPicture);
+    fightSprite = eng::Sprite::create(game::kFightPicture);
     readySprite->setPosition(900, h / 2);
     fightSprite->setPosition(900, h / 2);
     addChild(readySprite);

@@ -1,16 +1,13 @@
 // Pause: the overlay's set-up and its two buttons.
-// Depends on the layout "PauseLayer/PauseLayer_1.ExportJson" (buttons "resume" and "menu"), FightScene,
+// Depends on the pause layout of the asset catalogue (buttons "resume" and "menu"), FightScene,
 // ToolJni and Trace.
 #include "game/fight/Pause.h"
 
 #include "engine/ui/LayoutReader.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fight/FightScene.h"
-
-namespace {
-const char* const kLayout = "PauseLayer/PauseLayer_1.ExportJson";
-}  // namespace
 
 Pause* Pause::create() {
     auto* layer = new Pause();
@@ -26,7 +23,7 @@ Pause::~Pause() = default;
 
 bool Pause::init() {
     if (!eng::Layer::init()) return false;
-    rootWidget = eng::LayoutReader::load(kLayout);
+    rootWidget = eng::LayoutReader::load(game::kPauseLayout);
     // A missing layout is logged by the reader; placeholders keep the overlay harmless (and closable by
     // the back key, which the fight handles).
     if (!rootWidget) rootWidget = eng::Widget::create();

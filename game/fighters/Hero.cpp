@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "game/app/Global.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fighters/HerosAnim.h"
 
 namespace {
@@ -23,15 +24,27 @@ constexpr const char* kAnimations[kHeroStateCount] = {
     "qingji",  "ti",  "zhongji", "dazhao",      "fangyu", "bingdong", "fly", "jingu"};
 
 // Sound cue of each state: the file stem and whether it lies in the hero's own folder. Six states are silent.
+// A shared cue names its file; a hero's own cue lies in the hero's sound folder (sharedPath null).
 struct Cue {
     const char* name;
-    bool perHero;
+    const char* sharedPath;
 };
-constexpr Cue kCues[kHeroStateCount] = {
-    {"", false},      {"zou", false}, {"fangun", false}, {"ti", true},
-    {"", false},      {"ti", true},   {"jizhong", true}, {"jizhong", true},
-    {"qingji", true}, {"ti", true},   {"zhongji", true}, {"dazhao", true},
-    {"", false},      {"", false},    {"", false},       {"", false}};
+constexpr Cue kCues[kHeroStateCount] = {{"", nullptr},
+                                        {"zou", game::kSoundWalk},
+                                        {"fangun", game::kSoundJump},
+                                        {"ti", nullptr},
+                                        {"", nullptr},
+                                        {"ti", nullptr},
+                                        {"jizhong", nullptr},
+                                        {"jizhong", nullptr},
+                                        {"qingji", nullptr},
+                                        {"ti", nullptr},
+                                        {"zhongji", nullptr},
+                                        {"dazhao", nullptr},
+                                        {"", nullptr},
+                                        {"", nullptr},
+                                        {"", nullptr},
+                                        {"", nullptr}};
 
 struct Attributes {
     float maxHp, maxMp, atk;
@@ -212,9 +225,6 @@ void Hero::playMusic(HEROSTATE cueState) {
     }
     const Cue& cue = kCues[cueState];
     if (cue.name[0] == '\0') return;  // a silent state: there is no file to play
-    std::string path = "Music/";
-    if (cue.perHero) path += std::to_string(id) + "/";
-    path += cue.name;
-    path += ".mp3";
+    const std::string path = cue.sharedPath ? std::string(cue.sharedPath) : game::heroSoundPath(id, cue.name);
     eng::Audio::instance().playEffect(path, 1.0f, 0.0f, 1.0f);
 }

@@ -1,15 +1,12 @@
 // HerosAnim: roster lookup and skeleton construction for a hero id.
 // Limits: a missing or broken animation file is reported by the engine's skeleton cache, not here.
-// Depends on the engine's skeleton service.
+// Depends on the engine's skeleton service and the asset catalogue (names and files).
 #include "game/fighters/HerosAnim.h"
 
 #include "engine/skeleton/SkeletonCache.h"
+#include "game/assets/AssetCatalog.h"
 
 namespace {
-constexpr int kRosterSize = 13;
-constexpr const char* kSkeletonNames[kRosterSize] = {
-    "heirenwushi", "dajiannan", "zuizi", "caomaoren", "huangyi", "shuangjiegun", "liandao",
-    "shanzinv",    "mojingnan", "dadao", "liandaonv", "heshang", "boss"};
 // Skeletons sit this far above the point they are placed at, so that the feet meet the stage line.
 constexpr float kLift = 20.0f;
 }  // namespace
@@ -40,11 +37,9 @@ void HerosAnim::setPosition(eng::Vec2 point) {
 }
 
 const char* HerosAnim::skeletonName(int id) {
-    return id >= 0 && id < kRosterSize ? kSkeletonNames[id] : nullptr;
+    return id >= 0 && id < game::kHeroCount ? game::kHeroSkeletonNames[id] : nullptr;
 }
 
 std::string HerosAnim::animationFile(int id) {
-    const char* name = skeletonName(id);
-    if (!name) return "";
-    return std::string("Heros/") + name + "/" + name + ".ExportJson";
+    return game::heroSkeletonPath(id);
 }

@@ -1,6 +1,6 @@
 // ChallengeSelectScene: team building for challenge mode and the start of the current level.
-// Depends on the select map (through ParsingMap), the portraits, "l.png", "play.png", "back.png",
-// "Music/select.mp3", "Music/press.mp3" and the grid helpers of SelectScene.
+// Depends on the select map (through ParsingMap), the portraits, the empty-slot, play and back pictures,
+// the select music and the press sound of the asset catalogue, and the grid helpers of SelectScene.
 #include "game/screens/ChallengeSelectScene.h"
 
 #include "engine/audio/Audio.h"
@@ -12,6 +12,7 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/ParsingMap.h"
@@ -63,19 +64,18 @@ bool ChallengeSelectScene::init() {
 
     eng::ImageButton** slots[kSlots] = {&teamSlot1, &teamSlot2, &teamSlot3};
     for (int k = 0; k < kSlots; ++k) {
-        const eng::Vec2 at = k < int(parsingMap->teamPoints.size())
-                                 ? ParsingMap::position(parsingMap->teamPoints[k])
-                                 : eng::Vec2();
+        // teamPoints always holds three entries.
+        const eng::Vec2 at = ParsingMap::position(parsingMap->teamPoints[k]);
         *slots[k] =
             SelectScene::addMenuButton(menu, kEmptySlotPicture, "slot" + std::to_string(k + 1), kSlotScale,
                                        at, [this](eng::Ref* sender) { touchQuXiao(sender); });
         (*slots[k])->setTag(kFirstSlotTag + k);
     }
 
-    SelectScene::addMenuButton(menu, "play.png", "play", kMenuButtonScale,
+    SelectScene::addMenuButton(menu, game::kPlayButton, "play", kMenuButtonScale,
                                ParsingMap::position(parsingMap->playPoint),
                                [this](eng::Ref* sender) { Play(sender); });
-    SelectScene::addMenuButton(menu, "back.png", "back", kMenuButtonScale,
+    SelectScene::addMenuButton(menu, game::kBackButton, "back", kMenuButtonScale,
                                ParsingMap::position(parsingMap->backPoint),
                                [this](eng::Ref* sender) { Back(sender); });
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/assets/AssetCatalog.h"
 
 namespace eng {
 class ImageButton;
@@ -35,7 +36,7 @@ public:
     void Back(eng::Ref* sender);
 
     static constexpr int kFirstSlotTag = 12;
-    static constexpr const char* kEmptySlotPicture = "l.png";
+    static constexpr const char* kEmptySlotPicture = game::kEmptyTeamSlot;
 
     // Children of this layer and of its menu (owned by them); heroShow is null while no preview is shown.
     ParsingMap* parsingMap = nullptr;

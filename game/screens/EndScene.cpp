@@ -1,8 +1,7 @@
 // EndScene: the five result layouts, their sounds and widgets, the star animation, the unlock pictures,
 // the buttons and the level pass.
-// Depends on the result layouts under "EndScene/", the sounds "Music/victory.mp3" and "Music/failure.mp3",
-// the portraits, Global, ToolJni, Trace and the screens the buttons lead to (main menu, versus screen,
-// challenge select).
+// Depends on the result layouts, the victory and failure sounds and the portraits of the asset catalogue,
+// Global, ToolJni, Trace and the screens the buttons lead to (main menu, versus screen, challenge select).
 #include "game/screens/EndScene.h"
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/Vs.h"
@@ -25,32 +25,28 @@
 namespace {
 
 const char* const kTag = "EndScene";
-const char* const kVictorySound = "Music/victory.mp3";
-const char* const kFailureSound = "Music/failure.mp3";
 
 struct ModeAssets {
     const char* layout;
     const char* sound;
 };
 constexpr ModeAssets kModes[] = {
-    {"EndScene/ChallengeFailure/ChallengeFailure_1.ExportJson", kFailureSound},
-    {"EndScene/ChallengePass/ChallengePass_1.ExportJson", kVictorySound},
-    {"EndScene/ChallengeWin/ChallengeWin_1.ExportJson", kVictorySound},
-    {"EndScene/NormalFailure/NormalFailure_1.ExportJson", kFailureSound},
-    {"EndScene/NormalWin/NormalWin_1.ExportJson", kVictorySound},
+    {game::kChallengeFailureLayout, game::kSoundFailure}, {game::kChallengePassLayout, game::kSoundVictory},
+    {game::kChallengeWinLayout, game::kSoundVictory},     {game::kNormalFailureLayout, game::kSoundFailure},
+    {game::kNormalWinLayout, game::kSoundVictory},
 };
 
-// The two heroes each of the levels 1..3 unlocks: their portraits (hero id + 1).
+// The two heroes each of the levels 1..3 unlocks: their portrait pictures (hero id + 1).
 struct LevelUnlock {
     bool Global::*lock1;
     bool Global::*lock2;
-    const char* picture1;
-    const char* picture2;
+    int picture1;
+    int picture2;
 };
 constexpr LevelUnlock kUnlocks[3] = {
-    {&Global::heroLock2, &Global::heroLock4, "SelectScene/Hero/r2.png", "SelectScene/Hero/r4.png"},
-    {&Global::heroLock9, &Global::heroLock10, "SelectScene/Hero/r9.png", "SelectScene/Hero/r10.png"},
-    {&Global::heroLock11, &Global::heroLock12, "SelectScene/Hero/r11.png", "SelectScene/Hero/r12.png"},
+    {&Global::heroLock2, &Global::heroLock4, 2, 4},
+    {&Global::heroLock9, &Global::heroLock10, 9, 10},
+    {&Global::heroLock11, &Global::heroLock12, 11, 12},
 };
 
 void changeScene(eng::Scene* next) {
@@ -151,8 +147,8 @@ void EndScene::showUnlocks() {
     if (level >= 1 && level <= 3) {
         const LevelUnlock& unlock = kUnlocks[level - 1];
         if (global->*unlock.lock1 && global->*unlock.lock2) {
-            first->loadTexture(unlock.picture1);
-            second->loadTexture(unlock.picture2);
+            first->loadTexture(game::portraitPath(unlock.picture1));
+            second->loadTexture(game::portraitPath(unlock.picture2));
         } else {
             first->setVisible(false);
             second->setVisible(false);

@@ -1,6 +1,6 @@
 // HelloWorld: the main menu's set-up, switches and keys.
-// Depends on the layout "MainScene/MainScene_1.ExportJson" (widgets "start", "challenge", "bgMusic",
-// "sound"), the switch pictures l1/l2/y1/y2.png and the music "Music/bg.mp3".
+// Depends on the main-menu layout (widgets "start", "challenge", "bgMusic", "sound"), the switch
+// pictures and the menu music of the asset catalogue.
 #include "game/screens/HelloWorld.h"
 
 #include "engine/audio/Audio.h"
@@ -15,16 +15,11 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/SelectScene.h"
 
 namespace {
-const char* const kLayout = "MainScene/MainScene_1.ExportJson";
-const char* const kMusic = "Music/bg.mp3";
-const char* const kMusicOn = "l1.png";
-const char* const kMusicOff = "l2.png";
-const char* const kSoundOn = "y1.png";
-const char* const kSoundOff = "y2.png";
 constexpr float kPageTurnSeconds = 1.0f;
 
 eng::Scene* normalSelectScene() {
@@ -63,7 +58,7 @@ bool HelloWorld::init() {
     if (!eng::Layer::init()) return false;
     Global* global = Global::init();
 
-    eng::Widget* root = eng::LayoutReader::load(kLayout);
+    eng::Widget* root = eng::LayoutReader::load(game::kMainLayout);
     // A missing layout is logged by the reader; the menu still comes up (empty) so the game goes on.
     if (!root) root = eng::Widget::create();
     root->setPosition(0, 0);
@@ -78,16 +73,16 @@ bool HelloWorld::init() {
     bgMusicButton = root->find<eng::Button>("bgMusic");
     bgMusicButton->addTouchHandler(
         [this](eng::Widget* sender, eng::TouchEventType type) { setBgMusicEnable(sender, type); });
-    if (!global->isBgMusicEnable) bgMusicButton->loadTextureNormal(kMusicOff);
+    if (!global->isBgMusicEnable) bgMusicButton->loadTextureNormal(game::kMusicOffPicture);
 
     soundButton = root->find<eng::Button>("sound");
     soundButton->addTouchHandler(
         [this](eng::Widget* sender, eng::TouchEventType type) { setSoundEnable(sender, type); });
-    if (!global->isSoundEnable) soundButton->loadTextureNormal(kSoundOff);
+    if (!global->isSoundEnable) soundButton->loadTextureNormal(game::kSoundOffPicture);
 
     // Music that is already playing keeps playing.
     eng::Audio& audio = eng::Audio::instance();
-    if (global->isBgMusicEnable && !audio.isMusicPlaying()) audio.playMusic(kMusic, true);
+    if (global->isBgMusicEnable && !audio.isMusicPlaying()) audio.playMusic(game::kMusicMenu, true);
 
     ToolJni::init()->sendMessage("Enter MainMenu", 0);
 
@@ -115,12 +110,12 @@ void HelloWorld::setBgMusicEnable(eng::Ref*, eng::TouchEventType type) {
     if (global->isBgMusicEnable) {
         global->isBgMusicEnable = false;
         eng::Audio::instance().pauseMusic();
-        bgMusicButton->loadTextureNormal(kMusicOff);
+        bgMusicButton->loadTextureNormal(game::kMusicOffPicture);
     } else {
         // Only resumes: after the music was stopped nothing plays until the menu is shown again.
         global->isBgMusicEnable = true;
         eng::Audio::instance().resumeMusic();
-        bgMusicButton->loadTextureNormal(kMusicOn);
+        bgMusicButton->loadTextureNormal(game::kMusicOnPicture);
     }
 }
 
@@ -129,7 +124,7 @@ void HelloWorld::setSoundEnable(eng::Ref*, eng::TouchEventType type) {
     // No audio call: every effect checks the switch itself.
     Global* global = Global::init();
     global->isSoundEnable = !global->isSoundEnable;
-    soundButton->loadTextureNormal(global->isSoundEnable ? kSoundOn : kSoundOff);
+    soundButton->loadTextureNormal(global->isSoundEnable ? game::kSoundOnPicture : game::kSoundOffPicture);
 }
 
 void HelloWorld::onKeyReleased(eng::KeyCode key) {

@@ -1,6 +1,7 @@
 // ParsingMap: loads the select map and copies the positions of its "data" objects.
 // Limits: only the object's position is read (its size, shape and properties are ignored). A missing
-// file, group or object is logged once and read as (0, 0), so the screens still come up.
+// file, group or object is logged and its points read as (0, 0), so the screens still come up; a count
+// in "info" larger than the group's objects is cut down to them.
 // Depends on the engine's tile-map service.
 #include "game/screens/ParsingMap.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 const char* const kTag = "ParsingMap";
-const char* const kGroup = "data";
+const char* const kGroup = game::kSelectMapGroup;
 constexpr int kTeamSlots = 3;
 
 ParsingMap::Point pointOf(const eng::ObjectGroupData* group, const std::string& name,

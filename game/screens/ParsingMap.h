@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/assets/AssetCatalog.h"
 
 namespace eng {
 class TileMap;
@@ -20,7 +21,7 @@ class ParsingMap : public eng::Layer {
 public:
     using Point = std::map<std::string, float>;
 
-    static constexpr const char* kMapFile = "SelectScene/selectScene.tmx";
+    static constexpr const char* kMapFile = game::kSelectMap;
 
     // A new map layer read from kMapFile; auto-released, never null (a broken map leaves it empty).
     static ParsingMap* getInit();

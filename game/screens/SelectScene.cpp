@@ -1,10 +1,9 @@
 // SelectScene: the normal-mode hero select and the grid helpers both select screens use.
-// Depends on the map "SelectScene/selectScene.tmx" (through ParsingMap), the portraits
-// "SelectScene/Hero/r1..r13.png", "play.png", "back.png", "Music/select.mp3" and "Music/press.mp3".
+// Depends on the select map (through ParsingMap), and on the portraits, the play and back pictures, the
+// select music and the press sound of the asset catalogue.
 #include "game/screens/SelectScene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -14,16 +13,13 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/ParsingMap.h"
 #include "game/screens/TrainingScene.h"
 
 namespace {
-const char* const kPlayPicture = "play.png";
-const char* const kBackPicture = "back.png";
-const char* const kSelectMusic = "Music/select.mp3";
-const char* const kPressSound = "Music/press.mp3";
 const char* const kStance = "zhunbei";
 constexpr float kPortraitScale = 0.9f;
 constexpr float kMenuButtonScale = 0.8f;
@@ -58,10 +54,10 @@ bool SelectScene::init() {
     menu->setPosition(0, 0);
 
     addTouXiang(menu, parsingMap, [this](eng::Ref* sender) { touchTouXiang(sender); });
-    addMenuButton(menu, kPlayPicture, "play", kMenuButtonScale, ParsingMap::position(parsingMap->playPoint),
-                  [this](eng::Ref* sender) { Play(sender); });
-    addMenuButton(menu, kBackPicture, "back", kMenuButtonScale, ParsingMap::position(parsingMap->backPoint),
-                  [this](eng::Ref* sender) { Back(sender); });
+    addMenuButton(menu, game::kPlayButton, "play", kMenuButtonScale,
+                  ParsingMap::position(parsingMap->playPoint), [this](eng::Ref* sender) { Play(sender); });
+    addMenuButton(menu, game::kBackButton, "back", kMenuButtonScale,
+                  ParsingMap::position(parsingMap->backPoint), [this](eng::Ref* sender) { Back(sender); });
 
     playSelectMusic();
     ToolJni::init()->sendMessage("Enter NormalSelect", 1);
@@ -124,9 +120,7 @@ void SelectScene::Back(eng::Ref*) {
 }
 
 std::string SelectScene::touXiangPicture(int picture) {
-    char path[48];
-    std::snprintf(path, sizeof path, "SelectScene/Hero/r%d.png", picture);
-    return path;
+    return game::portraitPath(picture);
 }
 
 SelectScene::Pick SelectScene::pickOf(int id) {
@@ -196,9 +190,9 @@ void SelectScene::removePreview(HerosAnim*& heroShow) {
 }
 
 void SelectScene::playPressSound() {
-    if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(kPressSound, 1.0f, 0.0f, 1.0f);
+    if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(game::kSoundPress, 1.0f, 0.0f, 1.0f);
 }
 
 void SelectScene::playSelectMusic() {
-    if (Global::init()->isBgMusicEnable) eng::Audio::instance().playMusic(kSelectMusic, true);
+    if (Global::init()->isBgMusicEnable) eng::Audio::instance().playMusic(game::kMusicSelect, true);
 }

@@ -1,6 +1,6 @@
 // TrainingScene: the hall's set-up, the first-visit help pictures and the per-frame dummy pushes.
-// Limits: the dummy has no bounds and never falls. Depends on the pictures
-// "TrainingScene/TrainingSceneBg.jpg" and "muzhuang.png", Hero, ControllerScene, Global (picked hero,
+// Limits: the dummy has no bounds and never falls. Depends on the hall and dummy pictures of the asset
+// catalogue, Hero, ControllerScene, Global (picked hero,
 // first-visit flag), the Java bridge and the trace.
 #include "game/screens/TrainingScene.h"
 
@@ -9,13 +9,12 @@
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
 
 namespace {
-const char* const kBackground = "TrainingScene/TrainingSceneBg.jpg";
-const char* const kDummy = "muzhuang.png";
 // Points the dummy moves per frame of contact with an attack, or ahead of a special.
 constexpr float kPush = 5;
 }  // namespace
@@ -42,7 +41,7 @@ bool TrainingScene::init() {
     if (!eng::Layer::init()) return false;
     Global* global = Global::init();
 
-    bg = eng::Sprite::create(kBackground);
+    bg = eng::Sprite::create(game::kTrainingBackground);
     addChild(bg);
     bg->setAnchorPoint(eng::Vec2(0, 0));
     bg->setPosition(-20, 0);
@@ -52,7 +51,7 @@ bool TrainingScene::init() {
     hero->changeState(READY);
     hero->setPosition(50, -40);
 
-    muZhuang = eng::Sprite::create(kDummy);
+    muZhuang = eng::Sprite::create(game::kTrainingDummy);
     bg->addChild(muZhuang);
     muZhuang->setPosition(650, 150);
 

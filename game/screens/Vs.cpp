@@ -1,10 +1,10 @@
 // Vs: the opponent's draw or settling, the splash with its two sliding portraits, the sound and the
 // change to the fight.
-// Depends on "vs.jpg", the portraits, "Music/vs.mp3", Global, FightScene, Trace, the engine clock and the
-// C library's 48-bit generator (seeded from the engine clock, so a run can be replayed).
+// Depends on the versus picture, the portraits and the versus sound of the asset catalogue, Global,
+// FightScene, Trace, the engine clock and the C library's 48-bit generator (seeded from the engine clock,
+// so a run can be replayed).
 #include "game/screens/Vs.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -18,24 +18,17 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Global.h"
 #include "game/app/Trace.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fight/FightScene.h"
 
 namespace {
 
 const char* const kTag = "Vs";
-const char* const kBackground = "vs.jpg";
-const char* const kSound = "Music/vs.mp3";
 constexpr float kPortraitScale = 1.5f;
 constexpr float kPlayerHoldSeconds = 1.0f;
 constexpr float kAiHoldSeconds = 1.5f;
 // Opponents per challenge level 1..3 (level 4 is the boss alone).
 constexpr int kLevelOpponents[3] = {3, 4, 5};
-
-std::string portraitPath(int heroId) {
-    char path[48];
-    std::snprintf(path, sizeof path, "SelectScene/Hero/r%d.png", heroId + 1);
-    return path;
-}
 
 }  // namespace
 
@@ -62,7 +55,7 @@ bool Vs::init() {
         playChallengeModVs();
     else
         playNormalModVs();
-    if (global->isSoundEnable) eng::Audio::instance().playEffect(kSound);
+    if (global->isSoundEnable) eng::Audio::instance().playEffect(game::kSoundVersus);
     Trace::screen("Vs");
     return true;
 }
@@ -117,20 +110,20 @@ void Vs::buildSplash(int playerId, int aiId) {
     const float w = visible.width;
     const float h = visible.height;
 
-    eng::Sprite* background = eng::Sprite::create(kBackground);
+    eng::Sprite* background = eng::Sprite::create(game::kVersusBackground);
     background->setAnchorPoint(eng::Vec2(0, 0));
     background->setPosition(0, 0);
     addChild(background);
 
     // Pictures 1..6 look right, 7..13 left: each portrait is mirrored to look toward the other.
-    eng::Sprite* player = eng::Sprite::create(portraitPath(playerId));
+    eng::Sprite* player = eng::Sprite::create(game::heroPortraitPath(playerId));
     player->setName("playerPortrait");
     player->setScale(kPortraitScale);
     player->setPosition(-100, h / 3 - 30);
     if (playerId + 1 > 6) player->setFlippedX(true);
     addChild(player);
 
-    eng::Sprite* ai = eng::Sprite::create(portraitPath(aiId));
+    eng::Sprite* ai = eng::Sprite::create(game::heroPortraitPath(aiId));
     ai->setName("aiPortrait");
     ai->setScale(kPortraitScale);
     ai->setPosition(900, 2 * h / 3);

@@ -151,10 +151,13 @@ int main(int argc, char** argv) {
         if (gpu) SDL_PumpEvents();
     }
 
-    if (!shot.empty() && !engine->saveScreenshot(shot)) std::fprintf(stderr, "bench_draw: cannot write %s\n", shot.c_str());
+    if (!shot.empty() && !engine->saveScreenshot(shot))
+        std::fprintf(stderr, "bench_draw: cannot write %s\n", shot.c_str());
     nlohmann::ordered_json line = {{"figure", figure}, {"unit", "ms/frame"}};
     line.update(bench::summary(engineMs));
     line["backend"] = engine->backendName();
+    line["fighters"] = std::string(heroStateName(fight->playerHero->getState())) + " vs " +
+                       heroStateName(fight->aiHero->getState());
     line["quads"] = engine->stats().quads;
     line["draw_calls"] = engine->stats().drawCalls;
     nlohmann::ordered_json reference = {{"name", "plain SDL loop, same quads"}, {"backend", plainInfo.name}};

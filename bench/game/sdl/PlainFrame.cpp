@@ -34,8 +34,8 @@ public:
     void endFrame() override {}
 
     using eng::Renderer::drawTexture;
-    void drawTexture(eng::Texture* texture, const eng::Rect& src, const eng::AffineTransform& m, eng::Size quad,
-                     const eng::DrawState& state) override {
+    void drawTexture(eng::Texture* texture, const eng::Rect& src, const eng::AffineTransform& m,
+                     eng::Size quad, const eng::DrawState& state) override {
         if (!texture || state.opacity == 0 || quad.width == 0 || quad.height == 0) return;
         SDL_Texture* device = deviceFor(texture);
         if (!device) return;
@@ -51,14 +51,15 @@ public:
             const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
             const float u0 = src.origin.x / tw, u1 = (src.origin.x + src.size.width) / tw;
             const float v0 = src.origin.y / th, v1 = (src.origin.y + src.size.height) / th;
-            const eng::Vec2 corners[4] = {{0, 0}, {quad.width, 0}, {quad.width, quad.height}, {0, quad.height}};
+            const eng::Vec2 corners[4] = {
+                {0, 0}, {quad.width, 0}, {quad.width, quad.height}, {0, quad.height}};
             const SDL_FPoint uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
             op.kind = PlainFrame::Op::Kind::Geometry;
             for (int i = 0; i < 4; ++i) {
                 const eng::Vec2 p = m.apply(corners[i]);
-                op.vertices.push_back(SDL_Vertex{SDL_FPoint{px(p.x), py(p.y)},
-                                                 SDL_Color{state.color.r, state.color.g, state.color.b, state.opacity},
-                                                 uvs[i]});
+                op.vertices.push_back(SDL_Vertex{
+                    SDL_FPoint{px(p.x), py(p.y)},
+                    SDL_Color{state.color.r, state.color.g, state.color.b, state.opacity}, uvs[i]});
             }
             op.indices = {0, 1, 2, 0, 2, 3};
             _out.ops().push_back(std::move(op));
@@ -78,7 +79,7 @@ public:
                           int(std::lround(src.size.width)), int(std::lround(src.size.height))};
         op.mod = SDL_Color{state.color.r, state.color.g, state.color.b, state.opacity};
         op.kind = (op.angle == 0 && op.flip == SDL_FLIP_NONE) ? PlainFrame::Op::Kind::Copy
-                                                               : PlainFrame::Op::Kind::CopyEx;
+                                                              : PlainFrame::Op::Kind::CopyEx;
         _out.ops().push_back(std::move(op));
     }
 

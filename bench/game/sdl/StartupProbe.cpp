@@ -31,18 +31,19 @@ struct Stamps {
     double main = 0, platformStarted = 0, viewMade = 0, firstFrame = 0, presented = 0;
 };
 
-// Passes everything to the real platform and notes the moments of the start-up.
-class StampingPlatform : public eng::Platform {
+// The real platform (headless or the SDL window) noting the moments of the start-up; a subclass, so that
+// everything else (its desktop input, full screen) stays the platform's own.
+template <class Base>
+class Stamping : public Base {
 public:
-    StampingPlatform(std::unique_ptr<eng::Platform> inner, Stamps& stamps)
-        : _inner(std::move(inner)), _stamps(stamps) {}
+    explicit Stamping(Stamps& stamps) : _stamps(stamps) {}
     bool start() override {
-        const bool ok = _inner->start();
+        const bool ok = Base::start();
         _stamps.platformStarted = nowMicros();
         return ok;
     }
     eng::View* createView(const std::string& title) override {
-        eng::View* view = _inner->createView(title);
+        eng::View* view = Base::createView(title);
         _stamps.viewMade = nowMicros();
         return view;
     }
@@ -51,21 +52,19 @@ public:
         ++_pumps;
         if (_pumps == 1) _stamps.firstFrame = nowMicros();
         if (_pumps == 2) _stamps.presented = nowMicros();
-        _inner->pumpEvents(frameRunning);
+        Base::pumpEvents(frameRunning);
     }
     void waitForNextFrame(double) override {}  // no pacing: the next frame starts at once
-    bool isHeadless() const override { return _inner->isHeadless(); }
-    void stop() override { _inner->stop(); }
 
 private:
-    std::unique_ptr<eng::Platform> _inner;
     Stamps& _stamps;
     int _pumps = 0;
 };
 
 void print(const char* mode, const Stamps& s, int code) {
     std::printf(
-        "{\"mode\":\"%s\",\"main\":%.1f,\"platform\":%.1f,\"view\":%.1f,\"first_frame\":%.1f,\"presented\":%.1f,"
+        "{\"mode\":\"%s\",\"main\":%.1f,\"platform\":%.1f,\"view\":%.1f,\"first_frame\":%.1f,\"presented\":%."
+        "1f,"
         "\"exit\":%d}\n",
         mode, s.main, s.platformStarted, s.viewMade, s.firstFrame, s.presented, code);
     std::fflush(stdout);
@@ -96,7 +95,8 @@ int main(int argc, char** argv) {
     Stamps stamps;
     stamps.main = nowMicros();
     if (argc < 4) {
-        std::fprintf(stderr, "usage: startup_probe --headless|--window|--plain-window|--noop RESOURCES DATA_DIR\n");
+        std::fprintf(stderr,
+                     "usage: startup_probe --headless|--window|--plain-window|--noop RESOURCES DATA_DIR\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -122,12 +122,12 @@ int main(int argc, char** argv) {
     Launcher launcher(*options, argv[0]);
     if (const int code = launcher.prepare()) return code;
     FightGameApp app;
-    std::unique_ptr<eng::Platform> inner;
+    std::unique_ptr<eng::Platform> platform;
     if (headless)
-        inner = std::make_unique<eng::HeadlessPlatform>();
+        platform = std::make_unique<Stamping<eng::HeadlessPlatform>>(stamps);
     else
-        inner = std::make_unique<eng::SdlPlatform>();
-    const int code = launcher.run(app, std::make_unique<StampingPlatform>(std::move(inner), stamps));
+        platform = std::make_unique<Stamping<eng::SdlPlatform>>(stamps);
+    const int code = launcher.run(app, std::move(platform));
     print(headless ? "headless" : "window", stamps, code);
     return code;
 }

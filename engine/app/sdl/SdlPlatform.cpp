@@ -43,22 +43,38 @@ Vec2 fingerToDesign(float nx, float ny) {
 
 std::optional<PadButton> mapPadButton(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return PadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -66,13 +82,20 @@ std::optional<PadButton> mapPadButton(Uint8 button) {
 std::optional<std::pair<PadAxis, float>> mapPadAxis(Uint8 axis, Sint16 raw) {
     const float value = std::max(-1.0f, float(raw) / 32767.0f);
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return std::make_pair(PadAxis::LeftX, value);
-        case SDL_CONTROLLER_AXIS_LEFTY: return std::make_pair(PadAxis::LeftY, -value);
-        case SDL_CONTROLLER_AXIS_RIGHTX: return std::make_pair(PadAxis::RightX, value);
-        case SDL_CONTROLLER_AXIS_RIGHTY: return std::make_pair(PadAxis::RightY, -value);
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return std::make_pair(PadAxis::LeftTrigger, value);
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return std::make_pair(PadAxis::RightTrigger, value);
-        default: return std::nullopt;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return std::make_pair(PadAxis::LeftX, value);
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return std::make_pair(PadAxis::LeftY, -value);
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return std::make_pair(PadAxis::RightX, value);
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return std::make_pair(PadAxis::RightY, -value);
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return std::make_pair(PadAxis::LeftTrigger, value);
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return std::make_pair(PadAxis::RightTrigger, value);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -109,7 +132,8 @@ bool SdlPlatform::start() {
 void SdlPlatform::stop() {
     if (!_started) return;
     _started = false;
-    for (auto& [id, controller] : _controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    for (auto& [id, controller] : _controllers)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     _controllers.clear();
     if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     _controllersStarted = false;

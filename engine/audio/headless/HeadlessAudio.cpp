@@ -13,40 +13,40 @@ AudioCall plain(AudioOp op) {
 }  // namespace
 
 void HeadlessAudio::doPlayMusic(const AudioCall& call) {
-    calls_.push_back(call);
+    record(call);
     musicPlaying_ = true;
     musicPaused_ = false;
 }
 
 void HeadlessAudio::doStopMusic() {
-    calls_.push_back(plain(AudioOp::StopMusic));
+    record(plain(AudioOp::StopMusic));
     musicPlaying_ = false;
     musicPaused_ = false;
 }
 
 void HeadlessAudio::doPauseMusic() {
-    calls_.push_back(plain(AudioOp::PauseMusic));
+    record(plain(AudioOp::PauseMusic));
     if (musicPlaying_) musicPaused_ = true;
 }
 
 void HeadlessAudio::doResumeMusic() {
-    calls_.push_back(plain(AudioOp::ResumeMusic));
+    record(plain(AudioOp::ResumeMusic));
     musicPaused_ = false;
 }
 
 unsigned HeadlessAudio::doPlayEffect(const AudioCall& call) {
     AudioCall recorded = call;
     recorded.effectId = nextEffectId_++;
-    calls_.push_back(recorded);
+    record(recorded);
     return recorded.effectId;
 }
 
 void HeadlessAudio::doStopAllEffects() {
-    calls_.push_back(plain(AudioOp::StopAllEffects));
+    record(plain(AudioOp::StopAllEffects));
 }
 
 void HeadlessAudio::doShutdown() {
-    calls_.push_back(plain(AudioOp::Shutdown));
+    record(plain(AudioOp::Shutdown));
     musicPlaying_ = false;
     musicPaused_ = false;
 }

@@ -11,6 +11,10 @@ class HeadlessAudio : public Audio {
 public:
     const std::vector<AudioCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
+    // Long headless runs that never read the list (a soak, the demo) switch it off; on by default. The
+    // call observer and the music state work either way.
+    void setRecording(bool recording) { recording_ = recording; }
+    bool isRecording() const { return recording_; }
 
 protected:
     void doPlayMusic(const AudioCall& call) override;
@@ -24,7 +28,12 @@ protected:
     void doShutdown() override;
 
 private:
+    void record(const AudioCall& call) {
+        if (recording_) calls_.push_back(call);
+    }
+
     std::vector<AudioCall> calls_;
+    bool recording_ = true;
     bool musicPlaying_ = false;  // music has no length here: once started it plays until stopped
     bool musicPaused_ = false;
     unsigned nextEffectId_ = 1;

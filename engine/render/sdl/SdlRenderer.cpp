@@ -107,8 +107,9 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture* texture) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    // Offscreen output must be exact (tests and screenshots compare pixels); a window looks better smoothed.
-    SDL_SetTextureScaleMode(made, _window ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Smooth sampling everywhere, so scaled and rotated sprites are not blocky on the screen nor in
+    // screenshots; a 1:1 copy at whole pixels samples texel centres and stays exact.
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     data->setDeviceTexture(_renderer, made);
     return made;
 }
@@ -141,6 +142,8 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
     SDL_Texture* device = deviceTexture(texture);
     if (!device) return;
     if (_recording) _lastFrame.addTexture(texture, src, m, quad, state);
+    const auto* data = static_cast<const SdlTextureData*>(texture->data());
+    const bool opaque = data && data->isOpaque();
     ++_stats.quads;
     ++_stats.drawCalls;
 
@@ -169,6 +172,7 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
             vertices[i].tex_coord = SDL_FPoint{uvs[i].x, uvs[i].y};
         }
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        if (opaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(device, 255, 255, 255);
         SDL_SetTextureAlphaMod(device, 255);
         SDL_RenderGeometry(_renderer, device, vertices, 4, indices, 6);
@@ -195,8 +199,14 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
     SDL_SetTextureColorMod(device, state.color.r, state.color.g, state.color.b);
     SDL_SetTextureAlphaMod(device, state.opacity);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
+        // An opaque picture at full opacity is copied without blending (the same pixels, much less
+        // work: the stage fills the whole screen every frame).
+        if (opaque)
+            SDL_SetTextureBlendMode(device, state.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(_renderer, device, &srcRect, &dst);
     } else {
+        // Rotated copies keep blending: their corners outside the picture must stay transparent.
+        if (opaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(_renderer, device, &srcRect, &dst, angle, nullptr, flip);
     }
 }
@@ -229,6 +239,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex2D>& v
         mapped[i].tex_coord = SDL_FPoint{v.texCoord.x, v.texCoord.y};
     }
     if (device) {
+        const auto* data = static_cast<const SdlTextureData*>(texture->data());
+        if (data && data->isOpaque()) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(device, 255, 255, 255);
         SDL_SetTextureAlphaMod(device, 255);
     }

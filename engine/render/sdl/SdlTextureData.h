@@ -16,6 +16,10 @@ public:
     ~SdlTextureData() override;
 
     SDL_Surface* surface() const { return _surface; }
+    // True when every pixel is opaque (decoded from a picture without alpha): such a picture may be
+    // copied without blending.
+    bool isOpaque() const { return _opaque; }
+    void setOpaque(bool opaque) { _opaque = opaque; }
     SDL_Texture* deviceTexture(SDL_Renderer* renderer) const;
     // Keeps `texture` (owned from now on) as the copy for `renderer`.
     void setDeviceTexture(SDL_Renderer* renderer, SDL_Texture* texture);
@@ -29,6 +33,7 @@ private:
         SDL_Texture* texture;
     };
     SDL_Surface* _surface;
+    bool _opaque = false;
     std::vector<Copy> _copies;  // rarely more than one (window plus screenshot renderer)
 };
 

@@ -10,6 +10,9 @@ namespace eng {
 
 namespace {
 Texture* wrapSurface(SDL_Surface* loaded, const std::string& name, std::string* error) {
+    // JPEG and RGB pictures have no transparent pixel; palettes and colour keys may have.
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&
+                        !SDL_HasColorKey(loaded);
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) {
@@ -18,7 +21,9 @@ Texture* wrapSurface(SDL_Surface* loaded, const std::string& name, std::string* 
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     const int w = surface->w, h = surface->h;
-    return Texture::createWithData(std::make_unique<SdlTextureData>(surface), w, h, name);
+    auto data = std::make_unique<SdlTextureData>(surface);
+    data->setOpaque(opaque);
+    return Texture::createWithData(std::move(data), w, h, name);
 }
 }  // namespace
 

@@ -325,6 +325,41 @@ TEST_P(ControllerTest, ReleasingEndsACrouchAndStopsThePad) {
     EXPECT_EQ(pad.hero->getState(), READY) << "nothing should repeat after the release";
 }
 
+TEST_P(ControllerTest, BackgroundCancelsAHeldZoneLikeALiftedFinger) {
+    struct Case {
+        const char* zone;
+        HEROSTATE held;
+        HEROSTATE after;
+    };
+    for (const Case& c : {Case{"right", WALK, WALK}, Case{"down", CROUCH, READY}}) {
+        pad.stop();
+        ASSERT_TRUE(pad.start(GetParam()));
+        // From the centre out to the zone, so the knob is dragged as well.
+        pad.world.down(1, pad.controller->yuanWorldPos);
+        pad.world.frames(1);
+        pad.world.move(1, pad.zone(c.zone));
+        pad.world.frames(3);
+        ASSERT_EQ(pad.hero->getState(), c.held) << "holding " << c.zone;
+        ASSERT_TRUE(pad.controller->isStickActive);
+
+        // Going to the background cancels the finger; the frames stop until the game comes back.
+        eng::Director& director = eng::Director::instance();
+        director.stopFrameLoop();
+        pad.world.frames(5);
+        director.startFrameLoop();
+        const float x = pad.hero->getPositionX();
+        const float bgX = pad.bg->getPositionX();
+        pad.world.frames(10);
+        EXPECT_EQ(pad.hero->getPositionX(), x)
+            << c.zone << ": the pad must stop with the cancelled finger, the hero moved from " << x << " to "
+            << pad.hero->getPositionX();
+        EXPECT_EQ(pad.bg->getPositionX(), bgX) << c.zone << ": the stage must not scroll any more";
+        EXPECT_EQ(pad.hero->getState(), c.after) << c.zone << ": expected " << heroStateName(c.after);
+        EXPECT_FALSE(pad.controller->isStickActive) << c.zone;
+        expectNear(pad.knob(), pad.controller->yuanHomePos, "knob after the cancel");
+    }
+}
+
 // ---- refusals ----
 
 TEST_P(ControllerTest, PadStartsNothingWhileTheHeroIsHelplessButTheKnobFollows) {

@@ -57,12 +57,9 @@ TEST(ControlsFile, BadLinesAreReportedWithTheirLineAndIgnored) {
         const char* line;
         const char* problem;
     } cases[] = {
-        {"jump = space", "unknown action 'jump'"},
-        {"ti j", "expected ACTION = KEY"},
-        {"ti = nosuchkey", "unknown key 'nosuchkey'"},
-        {"ti = j,", "an empty key name"},
-        {"up = escape", "escape is the back key"},
-        {"pad ti = z", "unknown controller button 'z'"},
+        {"jump = space", "unknown action 'jump'"},     {"ti j", "expected ACTION = KEY"},
+        {"ti = nosuchkey", "unknown key 'nosuchkey'"}, {"ti = j,", "an empty key name"},
+        {"up = escape", "escape is the back key"},     {"pad ti = z", "unknown controller button 'z'"},
         {"pad jump = a", "unknown action 'jump'"},
     };
     for (const Case& c : cases) {
@@ -73,8 +70,10 @@ TEST(ControlsFile, BadLinesAreReportedWithTheirLineAndIgnored) {
             << "for '" << c.line << "' got: " << problems[0];
         EXPECT_NE(problems[0].find(c.line), std::string::npos) << "the message should quote the line";
         for (size_t a = 0; a < ControlsFile::kActionCount; ++a) {
-            EXPECT_EQ(b.keys[a], ControlsFile::defaults().keys[a]) << "defaults must stay after '" << c.line << "'";
-            EXPECT_EQ(b.pad[a], ControlsFile::defaults().pad[a]) << "defaults must stay after '" << c.line << "'";
+            EXPECT_EQ(b.keys[a], ControlsFile::defaults().keys[a])
+                << "defaults must stay after '" << c.line << "'";
+            EXPECT_EQ(b.pad[a], ControlsFile::defaults().pad[a])
+                << "defaults must stay after '" << c.line << "'";
         }
     }
 }
@@ -83,8 +82,10 @@ TEST(ControlsFile, AKeyGivenByAnEarlierLineCannotBeTakenAgain) {
     std::vector<std::string> problems;
     const auto b = ControlsFile::parse("ti = space\nqingji = space\nti = x\n", "c.txt", problems);
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].find("c.txt:2: key 'space' is already given to 'ti'"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[1].find("c.txt:3: the keys of 'ti' were already given"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[0].find("c.txt:2: key 'space' is already given to 'ti'"), std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("c.txt:3: the keys of 'ti' were already given"), std::string::npos)
+        << problems[1];
     EXPECT_EQ(keysOf(b, Action::Ti), (std::vector<KeyCode>{KeyCode::SPACE}));
     EXPECT_EQ(keysOf(b, Action::Qingji), (std::vector<KeyCode>{KeyCode::K}));
 }

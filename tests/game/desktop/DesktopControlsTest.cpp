@@ -8,6 +8,7 @@
 #include "engine/base/Resources.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "game/app/DesktopControls.h"
 #include "game/fight/ControllerScene.h"
@@ -35,9 +36,9 @@ protected:
         eng::Director::instance().end();
     }
     eng::Widget* zone(size_t i) {
-        eng::Widget* zones[8] = {controller->upZone,      controller->downZone,      controller->rightZone,
-                                 controller->leftZone,    controller->rightUpZone,   controller->rightDownZone,
-                                 controller->leftUpZone,  controller->leftDownZone};
+        eng::Widget* zones[8] = {controller->upZone,     controller->downZone,    controller->rightZone,
+                                 controller->leftZone,   controller->rightUpZone, controller->rightDownZone,
+                                 controller->leftUpZone, controller->leftDownZone};
         return zones[i];
     }
     int firstZoneAt(eng::Vec2 p) {
@@ -97,6 +98,81 @@ TEST_F(DesktopControlsTest, HiddenOrFrozenControllerIsNotTouched) {
     EXPECT_FALSE(DesktopControls::locate("right"));
     controller->resume();
     EXPECT_TRUE(DesktopControls::locate("right"));
+}
+
+// A menu screen of four buttons in a cross, and an overlay panel that can cover it.
+class MenuFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = eng::Scene::create();
+        const eng::Vec2 places[4] = {{400, 300}, {400, 100}, {200, 200}, {600, 200}};
+        const char* names[4] = {"top", "bottom", "leftButton", "rightButton"};
+        for (int i = 0; i < 4; ++i) {
+            buttons[i] = eng::Button::create();
+            buttons[i]->setContentSize(eng::Size(80, 40));
+            buttons[i]->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            buttons[i]->setPosition(places[i]);
+            buttons[i]->setName(names[i]);
+            scene->addChild(buttons[i]);
+        }
+        eng::Director::instance().runScene(scene);
+        DesktopControls::install(input, ControlsFile::defaults());
+    }
+    void TearDown() override {
+        input.clearBindings();
+        eng::Director::instance().end();
+        DesktopControls::focusedButton();  // lets go of the focus of the ended screen
+    }
+    std::string focused() {
+        eng::Node* node = DesktopControls::focusedButton();
+        return node ? node->getName() : "none";
+    }
+
+    eng::DesktopInput input;
+    eng::Scene* scene = nullptr;
+    eng::Button* buttons[4] = {};
+};
+
+TEST_F(MenuFocusTest, DirectionsMoveTheFocusAndReturnPressesTheFocusedButton) {
+    int pressed = 0;
+    buttons[3]->addTouchHandler([&pressed](eng::Widget*, eng::TouchEventType type) {
+        if (type == eng::TouchEventType::Ended) ++pressed;
+    });
+    input.key(KeyCode::RIGHT, true);
+    EXPECT_EQ(focused(), "top") << "the first press shows the focus nearest the middle";
+    input.key(KeyCode::RIGHT, false);
+    struct Move {
+        KeyCode key;
+        const char* expected;
+    } moves[] = {{KeyCode::S, "bottom"},         {KeyCode::D, "rightButton"},
+                 {KeyCode::D, "rightButton"},  // nothing further
+                 {KeyCode::A, "leftButton"},     {KeyCode::W, "top"},
+                 {KeyCode::RIGHT, "rightButton"}};
+    for (const Move& m : moves) {
+        input.key(m.key, true);
+        input.key(m.key, false);
+        EXPECT_EQ(focused(), m.expected) << "after " << eng::keyCodeName(m.key);
+    }
+    input.key(KeyCode::ENTER, true);
+    input.key(KeyCode::ENTER, false);
+    EXPECT_EQ(pressed, 1) << "Return presses the focused button (a touch that ends on it)";
+}
+
+TEST_F(MenuFocusTest, ButtonsUnderAnOverlayOrBesideAControllerAreNotFocused) {
+    EXPECT_EQ(DesktopControls::menuButtons().size(), 4u);
+    buttons[0]->setEnabled(false);
+    eng::Widget* overlay = eng::Widget::create();
+    overlay->setContentSize(eng::Size(800, 240));  // covers the lower half: bottom, left and right
+    overlay->setTouchEnabled(true);
+    scene->addChild(overlay);
+    EXPECT_TRUE(DesktopControls::menuButtons().empty())
+        << "a disabled button and covered ones are not choices";
+    EXPECT_FALSE(DesktopControls::moveFocus(eng::PadDirection::Up));
+    overlay->removeFromParent();
+    buttons[0]->setEnabled(true);
+    scene->addChild(ControllerScene::create());
+    EXPECT_TRUE(DesktopControls::menuButtons().empty())
+        << "with a controller to play on, directions are the pad's";
 }
 
 }  // namespace

@@ -42,17 +42,21 @@ protected:
         owner = eng::Node::create();
         owner->retain();
         owner->onEnter();  // running
-        const char* zones[8] = {"up", "down", "right", "left", "right_up", "right_down", "left_up", "left_down"};
+        const char* zones[8] = {"up",       "down",       "right",   "left",
+                                "right_up", "right_down", "left_up", "left_down"};
         for (int i = 0; i < 8; ++i) points[zones[i]] = Vec2(float(10 * (i + 1)), float(i));
         points["ti"] = Vec2(640, 172);
         points["pause"] = Vec2(400, 446);
-        input.setDirectionTargets({"up", "down", "right", "left", "right_up", "right_down", "left_up", "left_down"});
+        input.setDirectionTargets(
+            {"up", "down", "right", "left", "right_up", "right_down", "left_up", "left_down"});
         input.setLocator([this](const std::string& name) -> std::optional<eng::TouchTarget> {
             auto it = points.find(name);
             if (it == points.end() || unavailable.count(name)) return std::nullopt;
             return eng::TouchTarget{it->second, owner};
         });
-        input.setTouchSink([this](DesktopInput::TouchPhase phase, int id, Vec2 p) { touches.push_back({phase, id, p}); });
+        input.setTouchSink([this](DesktopInput::TouchPhase phase, int id, Vec2 p) {
+            touches.push_back({phase, id, p});
+        });
         input.setKeySink([this](KeyCode code, bool pressed) { keys.push_back({code, pressed}); });
         input.bindKey(KeyCode::UP, InputBinding::toDirection(0));
         input.bindKey(KeyCode::DOWN, InputBinding::toDirection(1));
@@ -62,6 +66,7 @@ protected:
         input.bindKey(KeyCode::J, InputBinding::toPress("ti"));
         input.bindKey(KeyCode::P, InputBinding::toPress("pause"));
         input.bindPadButton(PadButton::X, InputBinding::toPress("ti"));
+        input.bindPadButton(PadButton::DpadLeft, InputBinding::toDirection(2));
         input.bindPadButton(PadButton::Back, InputBinding::toKey(KeyCode::BACK));
     }
     void TearDown() override {
@@ -169,9 +174,8 @@ TEST_F(DesktopInputTest, FingerOnAScreenThatWentAwayIsLiftedAndTheDirectionTouch
     points["right"] = Vec2(1, 2);
     touches.clear();
     input.update(true);
-    expectTouches({{E, DesktopInput::kFirstPressFinger, points["pause"]},
-                   {E, P, Vec2(30, 2)},
-                   {B, P, Vec2(1, 2)}});
+    expectTouches(
+        {{E, DesktopInput::kFirstPressFinger, points["pause"]}, {E, P, Vec2(30, 2)}, {B, P, Vec2(1, 2)}});
     old->release();
 }
 
@@ -193,11 +197,18 @@ TEST_F(DesktopInputTest, StickSectorsAndDeadZone) {
         float x, y;
         PadDirection expected;
     } cases[] = {
-        {1, 0, PadDirection::Right},       {-1, 0, PadDirection::Left},     {0, 1, PadDirection::Up},
-        {0, -1, PadDirection::Down},       {0.7f, 0.7f, PadDirection::RightUp},
-        {-0.7f, 0.7f, PadDirection::LeftUp}, {0.7f, -0.7f, PadDirection::RightDown},
-        {-0.7f, -0.7f, PadDirection::LeftDown}, {0.9f, 0.3f, PadDirection::Right},
-        {0.3f, 0.3f, PadDirection::None},  // inside the dead zone
+        {1, 0, PadDirection::Right},
+        {-1, 0, PadDirection::Left},
+        {0, 1, PadDirection::Up},
+        {0, -1, PadDirection::Down},
+        {0.7f, 0.7f, PadDirection::RightUp},
+        {-0.7f, 0.7f, PadDirection::LeftUp},
+        {0.7f, -0.7f, PadDirection::RightDown},
+        {-0.7f, -0.7f, PadDirection::LeftDown},
+        {0.9f, 0.3f, PadDirection::Right},
+        {0.3f, 0.3f, PadDirection::RightUp},  // let go only below 0.35
+        {0.2f, 0.2f, PadDirection::None},
+        {0.3f, 0.3f, PadDirection::None},  // taken again only from 0.5
     };
     for (const Case& c : cases) {
         input.padAxis(eng::PadAxis::LeftX, c.x);
@@ -207,11 +218,43 @@ TEST_F(DesktopInputTest, StickSectorsAndDeadZone) {
     input.padAxis(eng::PadAxis::LeftX, 0);
     input.padAxis(eng::PadAxis::LeftY, 0);
     input.padButton(PadButton::DpadLeft, true);
-    EXPECT_EQ(input.direction(), PadDirection::Left) << "an unbound d-pad still steers";
+    EXPECT_EQ(input.direction(), PadDirection::Left) << "the d-pad steers";
     input.padAxis(eng::PadAxis::LeftX, 1);
     EXPECT_EQ(input.direction(), PadDirection::Right) << "a deflected stick overrides the d-pad";
     input.padDisconnected();
     EXPECT_EQ(input.direction(), PadDirection::None) << "a removed controller lets go of everything";
+}
+
+TEST_F(DesktopInputTest, DirectionWithoutATargetGoesToTheUnplacedHandlerUntilItTakesIt) {
+    std::vector<PadDirection> offered;
+    bool take = false;
+    input.setUnplacedDirectionHandler([&](PadDirection d) {
+        offered.push_back(d);
+        return take;
+    });
+    unavailable = {"right", "right_up"};
+    input.key(KeyCode::RIGHT, true);
+    input.update(true);  // not taken: offered again with the retry
+    take = true;
+    input.update(true);
+    input.update(true);             // taken: not offered again while held
+    input.key(KeyCode::UP, true);   // a new direction is offered anew
+    input.key(KeyCode::UP, false);  // and so is the way back to right
+    unavailable.clear();
+    input.update(true);  // right is the one taken again: no touch
+    EXPECT_EQ(offered,
+              (std::vector<PadDirection>{PadDirection::Right, PadDirection::Right, PadDirection::Right,
+                                         PadDirection::RightUp, PadDirection::Right}));
+    input.key(KeyCode::UP, true);
+    expectTouches({{B, P, points["right_up"]}});
+}
+
+TEST_F(DesktopInputTest, PressFallsBackToItsSecondTarget) {
+    input.bindKey(KeyCode::ENTER, InputBinding::toPress("fight", "pause"));
+    input.key(KeyCode::ENTER, true);  // no "fight" here
+    input.key(KeyCode::ENTER, false);
+    expectTouches({{B, DesktopInput::kFirstPressFinger, points["pause"]},
+                   {E, DesktopInput::kFirstPressFinger, points["pause"]}});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/ai/HeroAI.h"
 #include "game/app/Global.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
@@ -60,6 +61,52 @@ TEST_F(Outcome, ResultOnThe42ndFrameWithTheLoserDownAndFrozen) {
     frames(120);
     EXPECT_EQ(fight->aiHero->getState(), KNOCKDOWN) << "still down under the result";
     EXPECT_EQ(fight->aiHero->getPosition(), aiAt);
+}
+
+TEST_F(Outcome, AHeldWalkRestartsEveryFrameOnlyWhileTheLoserLiesDown) {
+    FightScene* fight = startFight();
+    faceOff(fight);
+    ControllerScene* controller = fight->controller;
+    // The pad's repeating operation while "right" is held.
+    controller->schedule([controller](float dt) { controller->TouchRight(dt); }, "TouchRight");
+    auto walkSoundThisFrame = [this] {
+        clearSounds();
+        frames(1);
+        const auto played = effects();
+        return std::count(played.begin(), played.end(), std::string(game::kSoundWalk)) > 0;
+    };
+
+    // In the fight the computer strikes the walking player again and again: the walk is accepted again
+    // only after another state (the hit, then the stance), so its sound never plays on two frames running.
+    int restarts = 0;
+    bool previous = false;
+    for (int frame = 0; frame < 80; ++frame) {
+        if (frame % 20 == 0) {
+            fight->aiHero->isAtkDone = false;
+            fight->aiHero->changeState(LIGHT_ATTACK);
+        }
+        const bool walked = walkSoundThisFrame();
+        EXPECT_FALSE(walked && previous)
+            << "the walk sound played on two frames running (frame " << frame << ")";
+        restarts += walked;
+        previous = walked;
+    }
+    EXPECT_GE(restarts, 4) << "the walk should resume after each hit";
+    int hits = 0;
+    for (const auto& e : traceEvents("state")) hits += e["who"] == "player" && e["state"] == "HIT";
+    EXPECT_EQ(hits, 4) << "each of the computer's four strikes should hit the walking player";
+
+    // While the loser lies down, the fight asks for the winner's stance on every frame and the held pad asks
+    // for the walk on every frame; neither state is locked, so each replaces the other and the walk (with
+    // its sound) starts again on every frame until the result freezes the fight.
+    fight->aiHero->hp = 0;
+    int walkFrames = 0;
+    for (int frame = 0; frame < 41; ++frame) walkFrames += walkSoundThisFrame();
+    EXPECT_GE(walkFrames, 40) << "expected the walk to restart on (nearly) every one of the 41 frames, got "
+                              << walkFrames;
+    frames(1);
+    ASSERT_NE(result(fight), nullptr);
+    EXPECT_FALSE(walkSoundThisFrame()) << "the frozen fight walks no more";
 }
 
 TEST_F(Outcome, ComputerWinsStandsUpAndThePlayerFreezes) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/app/headless/HeadlessPlatform.h"
@@ -31,6 +32,10 @@ struct Press {
     const char* button;
     HEROSTATE expected;
 };
+
+void PrintTo(const Press& value, std::ostream* out) {
+    *out << value.button;
+}
 
 void searchNode(eng::Node* node, const std::string& name, eng::Node*& found) {
     for (eng::Node* child : node->getChildren()) {
@@ -124,6 +129,8 @@ TEST_P(InputLatencyTest, PressChangesTheStateInTheFrameItArrives) {
 INSTANTIATE_TEST_SUITE_P(ActionButtons, InputLatencyTest,
                          ::testing::Values(Press{"qingji", LIGHT_ATTACK}, Press{"zhongji", HEAVY_ATTACK},
                                            Press{"ti", KICK}, Press{"fangyu", DEFEND}),
-                         [](const ::testing::TestParamInfo<Press>& info) { return std::string(info.param.button); });
+                         [](const ::testing::TestParamInfo<Press>& info) {
+                             return std::string(info.param.button);
+                         });
 
 }  // namespace

@@ -1,0 +1,271 @@
+// DemoPilot: a small plan of timed steps (a held direction and a held button each) made from the
+// computer's decision rules and played through DesktopInput's code-held direction and presses.
+// Limits: normal mode only; lunges and jumps are approximated by holding a direction (6 points a frame
+// while the hero is not walking). Depends on FightScene, Vs, Global and the running scene.
+#include "game/app/DemoPilot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/scene/Scene.h"
+#include "game/ai/HeroAI.h"
+#include "game/app/Global.h"
+#include "game/fight/ControllerScene.h"
+#include "game/fight/FightScene.h"
+#include "game/fighters/Hero.h"
+#include "game/fighters/HerosAnim.h"
+#include "game/screens/Vs.h"
+
+namespace {
+
+using eng::PadDirection;
+
+constexpr int kPlayableHeroes = 12;
+// A step of a held direction while the hero attacks or jumps moves it this far.
+constexpr float kSlideStep = 6;
+
+FightScene* findFight(eng::Node* node) {
+    if (auto* fight = dynamic_cast<FightScene*>(node)) return fight;
+    for (eng::Node* child : node->getChildren())
+        if (FightScene* fight = findFight(child)) return fight;
+    return nullptr;
+}
+
+bool holds(eng::Node* node, bool (*test)(eng::Node*)) {
+    if (test(node)) return true;
+    for (eng::Node* child : node->getChildren())
+        if (holds(child, test)) return true;
+    return false;
+}
+
+}  // namespace
+
+DemoPilot::DemoPilot(eng::DesktopInput& input, uint32_t seed) : _input(input), _random(seed) {}
+
+DemoPilot::~DemoPilot() {
+    letGo();
+}
+
+int DemoPilot::draw(int modulo) {
+    return int(_random() % uint32_t(modulo));
+}
+
+float DemoPilot::skeletonWidth(const Hero& hero) {
+    return hero.herosAnim ? hero.herosAnim->getBoundingBox().size.width : hero.getContentSize().width;
+}
+
+float DemoPilot::centre(const Hero& hero) {
+    const float half = skeletonWidth(hero) / 2;
+    return hero.getPositionX() + (hero.isFacingRight ? half : -half);
+}
+
+std::string DemoPilot::summaryLine(int64_t frames) const {
+    char line[160];
+    std::snprintf(line, sizeof line, "demo: fights %d, player wins %d, computer wins %d, frames %lld",
+                  _summary.fights, _summary.playerWins, _summary.computerWins,
+                  static_cast<long long>(frames));
+    return line;
+}
+
+void DemoPilot::letGo() {
+    _input.setCodeDirection(PadDirection::None);
+    if (!_pressed.empty()) _input.pressTarget(_pressed, false);
+    _pressed.clear();
+}
+
+void DemoPilot::startNextFight() {
+    if (_fightRequested) return;
+    _fightRequested = true;
+    Global* global = Global::init();
+    global->isChallengeMode = false;
+    for (int32_t& slot : global->challengeTeam) slot = -1;
+    global->playerRemainingHp = global->playerRemainingMp = -1.0f;
+    global->aiRemainingHp = global->aiRemainingMp = -1.0f;
+    // One of the heroes the player could pick now (the locked ones wait for the challenge levels).
+    std::vector<int> open;
+    for (int id = 0; id < kPlayableHeroes; ++id)
+        if (!global->isHeroLock(id)) open.push_back(id);
+    global->playerHeroId = open.empty() ? 0 : open[size_t(draw(int(open.size())))];
+    // The versus screen draws the opponent and leads to the fight, as after training.
+    eng::Director::instance().replaceScene(Vs::scene());
+}
+
+void DemoPilot::step() {
+    eng::Director& director = eng::Director::instance();
+    eng::Scene* scene = director.runningScene();
+    if (!scene || director.pendingScene() || dynamic_cast<eng::TransitionScene*>(scene)) {
+        letGo();
+        return;
+    }
+    FightScene* fight = findFight(scene);
+    if (!fight) {
+        _plan.clear();
+        letGo();
+        _resultCounted = false;
+        _waitCalls = 0;  // every fight opens with the pause
+        // The versus screen is on its way to the fight; anything else (the main menu at start, a
+        // screen the player opened) gives way to the next fight.
+        if (holds(scene, [](eng::Node* n) { return dynamic_cast<Vs*>(n) != nullptr; })) return;
+        _fightRequested = false;
+        startNextFight();
+        return;
+    }
+    _fightRequested = false;
+    if (fight->isResultShown) {
+        _plan.clear();
+        letGo();
+        if (!_resultCounted) {
+            _resultCounted = true;
+            _resultFrames = 0;
+            ++_summary.fights;
+            // The fight checks the computer's health first.
+            if (fight->aiHero && fight->aiHero->hp <= 0)
+                ++_summary.playerWins;
+            else
+                ++_summary.computerWins;
+        }
+        if (++_resultFrames >= kResultFrames) startNextFight();
+        return;
+    }
+    _resultCounted = false;
+    playFight(*fight);
+}
+
+void DemoPilot::playFight(FightScene& fight) {
+    if (!fight.playerHero || !fight.aiHero || !fight.controller) return;
+    if (fight.controller->isPaused()) {
+        // The intro (or a pause the player opened): nothing can be touched, start afresh afterwards.
+        _plan.clear();
+        letGo();
+        return;
+    }
+    Hero& self = *fight.playerHero;
+    Hero& opponent = *fight.aiHero;
+    if (_plan.empty()) decide(self, opponent);
+    runPlan(self, opponent);
+}
+
+void DemoPilot::decide(Hero& self, Hero& opponent) {
+    // The computer decides only while it stands. The pilot also after its own walk (a walk lasts as long
+    // as its animation plays) and after its guard's 60 frames: a guarding player keeps guarding until
+    // another request replaces it, so the next decision is what ends the guard.
+    const HEROSTATE state = self.getState();
+    if (state != READY && state != WALK && state != DEFEND) return;
+    if (_waitCalls < kOpeningPause) {
+        ++_waitCalls;
+        return;
+    }
+    const int c1 = std::abs(static_cast<int>(centre(self)));
+    const int c2 = std::abs(static_cast<int>(centre(opponent)));
+    const bool opponentToTheRight = c1 <= c2;
+    const PadDirection toward = opponentToTheRight ? PadDirection::Right : PadDirection::Left;
+    const PadDirection awayUp = opponentToTheRight ? PadDirection::LeftUp : PadDirection::RightUp;
+    const float distance = float(std::abs(c1 - c2));
+    if (distance > 1.6f * skeletonWidth(self)) {
+        _plan.push_back(Step{toward, "", kWalkFrames, true});
+        return;
+    }
+    const double w = skeletonWidth(opponent);
+    const int r = draw(11);
+    HEROSTATE action = READY;
+    float lunge = 0;
+    if (distance > 1.3 * w) {
+        if (r <= 4) {
+            action = LIGHT_ATTACK;
+            lunge = 40;
+        } else if (r <= 8) {
+            action = HEAVY_ATTACK;
+            lunge = 20;
+        } else {
+            action = JUMP;
+        }
+    } else if (distance > 0.7 * w) {
+        lunge = 10;
+        action = r <= 4 ? KICK : r <= 6 ? HEAVY_ATTACK : LIGHT_ATTACK;
+    } else {
+        static const HEROSTATE close[11] = {HEAVY_ATTACK, HEAVY_ATTACK, LIGHT_ATTACK, LIGHT_ATTACK,
+                                            CROUCH,       CROUCH,       DEFEND,       DEFEND,
+                                            JUMP,         JUMP,         JUMP};
+        action = close[r];
+    }
+    // The computer's special test follows its attack choice in the same frame and wins over it.
+    if (!self.isAtkDone) {
+        const int s = draw(10);
+        if ((s <= 3 && self.isMpBox1Full) || self.isMpBox2Full) {
+            planSpecial(toward);
+            return;
+        }
+    }
+    planAttack(action, lunge, toward, awayUp);
+}
+
+void DemoPilot::planAttack(HEROSTATE action, float lunge, PadDirection toward, PadDirection awayUp) {
+    const int lungeFrames = int(std::lround(lunge / kSlideStep));
+    switch (action) {
+        case LIGHT_ATTACK:
+        case HEAVY_ATTACK:
+        case KICK:
+            // The button goes down first, so the held direction slides the attacking hero instead of
+            // walking it.
+            _plan.push_back(Step{PadDirection::None,
+                                 action == LIGHT_ATTACK   ? "qingji"
+                                 : action == HEAVY_ATTACK ? "zhongji"
+                                                          : "ti",
+                                 2});
+            if (lungeFrames > 0) _plan.push_back(Step{toward, "", lungeFrames});
+            break;
+        case JUMP:
+            // Away from the opponent, about 80 points, like the computer's jump.
+            _plan.push_back(Step{awayUp, "", 13});
+            break;
+        case CROUCH:
+            // The computer's crouch always ends in the low strike.
+            _plan.push_back(Step{PadDirection::Down, "", 12});
+            _plan.push_back(Step{PadDirection::Down, "qingji", 2});
+            break;
+        case DEFEND:
+            // The computer guards for its animation and 60 frames more.
+            _plan.push_back(Step{PadDirection::None, "fangyu", 2});
+            _plan.push_back(Step{PadDirection::None, "", 60});
+            break;
+        default:
+            break;
+    }
+    _plan.push_back(Step{PadDirection::None, "", 1});
+}
+
+void DemoPilot::planSpecial(PadDirection toward) {
+    // Two touches on the side zone arm it, the second held walks, the light attack fires it.
+    _plan.push_back(Step{toward, "", 1});
+    _plan.push_back(Step{PadDirection::None, "", 1});
+    _plan.push_back(Step{toward, "", 3});
+    _plan.push_back(Step{toward, "qingji", 2});
+    _plan.push_back(Step{PadDirection::None, "", 1});
+}
+
+void DemoPilot::runPlan(Hero& self, Hero& opponent) {
+    if (_plan.empty()) {
+        letGo();
+        return;
+    }
+    Step& now = _plan.front();
+    if (now.walk) {
+        const float distance = std::fabs(float(int(centre(self))) - float(int(centre(opponent))));
+        if (distance <= 1.6f * skeletonWidth(self)) now.frames = 0;
+    }
+    if (now.frames <= 0) {
+        _plan.pop_front();
+        runPlan(self, opponent);
+        return;
+    }
+    if (_pressed != now.press) {
+        if (!_pressed.empty()) _input.pressTarget(_pressed, false);
+        _pressed = now.press;
+        if (!_pressed.empty()) _input.pressTarget(_pressed, true);
+    }
+    _input.setCodeDirection(now.direction);
+    --now.frames;
+}

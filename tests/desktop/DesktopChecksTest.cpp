@@ -1,0 +1,232 @@
+// The real window and the real audio device, as a player's desktop runs them: fightgame under xvfb-run
+// (a virtual X server; the window renderer is OpenGL through Mesa), its window captured with xwd and
+// compared with the headless frame of the same moment; the menu music written by SDL's disk audio driver.
+// Needs xvfb-run, xauth, xwd and Mesa's GL drivers (scripts/setup.sh installs them).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/desktop-check-XXXXXX";
+        path_ = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool haveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A ZPixmap XWD file of 24 or 32 bits per pixel (what xwd writes for a TrueColor screen).
+bool readXwd(const fs::path& path, int& width, int& height, std::vector<Rgb>& pixels, std::string& error) {
+    const std::string data = readFile(path);
+    if (data.size() < 100) {
+        error = "the capture is too short";
+        return false;
+    }
+    auto field = [&data](size_t i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + i * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    };
+    const uint32_t headerSize = field(0), format = field(2), byteOrder = field(7), bpp = field(11);
+    const uint32_t bytesPerLine = field(12), redMask = field(14), greenMask = field(15), blueMask = field(16);
+    const uint32_t ncolors = field(19);
+    width = int(field(4));
+    height = int(field(5));
+    if (format != 2 || (bpp != 24 && bpp != 32)) {
+        error = "unexpected capture format " + std::to_string(format) + " / " + std::to_string(bpp) + " bits";
+        return false;
+    }
+    const size_t offset = headerSize + size_t(ncolors) * 12;
+    if (data.size() < offset + size_t(bytesPerLine) * size_t(height)) {
+        error = "the capture is cut short";
+        return false;
+    }
+    auto shiftOf = [](uint32_t mask) {
+        int s = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++s;
+        }
+        return s;
+    };
+    pixels.assign(size_t(width) * size_t(height), Rgb{});
+    const auto* base = reinterpret_cast<const unsigned char*>(data.data()) + offset;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = base + size_t(y) * bytesPerLine + size_t(x) * (bpp / 8);
+            uint32_t v = 0;
+            for (uint32_t k = 0; k < bpp / 8; ++k)
+                v |= uint32_t(p[k]) << (byteOrder == 0 ? 8 * k : 8 * (bpp / 8 - 1 - k));
+            pixels[size_t(y) * size_t(width) + size_t(x)] =
+                Rgb{int((v & redMask) >> shiftOf(redMask)), int((v & greenMask) >> shiftOf(greenMask)),
+                    int((v & blueMask) >> shiftOf(blueMask))};
+        }
+    return true;
+}
+
+class DesktopChecks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"xvfb-run", "xauth", "xwd"})
+            ASSERT_TRUE(haveTool(tool)) << tool << " is missing: run scripts/setup.sh";
+        ASSERT_FALSE(work.path().empty());
+    }
+    // The command line of a windowed run under a virtual X server as big as the window, so that the window
+    // (placed in the middle, no window manager) covers the screen exactly.
+    std::string underX(const std::string& inner) const {
+        // A server number of this process's own, so that checks running side by side do not race for one.
+        const std::string server = std::to_string(100 + getpid() % 800);
+        return "xvfb-run -a -n " + server + " -s '-screen 0 800x480x24 -nolisten tcp' sh -c \"" + inner +
+               "\"";
+    }
+    TempDir work;
+};
+
+TEST_F(DesktopChecks, WindowShowsTheMainMenuAsTheLayoutDrawsIt) {
+    const fs::path data = work.path() / "data";
+    const fs::path script = work.path() / "menu.txt";
+    const fs::path reference = work.path() / "reference.png";
+    const fs::path runnerShot = work.path() / "window-frame.png";
+    const fs::path capture = work.path() / "screen.xwd";
+    const fs::path trace = work.path() / "trace.jsonl";
+
+    // The headless frame 60 of the main menu is what the layout draws.
+    std::ofstream(script) << "frames 60\nscreenshot " << reference.string() << "\n";
+    ASSERT_EQ(shell(std::string(FIGHTGAME_EXE) + " --headless --data " + quoted(data) + " --script " +
+                    quoted(script) + " >/dev/null 2>&1"),
+              0)
+        << "the headless reference run failed";
+
+    // The window: frame 60 saved by the runner, then the screen captured while the menu stays up.
+    std::ofstream(script, std::ios::trunc)
+        << "frames 60\nscreenshot " << runnerShot.string() << "\nframes 1200\n";
+    const std::string inner = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " + std::string(FIGHTGAME_EXE) +
+                              " --data " + quoted(data / "w") + " --script " + quoted(script) + " --trace " +
+                              quoted(trace) + " >/dev/null 2>&1 & pid=\\$!; " +
+                              "for i in \\$(seq 1 300); do [ -f " + quoted(runnerShot) +
+                              " ] && break; sleep 0.1; done; sleep 0.5; xwd -root -silent -out " +
+                              quoted(capture) + "; kill \\$pid; wait \\$pid";
+    EXPECT_EQ(shell(underX(inner)), 0) << "the windowed run should end cleanly when asked to quit";
+
+    const std::string traceText = readFile(trace);
+    const size_t at = traceText.find("window renderer: ");
+    ASSERT_NE(at, std::string::npos) << "the window never opened; trace:\n" << traceText;
+    const std::string backend = traceText.substr(at + 17, traceText.find('"', at) - at - 17);
+    EXPECT_NE(backend, "software")
+        << "the window should draw on the GPU renderer (Mesa), not the software one";
+
+    int width = 0, height = 0;
+    std::vector<Rgb> screen;
+    std::string error;
+    ASSERT_TRUE(fs::exists(capture)) << "no screen capture was made";
+    ASSERT_TRUE(readXwd(capture, width, height, screen, error)) << error;
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 480);
+    const auto expected = eng::Image::load(reference.string(), &error);
+    ASSERT_TRUE(expected) << error;
+    ASSERT_EQ(expected->width(), 800);
+
+    size_t lit = 0;
+    std::set<int> colours;
+    double difference = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb& s = screen[size_t(y) * 800 + size_t(x)];
+            const eng::Color4B e = expected->pixel(x, y);
+            if (s.r + s.g + s.b > 30) ++lit;
+            colours.insert(s.r << 16 | s.g << 8 | s.b);
+            difference += std::abs(s.r - e.r) + std::abs(s.g - e.g) + std::abs(s.b - e.b);
+        }
+    const double litShare = double(lit) / double(screen.size());
+    const double meanDifference = difference / double(screen.size()) / 3;
+    EXPECT_GT(litShare, 0.5) << "the window is mostly black: " << litShare * 100 << "% lit";
+    EXPECT_GT(colours.size(), 200u) << "the window is a flat fill, not the menu: " << colours.size()
+                                    << " colours";
+    EXPECT_LT(meanDifference, 12.0) << "the window differs from the menu's layout by " << meanDifference
+                                    << " per channel on average";
+
+    // The runner's screenshot of the window frame is the same picture.
+    const auto windowFrame = eng::Image::load(runnerShot.string(), &error);
+    ASSERT_TRUE(windowFrame) << error;
+    double frameDifference = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const eng::Color4B a = windowFrame->pixel(x, y), b = expected->pixel(x, y);
+            frameDifference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+    EXPECT_LT(frameDifference / (800.0 * 480 * 3), 2.0) << "the runner's window screenshot is not the menu";
+}
+
+TEST_F(DesktopChecks, MenuMusicReachesTheAudioDevice) {
+    const fs::path samples = work.path() / "audio.raw";
+    // One second of the main menu at real speed; the disk driver writes what the device would play
+    // (44100 Hz, 16-bit stereo, as the game opens it).
+    const std::string inner =
+        "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + samples.string() + " " +
+        std::string(FIGHTGAME_EXE) + " --data " + quoted(work.path() / "data") +
+        " --frames 60 >/dev/null 2>&1";
+    ASSERT_EQ(shell(underX(inner)), 0) << "the windowed run with the disk audio driver failed";
+    const std::string bytes = readFile(samples);
+    ASSERT_GE(bytes.size(), size_t(44100 * 4 / 2)) << "less than half a second of audio was written";
+    const size_t count = bytes.size() / 2;
+    double sum = 0;
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int16_t v = 0;
+        std::memcpy(&v, bytes.data() + i * 2, 2);
+        sum += double(v) * v;
+        peak = std::max(peak, std::abs(int(v)));
+    }
+    const double rms = std::sqrt(sum / double(count));
+    EXPECT_GT(peak, 2000) << "the menu music is silent or nearly: peak " << peak;
+    EXPECT_GT(rms, 200.0) << "the menu music is silent or nearly: RMS " << rms;
+}
+
+}  // namespace

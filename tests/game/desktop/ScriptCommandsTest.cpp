@@ -1,0 +1,71 @@
+// The runner's keyboard and controller commands: what scripts may write, and what stops a run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game/app/Script.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptCommands, KeyAndControllerCommandsParse) {
+    std::string error;
+    auto commands = Script::parse(
+        "keydown d\nkeyup d\npad start\npad dpleft down\npad dpleft up\nstick -1 0.5\n", "s.txt", error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 6u);
+    EXPECT_EQ((*commands)[0].kind, Kind::KeyDown);
+    EXPECT_EQ((*commands)[0].key, eng::KeyCode::D);
+    EXPECT_EQ((*commands)[1].kind, Kind::KeyUp);
+    EXPECT_EQ((*commands)[2].kind, Kind::Pad);
+    EXPECT_EQ((*commands)[2].pad, eng::PadButton::Start);
+    EXPECT_EQ((*commands)[3].kind, Kind::PadDown);
+    EXPECT_EQ((*commands)[3].pad, eng::PadButton::DpadLeft);
+    EXPECT_EQ((*commands)[4].kind, Kind::PadUp);
+    EXPECT_EQ((*commands)[5].kind, Kind::Stick);
+    EXPECT_FLOAT_EQ((*commands)[5].x, -1);
+    EXPECT_FLOAT_EQ((*commands)[5].y, 0.5f);
+}
+
+TEST(ScriptCommands, MalformedLinesNameTheProblem) {
+    struct Case {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"keydown", "keydown wants one key name"},
+        {"keyup nosuchkey", "unknown key 'nosuchkey'"},
+        {"pad z", "unknown controller button 'z'"},
+        {"pad a sideways", "pad wants a controller button and an optional down or up"},
+        {"pad", "pad wants a controller button"},
+        {"stick 1.5 0", "stick wants X Y from -1 to 1"},
+        {"stick 0", "stick wants X Y from -1 to 1"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::parse(std::string("frames 1\n") + c.line + "\n", "s.txt", error)) << c.line;
+        EXPECT_NE(error.find(std::string("s.txt:2: ") + c.problem), std::string::npos)
+            << "for '" << c.line << "' got: " << error;
+    }
+}
+
+TEST(ScriptCommands, ReleasingAKeyOrButtonThatIsNotDownStopsTheRunWithTwo) {
+    const auto dir = std::filesystem::temp_directory_path() / "desktop-script-commands";
+    std::filesystem::create_directories(dir);
+    for (const char* script :
+         {"keyup d\n", "keydown d\nkeydown d\n", "pad x up\n", "pad x down\npad x down\n"}) {
+        std::ofstream(dir / "s.txt", std::ios::trunc) << script;
+        const std::string command = std::string(FIGHTGAME_EXE) + " --headless --data " +
+                                    (dir / "data").string() + " --script " + (dir / "s.txt").string() +
+                                    " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << "script: " << script;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
