@@ -22,23 +22,30 @@ RESULTS="$BUILD_DIR/bench-results.jsonl"
 : >"$RESULTS"
 XVFB=(xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11)
 
-# Runs one figure; its JSON lines go to the results (and the terminal), everything else to the terminal.
+# Runs one figure; its JSON lines go to the results (and the terminal), everything else to the terminal. A
+# benchmark that fails leaves a line saying so, and the other figures still run.
 figure() {
   local name=$1
   shift
   echo "== $name" >&2
-  "$@" | while IFS= read -r line; do
+  local status=0
+  "$@" >"$BUILD_DIR/bench-$name.out" || status=$?
+  while IFS= read -r line; do
     case $line in
       '{'*) echo "$line" | tee -a "$RESULTS" ;;
       *) echo "$line" >&2 ;;
     esac
-  done
+  done <"$BUILD_DIR/bench-$name.out"
+  rm -f "$BUILD_DIR/bench-$name.out"
+  if [ "$status" -ne 0 ]; then
+    echo "{\"figure\":\"$name\",\"failed\":\"exit code $status\"}" | tee -a "$RESULTS"
+  fi
 }
 
 for b in "$BUILD_DIR"/bench/bench_* "$BUILD_DIR"/bench/skeleton/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")" >&2
-  SDL_VIDEODRIVER=dummy "$b" >&2
+  SDL_VIDEODRIVER=dummy "$b" >&2 || echo "$(basename "$b") failed" >&2
 done
 
 G="$BUILD_DIR/bench/game"

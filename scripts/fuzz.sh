@@ -55,7 +55,7 @@ for i in "${!targets[@]}"; do
   cov=$(grep -o 'cov: [0-9]*' "$FUZZ_DIR/logs/$t.log" | tail -1 | grep -o '[0-9]*' || echo "?")
   printf 'fuzz %-9s %-7s %12s executions in %s s, coverage %s edges\n' "$t" "$status" "$runs" "$FUZZ_SECONDS" "$cov"
   if [ "$status" != ok ]; then
-    grep -E 'ERROR|SUMMARY|Test unit written' "$FUZZ_DIR/logs/$t.log" | head -5 >&2
+    grep -E 'ERROR|SUMMARY|Test unit written' "$FUZZ_DIR/logs/$t.log" | head -5 >&2 || true
   fi
 done
 exit $failed

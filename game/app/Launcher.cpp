@@ -9,6 +9,7 @@
 #include "engine/app/headless/HeadlessPlatform.h"
 #include "engine/app/sdl/SdlPlatform.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/base/Resources.h"
 #include "engine/clock/Clock.h"
 #include "engine/log/Log.h"
@@ -69,7 +70,10 @@ int Launcher::prepare() {
 
     if (_options.headless) {
         eng::Clock::setFixed(_options.clockStart.value_or(RunnerOptions::kDefaultHeadlessClock));
-        eng::Audio::useHeadless();
+        // Nothing reads the recorded call list during a demo (the trace hears audio through the call
+        // observer), and keeping it would grow memory over a long demo or soak run.
+        eng::HeadlessAudio& audio = eng::Audio::useHeadless();
+        if (_options.demo) audio.setRecording(false);
     } else if (_options.clockStart) {
         eng::Clock::setFixed(*_options.clockStart);
     }

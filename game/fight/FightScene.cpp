@@ -1,8 +1,8 @@
 // FightScene: set-up, the per-frame hit resolution in both directions, the contact flags, the HUD, the
 // end of the fight with its outcome tables, the intro, pause and leaving.
 // Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide).
-// Depends on Hero, HeroAI, ControllerScene, Pause, EndScene, HelloWorld, Global, ToolJni and Trace, and
-// on the engine's scene, ui, actions, audio, input, director and clock.
+// Depends on Hero, HeroAI, ControllerScene, Pause, EndScene, HelloWorld, Global, ToolJni, Trace and the
+// asset catalogue, and on the engine's scene, ui, actions, audio, input, director and clock.
 #include "game/fight/FightScene.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Hero: the state machine's refusal rules and effects, the timed states, attributes, boxes, damage and
 // sound cues. Limits: main thread only. Depends on HerosAnim, the engine's scene, audio and log, and on
-// Global (sound switch) and Trace (state events) of the application shell.
+// Global (sound switch) and Trace (state events) of the application shell, and the asset catalogue.
 #include "game/fighters/Hero.h"
 
 #include <algorithm>
@@ -23,8 +23,8 @@ constexpr const char* kAnimations[kHeroStateCount] = {
     "zhunbei", "zou", "fangun",  "kongzhongti", "xia",    "xiachuji", "dao", "jizhong",
     "qingji",  "ti",  "zhongji", "dazhao",      "fangyu", "bingdong", "fly", "jingu"};
 
-// Sound cue of each state: the file stem and whether it lies in the hero's own folder. Six states are silent.
-// A shared cue names its file; a hero's own cue lies in the hero's sound folder (sharedPath null).
+// Sound cue of each state: the file stem, and the file of a cue shared by every hero (null for a cue in
+// the hero's own sound folder). Six states are silent.
 struct Cue {
     const char* name;
     const char* sharedPath;

@@ -124,24 +124,9 @@ std::string SelectScene::touXiangPicture(int picture) {
 }
 
 SelectScene::Pick SelectScene::pickOf(int id) {
-    switch (id) {
-        case 0:
-        case 2:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-            return Pick::Unlocked;
-        case 1:
-        case 3:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            return Global::init()->isHeroLock(id) ? Pick::Locked : Pick::Unlocked;
-        default:
-            return Pick::NoHero;
-    }
+    // Which heroes can be locked is Global's table; ids past the roster are no hero (and not asked about).
+    if (id < 0 || id >= kPlayableHeroes) return Pick::NoHero;
+    return Global::init()->isHeroLock(id) ? Pick::Locked : Pick::Unlocked;
 }
 
 void SelectScene::addTouXiang(eng::Menu* menu, const ParsingMap* map,

@@ -8,10 +8,7 @@
 //   #exit N     the expected exit code (default 0).
 // "Contains" means every field given is present with the same value; objects are compared the same
 // way, field by field, so {"global":{"challengeLevel":1}} checks one field of a dump.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,24 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/TempDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::vector<json> trace;
-    std::string traceError;  // a line that is not a JSON object with "frame" and "ev"
-    std::string stderrText;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using RunResult = testsupport::GameRun;
+using testsupport::readFile;
+using testsupport::traceContains;
 
 // The generated resource folder once it holds the main menu, else the test's stand-in layout.
 std::string menuAssets() {
@@ -46,59 +37,12 @@ std::string menuAssets() {
     return fs::exists(real) ? FIGHTGAME_RESOURCES_DIR : MENU_FIXTURE_ASSETS;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/scenario-XXXXXX";
-        path_ = mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("scenario") {}
 };
 
-// Runs fightgame with `args` (after the program name), stdout to /dev/null, stderr captured.
 RunResult runGame(const std::vector<std::string>& args, const fs::path& work, const fs::path& tracePath) {
-    RunResult result;
-    const fs::path errPath = work / "stderr.txt";
-    std::vector<std::string> argvStrings = {FIGHTGAME_EXE};
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : argvStrings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open("/dev/null", O_WRONLY);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.stderrText = readFile(errPath);
-
-    std::istringstream lines(readFile(tracePath));
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        json value = json::parse(line, nullptr, false);
-        if (value.is_discarded() || !value.is_object() || !value.contains("frame") ||
-            !value["frame"].is_number_integer() || !value.contains("ev") || !value["ev"].is_string()) {
-            if (result.traceError.empty())
-                result.traceError = "trace line " + std::to_string(number) + ": " + line;
-            continue;
-        }
-        result.trace.push_back(std::move(value));
-    }
-    return result;
+    return testsupport::runGame(FIGHTGAME_EXE, args, work, tracePath);
 }
 
 RunResult runScript(const std::string& script, const fs::path& work,
@@ -110,16 +54,6 @@ RunResult runScript(const std::string& script, const fs::path& work,
                                      scriptPath.string(), "--trace", tracePath.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return runGame(args, work, tracePath);
-}
-
-// Whether `line` holds every field of `wanted` with the same value (objects field by field).
-bool contains(const json& line, const json& wanted) {
-    if (!wanted.is_object()) return line == wanted;
-    if (!line.is_object()) return false;
-    for (auto it = wanted.begin(); it != wanted.end(); ++it) {
-        if (!line.contains(it.key()) || !contains(line[it.key()], it.value())) return false;
-    }
-    return true;
 }
 
 struct Expectation {
@@ -175,7 +109,7 @@ TEST_P(Scenario, TraceMeetsTheScriptsExpectations) {
     auto checkAbsent = [&](size_t from, size_t to) {
         for (const Expectation* rule : absent)
             for (size_t i = from; i < to; ++i)
-                EXPECT_FALSE(contains(run.trace[i], rule->fields))
+                EXPECT_FALSE(traceContains(run.trace[i], rule->fields))
                     << scriptPath.filename() << ":" << rule->line << ": unexpected " << run.trace[i].dump()
                     << "\ntrace:\n"
                     << traceText(run.trace);
@@ -187,7 +121,7 @@ TEST_P(Scenario, TraceMeetsTheScriptsExpectations) {
             continue;
         }
         size_t found = next;
-        while (found < run.trace.size() && !contains(run.trace[found], rule.fields)) ++found;
+        while (found < run.trace.size() && !traceContains(run.trace[found], rule.fields)) ++found;
         ASSERT_LT(found, run.trace.size())
             << scriptPath.filename() << ":" << rule.line << ": no line with " << rule.fields.dump()
             << " after trace line " << next << "\ntrace:\n"
@@ -218,7 +152,7 @@ TEST(ScenarioRunner, ShortRunWritesTheMenuAndACompleteDump) {
     for (const json& line : run.trace) {
         if (line["ev"] == "screen" && !firstScreen) firstScreen = &line;
         if (line["ev"] == "dump") dump = &line;
-        if (contains(line, {{"ev", "bridge"}, {"text", "Enter MainMenu"}, {"code", 0}})) bridge = true;
+        if (traceContains(line, {{"ev", "bridge"}, {"text", "Enter MainMenu"}, {"code", 0}})) bridge = true;
     }
     ASSERT_NE(firstScreen, nullptr) << traceText(run.trace);
     EXPECT_EQ((*firstScreen)["name"], "HelloWorld");

@@ -9,25 +9,16 @@
 
 #include "engine/jni/Jni.h"
 #include "engine/log/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestJvm.h"
 
 namespace {
 
 // One VM per process (a JVM cannot be created twice), started on first use.
 JavaVM* testVm() {
     static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + JNI_TEST_CLASSES;
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xrs");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-            return (JavaVM*)nullptr;
-        return created;
+        return testsupport::createJvm(JNI_TEST_CLASSES, &env);
     }();
     return vm;
 }
@@ -38,15 +29,8 @@ protected:
         vm_ = testVm();
         ASSERT_NE(vm_, nullptr) << "the JVM did not start";
         eng::Jni::setJavaVM(vm_);
-        eng::setLogToStderr(false);
-        sink_ = eng::setLogSink(
-            [this](eng::LogPriority, const char*, const char* text) { logs_.push_back(text); });
     }
-    void TearDown() override {
-        eng::removeLogSink(sink_);
-        eng::setLogToStderr(true);
-        eng::Jni::setJavaVM(vm_);
-    }
+    void TearDown() override { eng::Jni::setJavaVM(vm_); }
 
     int callsSoFar(JNIEnv* env) {
         auto m = eng::Jni::findStaticMethod("eng/test/JniProbe", "calls", "()I");
@@ -57,8 +41,9 @@ protected:
     }
 
     JavaVM* vm_ = nullptr;
-    int sink_ = 0;
-    std::vector<std::string> logs_;
+    // Text only: the tests look for names in the messages.
+    testsupport::LogCapture log_{testsupport::LogCapture::Form::TextOnly};
+    std::vector<std::string>& logs_ = log_.lines;
 };
 
 TEST_F(JniTest, FoundStaticMethodCanBeCalled) {

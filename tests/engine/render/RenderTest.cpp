@@ -1,4 +1,5 @@
-// Exact-fit mapping, the texture cache, and headless screenshots drawn the same as a direct render.
+// Exact-fit mapping, the texture cache, smooth sampling of scaled pictures, and headless screenshots drawn
+// the same as a direct render.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +103,64 @@ TEST(TextureCache, MissingAndBrokenPicturesGiveNullAndOneLogLineEach) {
     removeLogSink(sink);
     EXPECT_EQ(errors, 2) << "expected one log line per bad picture, however often it is asked for";
     cache.clear();
+}
+
+// A black-and-white picture blown up, or turned, must show the greys between its pixels (smooth
+// sampling, not blocks), while a 1:1 copy at whole pixels keeps every pixel exact.
+TEST(SdlRenderer, ScaledAndRotatedPicturesAreSmoothAndOneToOneCopiesExact) {
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    Image image(2, 2, kBlack);
+    image.setPixel(1, 0, kWhite);
+    image.setPixel(0, 1, kWhite);
+    Texture* picture = createTextureFromImage(image, "checker");
+    picture->retain();
+    const Rect all(0, 0, 2, 2);
+    auto renderer = SdlRenderer::createOffscreen(800, 480);
+    ASSERT_TRUE(renderer);
+
+    struct Case {
+        const char* what;
+        AffineTransform m;
+    };
+    const Case cases[] = {
+        {"scaled 80x", AffineTransform{80, 0, 0, 80, 100, 100}},
+        {"turned by 30 degrees, scaled 80x", AffineTransform{69.282f, 40, -40, 69.282f, 400, 100}},
+    };
+    for (const Case& c : cases) {
+        renderer->beginFrame(kBlack);
+        renderer->drawTexture(picture, all, c.m, Size(2, 2), DrawState{});
+        renderer->endFrame();
+        Image frame;
+        ASSERT_TRUE(renderer->readFrame(frame));
+        int greys = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const int v = frame.pixel(x, y).g;
+                greys += v > 20 && v < 235;
+            }
+        EXPECT_GT(greys, 2000) << c.what << ": expected smooth greys between the black and white pixels, got "
+                               << greys << " grey pixels";
+    }
+
+    renderer->beginFrame(Color4B{255, 0, 0, 255});
+    renderer->drawTexture(picture, all, AffineTransform{1, 0, 0, 1, 100, 100}, Size(2, 2), DrawState{});
+    renderer->endFrame();
+    Image frame;
+    ASSERT_TRUE(renderer->readFrame(frame));
+    // The picture covers design y 100..102: frame rows 379 (its row 1, drawn lowest) and 378 (its row 0).
+    struct Probe {
+        int x, y;
+        Color4B expected;
+    };
+    const int bottom = 480 - 100 - 1, top = bottom - 1;
+    for (const Probe& p :
+         {Probe{100, top, image.pixel(0, 0)}, Probe{101, top, image.pixel(1, 0)},
+          Probe{100, bottom, image.pixel(0, 1)}, Probe{101, bottom, image.pixel(1, 1)},
+          Probe{99, bottom, Color4B{255, 0, 0, 255}}, Probe{102, top, Color4B{255, 0, 0, 255}}})
+        EXPECT_EQ(frame.pixel(p.x, p.y), p.expected)
+            << "1:1 copy, pixel (" << p.x << "," << p.y << "): expected " << describe(p.expected) << ", got "
+            << describe(frame.pixel(p.x, p.y));
+    picture->release();
 }
 
 // Draws rotated, mirrored, sheared and tinted quads, a mesh and a render target.

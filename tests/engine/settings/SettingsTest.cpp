@@ -14,21 +14,16 @@
 
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // A file in the documented format with a correct checksum (computed with zlib's crc32).
 std::string withChecksum(const std::string& body) {
@@ -40,19 +35,7 @@ std::string withChecksum(const std::string& body) {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/settings-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        eng::setLogToStderr(false);
-        sink_ = eng::setLogSink(
-            [this](eng::LogPriority, const char*, const char* text) { logs_.push_back(text); });
-    }
-    void TearDown() override {
-        eng::removeLogSink(sink_);
-        eng::setLogToStderr(true);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary folder could be made"; }
     fs::path file() const { return dir_ / "settings.txt"; }
 
     // A fresh store on the test folder, as after a restart of the game.
@@ -70,9 +53,11 @@ protected:
         ASSERT_TRUE(s->commitIfDirty());
     }
 
-    fs::path dir_;
-    int sink_ = 0;
-    std::vector<std::string> logs_;
+    testsupport::TempDir tmp_{"settings-test"};
+    fs::path dir_ = tmp_.path();
+    // Text only: the tests compare the messages.
+    testsupport::LogCapture log_{testsupport::LogCapture::Form::TextOnly};
+    std::vector<std::string>& logs_ = log_.lines;
 };
 
 TEST_F(SettingsTest, ValuesSurviveARestart) {

@@ -12,6 +12,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
 
@@ -19,25 +21,12 @@ using eng::SkeletonNode;
 
 const std::string kFixtures = std::string(FIGHTGAME_SOURCE_DIR) + "/tests/engine/skeleton/fixtures/";
 
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogToStderr(false);
-        id_ = eng::setLogSink(
-            [this](eng::LogPriority, const char*, const char* text) { lines.push_back(text); });
-    }
-    ~LogCapture() {
-        eng::removeLogSink(id_);
-        eng::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
+struct LogCapture : testsupport::LogCapture {
+    LogCapture() : testsupport::LogCapture(Form::TextOnly) {}
 };
 
 // Records the pictures drawn, in design space.
-class RecordingRenderer : public eng::Renderer {
+class RecordingRenderer : public testsupport::NullRenderer {
 public:
     struct Quad {
         eng::Texture* texture;
@@ -48,16 +37,10 @@ public:
     std::vector<Quad> quads;
 
     void beginFrame(eng::Color4B) override { quads.clear(); }
-    void endFrame() override {}
     void drawTexture(eng::Texture* texture, const eng::Rect& src, const eng::AffineTransform& quadToWorld,
                      eng::Size quadSize, const eng::DrawState& state) override {
         quads.push_back({texture, src, quadToWorld.applyToRect(eng::Rect(eng::Vec2(), quadSize)), state});
     }
-    void drawSolidRect(const eng::Rect&, eng::Color4B) override {}
-    void drawTriangles(eng::Texture*, const std::vector<eng::Vertex2D>&, const std::vector<int>&) override {}
-    void pushRenderTarget(eng::Texture*) override {}
-    void popRenderTarget() override {}
-    bool saveScreenshot(const std::string&) override { return false; }
 };
 void advance(int frames = 1) {
     for (int i = 0; i < frames; ++i) eng::ActionManager::instance().update(eng::FRAME_DT);

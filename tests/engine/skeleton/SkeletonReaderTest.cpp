@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonReader.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -25,22 +26,9 @@ std::string readText(const std::string& path) {
     return s.str();
 }
 
-// Collects log lines while alive and keeps stderr quiet.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogToStderr(false);
-        id_ = eng::setLogSink(
-            [this](eng::LogPriority, const char*, const char* text) { lines.push_back(text); });
-    }
-    ~LogCapture() {
-        eng::removeLogSink(id_);
-        eng::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
+// Text only: the tests compare whole messages.
+struct LogCapture : testsupport::LogCapture {
+    LogCapture() : testsupport::LogCapture(Form::TextOnly) {}
 };
 
 TEST(SkeletonReader, ReadsTheDocumentedExample) {

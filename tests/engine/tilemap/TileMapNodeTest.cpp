@@ -7,14 +7,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/tilemap/TileMap.h"
-#include "tests/engine/tilemap/LogCapture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
+
+using testsupport::LogCapture;
 
 const std::string kFixtures = FIGHTGAME_SOURCE_DIR "/tests/engine/tilemap/fixtures";
 
 // Keeps every textured quad it is asked to draw.
-class RecordingRenderer : public eng::Renderer {
+class RecordingRenderer : public testsupport::NullRenderer {
 public:
     struct Quad {
         eng::Rect src;
@@ -25,17 +28,11 @@ public:
     std::vector<Quad> quads;
 
     void beginFrame(eng::Color4B) override { quads.clear(); }
-    void endFrame() override {}
     using Renderer::drawTexture;
     void drawTexture(eng::Texture*, const eng::Rect& src, const eng::AffineTransform& t, eng::Size size,
                      const eng::DrawState& state) override {
         quads.push_back({src, t, size, state.opacity});
     }
-    void drawSolidRect(const eng::Rect&, eng::Color4B) override {}
-    void drawTriangles(eng::Texture*, const std::vector<eng::Vertex2D>&, const std::vector<int>&) override {}
-    void pushRenderTarget(eng::Texture*) override {}
-    void popRenderTarget() override {}
-    bool saveScreenshot(const std::string&) override { return false; }
 };
 
 // Holds a node for the length of a test and drains the pool afterwards.

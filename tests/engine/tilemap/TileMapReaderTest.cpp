@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "engine/tilemap/TileMapReader.h"
-#include "tests/engine/tilemap/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
+
+using testsupport::LogCapture;
 
 const std::string kFixtures = FIGHTGAME_SOURCE_DIR "/tests/engine/tilemap/fixtures";
 

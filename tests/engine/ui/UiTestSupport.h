@@ -13,6 +13,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NullRenderer.h"
 
 namespace uitest {
 
@@ -20,32 +22,10 @@ inline std::string fixtures() {
     return std::string(FIGHTGAME_SOURCE_DIR) + "/tests/engine/ui/fixtures";
 }
 
-// Records log lines while alive and keeps them off stderr.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogToStderr(false);
-        id_ = eng::setLogSink([this](eng::LogPriority, const char* tag, const char* text) {
-            lines.push_back(std::string(tag) + ": " + text);
-        });
-    }
-    ~LogCapture() {
-        eng::removeLogSink(id_);
-        eng::setLogToStderr(true);
-    }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : lines) s += "  [" + l + "]\n";
-        return s.empty() ? "  (no lines)\n" : s;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using LogCapture = testsupport::LogCapture;
 
 // Renderer that only records what it is asked to draw.
-class RecordingRenderer : public eng::Renderer {
+class RecordingRenderer : public testsupport::NullRenderer {
 public:
     struct Quad {
         eng::Texture* texture;
@@ -55,7 +35,6 @@ public:
         eng::DrawState state;
     };
     void beginFrame(eng::Color4B) override { quads.clear(), rects.clear(); }
-    void endFrame() override {}
     void drawTexture(eng::Texture* t, const eng::Rect& src, const eng::AffineTransform& toWorld,
                      eng::Size size, const eng::DrawState& state) override {
         quads.push_back({t, src, toWorld, size, state});
@@ -63,10 +42,6 @@ public:
     void drawSolidRect(const eng::Rect& world, eng::Color4B color) override {
         rects.push_back({world, color});
     }
-    void drawTriangles(eng::Texture*, const std::vector<eng::Vertex2D>&, const std::vector<int>&) override {}
-    void pushRenderTarget(eng::Texture*) override {}
-    void popRenderTarget() override {}
-    bool saveScreenshot(const std::string&) override { return false; }
 
     std::vector<Quad> quads;
     std::vector<std::pair<eng::Rect, eng::Color4B>> rects;

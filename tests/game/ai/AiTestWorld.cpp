@@ -23,6 +23,8 @@
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
+#include "tests/support/EmptyStage.h"
+#include "tests/support/TempDir.h"
 
 namespace ai_test {
 
@@ -31,10 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path tempFolder(const std::string& label) {
-    const fs::path dir = fs::temp_directory_path() / ("ai-" + label + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::freshFolder("ai-" + label);
 }
 
 // The seed the AI takes from the clock: milliseconds wrapped to 32 bits, read as a signed value.
@@ -70,12 +69,7 @@ void AiWorld::SetUp() {
     eng::Clock::setFixed(kClockBase);
     useArt(Art{});
 
-    eng::Director& director = eng::Director::instance();
-    director.end();
-    eng::Scene* scene = eng::Scene::create();
-    stage = eng::Layer::create();
-    scene->addChild(stage);
-    director.runScene(scene);
+    stage = testsupport::runEmptyStage();
     // One empty frame, so that every test's set-up happens between frames, like the input of the next
     // one: what it schedules first counts the frame after that, whichever test runs first.
     frames(1);

@@ -10,26 +10,18 @@
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 #include "game/app/Global.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class GlobalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/global-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder could be made";
         eng::Settings::instance().setFolder(dir_);
-        eng::setLogToStderr(false);
-        sink_ = eng::setLogSink(
-            [this](eng::LogPriority, const char*, const char* text) { logs_.push_back(text); });
     }
-    void TearDown() override {
-        eng::removeLogSink(sink_);
-        eng::setLogToStderr(true);
-        eng::Settings::instance().setFolder("");
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { eng::Settings::instance().setFolder(""); }
 
     // A Global as a new process would make it: defaults, then the store's values.
     Global* loaded() {
@@ -43,9 +35,11 @@ protected:
         eng::Settings::instance().setFolder(dir_);
     }
 
-    std::string dir_;
-    int sink_ = -1;
-    std::vector<std::string> logs_;
+    testsupport::TempDir tmp_{"global-test"};
+    std::string dir_ = tmp_.path().string();
+    // Text only: the tests compare the messages.
+    testsupport::LogCapture log_{testsupport::LogCapture::Form::TextOnly};
+    std::vector<std::string>& logs_ = log_.lines;
 };
 
 TEST_F(GlobalTest, CleanStoreGivesTheDefaults) {

@@ -7,23 +7,15 @@
 #include <string>
 
 #include "game/app/ToolJni.h"
+#include "tests/support/TestJvm.h"
 
 namespace testjvm {
 
 inline JavaVM* start(const char* classPath) {
     static JavaVM* vm = [classPath] {
-        std::string option = std::string("-Djava.class.path=") + classPath;
-        JavaVMOption options[2];
-        options[0].optionString = option.data();
-        options[1].optionString = const_cast<char*>("-Xrs");  // leave the process's signals alone
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-            return (JavaVM*)nullptr;
+        JavaVM* created = testsupport::createJvm(classPath, &env);
+        if (!created) return (JavaVM*)nullptr;
         // On Android the library is loaded by the host and the JVM finds the exported symbol by name; a
         // test program is not a loaded library, so the same exported function is bound explicitly.
         jclass cls = env->FindClass("com/tembor/tool/jni/ToolJni");

@@ -23,6 +23,7 @@
 #include "game/app/Global.h"
 #include "game/app/Trace.h"
 #include "game/fight/FightScene.h"
+#include "tests/support/TempDir.h"
 
 namespace fight_test {
 
@@ -34,9 +35,7 @@ namespace {
 std::string resourceFolder() {
     static std::string folder;
     if (!folder.empty()) return folder;
-    const fs::path root = fs::temp_directory_path() / ("fight-resources-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const fs::path root = testsupport::freshFolder("fight-resources");
     for (const auto& entry : fs::directory_iterator(FIGHTGAME_RESOURCES_DIR)) {
         if (entry.path().filename() == "Heros") continue;
         fs::create_symlink(entry.path(), root / entry.path().filename());
@@ -81,9 +80,7 @@ eng::Node* findNode(eng::Node* root, const std::string& name) {
 }
 
 void FightWorld::SetUp() {
-    const fs::path data = fs::temp_directory_path() / ("fight-data-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = testsupport::freshFolder("fight-data");
     eng::Settings::instance().setFolder(data.string());
     eng::Resources::instance().setRoot(resourceFolder());
     eng::SkeletonCache::instance().clear();

@@ -17,16 +17,15 @@
 #include "game/app/Global.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
+#include "tests/support/EmptyStage.h"
+#include "tests/support/TempDir.h"
 
 namespace fighters_test {
 
 namespace fs = std::filesystem;
 
 std::string makeTempFolder(const std::string& label) {
-    const fs::path dir = fs::temp_directory_path() / ("fighters-" + label + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
+    return testsupport::freshFolder("fighters-" + label).string();
 }
 
 void writeFixtureHeroes(const std::string& root, const std::set<std::string>& looping) {
@@ -58,12 +57,7 @@ void FighterWorld::SetUp() {
     eng::Audio::useHeadless().clearCalls();
     Global::init()->isSoundEnable = true;
 
-    eng::Director& director = eng::Director::instance();
-    director.end();
-    eng::Scene* scene = eng::Scene::create();
-    stage = eng::Layer::create();
-    scene->addChild(stage);
-    director.runScene(scene);
+    stage = testsupport::runEmptyStage();
 }
 
 void FighterWorld::TearDown() {

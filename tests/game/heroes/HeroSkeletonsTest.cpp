@@ -19,6 +19,8 @@
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NullRenderer.h"
 #include "tools/assetgen/heroes/AnimationTable.h"
 
 namespace {
@@ -34,38 +36,18 @@ std::string skeletonPath(const std::string& name) {
     return "Heros/" + name + "/" + name + ".ExportJson";
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogToStderr(false);
-        id_ = eng::setLogSink(
-            [this](eng::LogPriority, const char*, const char* text) { lines.push_back(text); });
-    }
-    ~LogCapture() {
-        eng::removeLogSink(id_);
-        eng::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
+struct LogCapture : testsupport::LogCapture {
+    LogCapture() : testsupport::LogCapture(Form::TextOnly) {}
 };
 
 // Counts the quads drawn.
-class CountingRenderer : public eng::Renderer {
+class CountingRenderer : public testsupport::NullRenderer {
 public:
     int quads = 0;
-    void beginFrame(eng::Color4B) override {}
-    void endFrame() override {}
     void drawTexture(eng::Texture*, const eng::Rect&, const eng::AffineTransform&, eng::Size,
                      const eng::DrawState&) override {
         ++quads;
     }
-    void drawSolidRect(const eng::Rect&, eng::Color4B) override {}
-    void drawTriangles(eng::Texture*, const std::vector<eng::Vertex2D>&, const std::vector<int>&) override {}
-    void pushRenderTarget(eng::Texture*) override {}
-    void popRenderTarget() override {}
-    bool saveScreenshot(const std::string&) override { return false; }
 };
 
 void advance(int frames = 1) {

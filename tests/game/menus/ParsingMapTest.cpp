@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/tilemap/TileMap.h"
 #include "game/screens/ParsingMap.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -22,24 +23,7 @@ struct XY {
     float x, y;
 };
 
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogToStderr(false);
-        id_ = eng::setLogSink([this](eng::LogPriority, const char* tag, const char* text) {
-            lines.push_back(std::string(tag) + ": " + text);
-        });
-    }
-    ~LogCapture() {
-        eng::removeLogSink(id_);
-        eng::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using testsupport::LogCapture;
 
 // A map read for one test, kept alive until the test ends.
 class Loaded {

@@ -1,10 +1,7 @@
 // Play-throughs beyond what a scenario script can check: the progress of a passed level surviving a
 // restart of the game, and the training screen's help pictures on the first and the second visit.
 // Both run the real fightgame headless, as the scenario tests do.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,84 +11,35 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/TempDir.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::GameRun;
+using testsupport::readFile;
+using testsupport::traceContains;
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/menus-play-XXXXXX";
-        path_ = mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-struct GameRun {
-    int exitCode = -1;
-    std::vector<json> trace;
-    std::string stderrText;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("menus-play") {}
 };
 
 // fightgame --headless --data DATA --assets (generated) --script SCRIPT --trace (in work).
 GameRun runGame(const fs::path& script, const fs::path& data, const fs::path& work) {
     const fs::path tracePath = work / "trace.jsonl";
-    const fs::path errPath = work / "stderr.txt";
-    std::vector<std::string> args = {
-        FIGHTGAME_EXE,           "--headless", "--data",        data.string(), "--assets",
-        FIGHTGAME_RESOURCES_DIR, "--script",   script.string(), "--trace",     tracePath.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    GameRun run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open("/dev/null", O_WRONLY);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.stderrText = readFile(errPath);
-    std::istringstream lines(readFile(tracePath));
-    for (std::string line; std::getline(lines, line);) {
-        json value = json::parse(line, nullptr, false);
-        if (value.is_object()) run.trace.push_back(std::move(value));
-    }
-    return run;
-}
-
-// Whether `line` holds every field of `wanted` (objects field by field).
-bool contains(const json& line, const json& wanted) {
-    if (!wanted.is_object()) return line == wanted;
-    if (!line.is_object()) return false;
-    for (auto it = wanted.begin(); it != wanted.end(); ++it)
-        if (!line.contains(it.key()) || !contains(line[it.key()], it.value())) return false;
-    return true;
+    return testsupport::runGame(FIGHTGAME_EXE,
+                                {"--headless", "--data", data.string(), "--assets", FIGHTGAME_RESOURCES_DIR,
+                                 "--script", script.string(), "--trace", tracePath.string()},
+                                work, tracePath);
 }
 
 // The first trace line from `from` on that contains `wanted`, or the trace size.
 size_t find(const GameRun& run, const json& wanted, size_t from = 0) {
-    while (from < run.trace.size() && !contains(run.trace[from], wanted)) ++from;
+    while (from < run.trace.size() && !traceContains(run.trace[from], wanted)) ++from;
     return from;
 }
 
@@ -154,7 +102,7 @@ TEST(Playthrough, HelpPicturesBlinkOnTheFirstTrainingVisitOnly) {
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     ASSERT_EQ(std::count_if(run.trace.begin(), run.trace.end(),
                             [](const json& line) {
-                                return contains(line, {{"ev", "screen"}, {"name", "TrainingScene"}});
+                                return traceContains(line, {{"ev", "screen"}, {"name", "TrainingScene"}});
                             }),
               2)
         << "two visits to training";

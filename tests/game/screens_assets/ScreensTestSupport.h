@@ -11,6 +11,7 @@
 #include "engine/base/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/LogCapture.h"
 
 namespace screenstest {
 
@@ -28,29 +29,7 @@ inline std::string readText(const std::string& relative) {
     return s.str();
 }
 
-// Records log lines while alive and keeps them off stderr.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogToStderr(false);
-        id_ = eng::setLogSink([this](eng::LogPriority, const char* tag, const char* text) {
-            lines.push_back(std::string(tag) + ": " + text);
-        });
-    }
-    ~LogCapture() {
-        eng::removeLogSink(id_);
-        eng::setLogToStderr(true);
-    }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : lines) s += "  [" + l + "]\n";
-        return s.empty() ? "  (no lines)\n" : s;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using LogCapture = testsupport::LogCapture;
 
 // Points the engine at the generated resource folder.
 class ResourcesTest : public ::testing::Test {

@@ -23,6 +23,20 @@ void radial(cairo_t* cr, double cx, double cy, double r, std::initializer_list<s
     cairo_pattern_destroy(g);
 }
 
+// A closed star of 2n points starting at angle `turn`: the points alternate inner, mid, inner, outer radius.
+void starPath(cairo_t* cr, int n, double turn, double inner, double mid, double outer) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 2 * n; ++i) {
+        const double a = i * M_PI / n + turn;
+        const double r = i % 2 ? inner : (i % 4 ? mid : outer);
+        if (i == 0)
+            cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
+        else
+            cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
 // One chain link seen from the side (an oval) or edge-on (a bar), centred at (x, y) along angle a.
 void link(cairo_t* cr, double x, double y, double a, bool edgeOn, const Rgb& metal) {
     cairo_save(cr);
@@ -86,17 +100,7 @@ Picture EffectPainter::blast() const {
         cairo_new_path(cr);
         cairo_arc(cr, 0, 0, 64, 0, 2 * M_PI);
         radial(cr, 0, 0, 64, {{0, c.lighter(0.5)}, {0.5, c}, {1, c}}, {0.9, 0.5, 0});
-        cairo_new_path(cr);
-        const int n = 14;
-        for (int i = 0; i < 2 * n; ++i) {
-            const double a = i * M_PI / n + 0.1;
-            const double r = i % 2 ? 24 : (i % 4 ? 52 : 62);
-            if (i == 0)
-                cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
-            else
-                cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
-        }
-        cairo_close_path(cr);
+        starPath(cr, 14, 0.1, 24, 52, 62);
         radial(cr, 0, 0, 62, {{0, Rgb{1, 1, 1}}, {0.45, c.lighter(0.4)}, {1, c}}, {1, 1, 0.85});
         ink::stroke(cr, c.darker(0.55), 1.8);
         cairo_new_path(cr);
@@ -294,16 +298,7 @@ Picture EffectPainter::slash() const {
 
 Picture EffectPainter::spark() const {
     return Picture::paint(fx::kSpark, -28, -28, 28, 28, [&](cairo_t* cr) {
-        cairo_new_path(cr);
-        for (int i = 0; i < 16; ++i) {
-            const double a = i * M_PI / 8;
-            const double r = i % 2 ? 8 : (i % 4 ? 18 : 26);
-            if (i == 0)
-                cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
-            else
-                cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
-        }
-        cairo_close_path(cr);
+        starPath(cr, 8, 0, 8, 18, 26);
         radial(cr, 0, 0, 26, {{0, Rgb{1, 1, 1}}, {0.4, Rgb::hex(0xfff27a)}, {1, Rgb::hex(0xff9a20)}},
                {1, 1, 1});
         ink::stroke(cr, Rgb::hex(0xa04010), 1.6);

@@ -40,17 +40,22 @@ void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
 
 namespace {
 
-void gradientFill(cairo_t* cr, cairo_pattern_t* g, const Rgb& base, bool preserve) {
-    const Rgb stops[] = {base.darker(0.18), base.lighter(0.28), base, base.darker(0.32)};
-    const double at[] = {0.0, 0.32, 0.62, 1.0};
-    for (int i = 0; i < 4; ++i)
-        cairo_pattern_add_color_stop_rgb(g, at[i], stops[i].r, stops[i].g, stops[i].b);
+// Fills the path with the pattern (keeping the path if asked) and releases the pattern.
+void fillWith(cairo_t* cr, cairo_pattern_t* g, bool preserve) {
     cairo_set_source(cr, g);
     if (preserve)
         cairo_fill_preserve(cr);
     else
         cairo_fill(cr);
     cairo_pattern_destroy(g);
+}
+
+void gradientFill(cairo_t* cr, cairo_pattern_t* g, const Rgb& base, bool preserve) {
+    const Rgb stops[] = {base.darker(0.18), base.lighter(0.28), base, base.darker(0.32)};
+    const double at[] = {0.0, 0.32, 0.62, 1.0};
+    for (int i = 0; i < 4; ++i)
+        cairo_pattern_add_color_stop_rgb(g, at[i], stops[i].r, stops[i].g, stops[i].b);
+    fillWith(cr, g, preserve);
 }
 
 }  // namespace
@@ -70,12 +75,7 @@ void radialFill(cairo_t* cr, const Rgb& base, double cx, double cy, double r, bo
     cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
     cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
     cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, g);
-    if (preserve)
-        cairo_fill_preserve(cr);
-    else
-        cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fillWith(cr, g, preserve);
 }
 
 void polyPath(cairo_t* cr, double cx, double cy, double r,

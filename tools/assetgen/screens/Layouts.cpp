@@ -289,15 +289,22 @@ std::string challengePass() {
     return text(r, "challenge level passed: stars, the two heroes it unlocks, continue");
 }
 
-std::string challengeWin() {
-    J r = overlayRoot("ChallengeWin", 170);
+// A won fight's overlay: frame, title, stars, best combo and one button (named after its picture).
+std::string winOverlay(const std::string& name, const std::string& buttonName,
+                       const std::string& description) {
+    J r = overlayRoot(name, 170);
     J& c = r["children"] = J::array();
     c.push_back(picture("frame", "EndScene/frame.png", 400, 240));
     c.push_back(picture("title", "EndScene/victory.png", 400, 384));
     stars(c, 296);
     comboLine(c, 212);
-    c.push_back(button("continue", "EndScene/continue", 400, 104));
-    return text(r, "challenge fight won, more opponents left: stars, best combo, continue");
+    c.push_back(button(buttonName, "EndScene/" + buttonName, 400, 104));
+    return text(r, description);
+}
+
+std::string challengeWin() {
+    return winOverlay("ChallengeWin", "continue",
+                      "challenge fight won, more opponents left: stars, best combo, continue");
 }
 
 std::string normalFailure() {
@@ -311,14 +318,7 @@ std::string normalFailure() {
 }
 
 std::string normalWin() {
-    J r = overlayRoot("NormalWin", 170);
-    J& c = r["children"] = J::array();
-    c.push_back(picture("frame", "EndScene/frame.png", 400, 240));
-    c.push_back(picture("title", "EndScene/victory.png", 400, 384));
-    stars(c, 296);
-    comboLine(c, 212);
-    c.push_back(button("menu", "EndScene/menu", 400, 104));
-    return text(r, "normal fight won: stars, best combo, back to the menu");
+    return winOverlay("NormalWin", "menu", "normal fight won: stars, best combo, back to the menu");
 }
 
 std::vector<uint8_t> bytes(const std::string& s) {

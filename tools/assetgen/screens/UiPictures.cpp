@@ -89,34 +89,25 @@ std::vector<uint8_t> title(const std::string& word, int w, int h, double size, c
     });
 }
 
+// A serif title style: fill from `top` to `bottom` with a dark outline.
+TextStyle titleStyle(uint32_t top, uint32_t bottom, uint32_t outline, double maxWidth) {
+    TextStyle s;
+    s.top = hex(top);
+    s.bottom = hex(bottom);
+    s.outline = hex(outline);
+    s.serif = true;
+    s.maxWidth = maxWidth;
+    return s;
+}
+
 TextStyle fiery(double maxWidth) {
-    TextStyle s;
-    s.top = hex(0xfff6b0);
-    s.bottom = hex(0xff6a10);
-    s.outline = hex(0x3a0c06);
-    s.serif = true;
-    s.maxWidth = maxWidth;
-    return s;
+    return titleStyle(0xfff6b0, 0xff6a10, 0x3a0c06, maxWidth);
 }
-
 TextStyle golden(double maxWidth) {
-    TextStyle s;
-    s.top = hex(0xfffbe6);
-    s.bottom = hex(0xe0a020);
-    s.outline = hex(0x2a1606);
-    s.serif = true;
-    s.maxWidth = maxWidth;
-    return s;
+    return titleStyle(0xfffbe6, 0xe0a020, 0x2a1606, maxWidth);
 }
-
 TextStyle ashen(double maxWidth) {
-    TextStyle s;
-    s.top = hex(0xf2e8e8);
-    s.bottom = hex(0x9a3030);
-    s.outline = hex(0x160606);
-    s.serif = true;
-    s.maxWidth = maxWidth;
-    return s;
+    return titleStyle(0xf2e8e8, 0x9a3030, 0x160606, maxWidth);
 }
 
 // ---- icons -------------------------------------------------------------------------------------------
