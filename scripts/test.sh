@@ -10,5 +10,5 @@ BUILD_DIR=${BUILD_DIR:-build}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 if [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
   bash scripts/sanitize.sh
-  # the fuzz pass joins once every target builds
+  FUZZ_SECONDS=${FUZZ_SECONDS:-60} bash scripts/fuzz.sh
 fi
