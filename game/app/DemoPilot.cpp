@@ -64,8 +64,9 @@ float DemoPilot::centre(const Hero& hero) {
 
 std::string DemoPilot::summaryLine(int64_t frames) const {
     char line[160];
-    std::snprintf(line, sizeof line, "demo: fights %d, player wins %d, computer wins %d, frames %lld",
-                  _summary.fights, _summary.playerWins, _summary.computerWins,
+    std::snprintf(line, sizeof line,
+                  "demo: fights %d, player wins %d, computer wins %d, unfinished %d, frames %lld",
+                  _summary.fights, _summary.playerWins, _summary.computerWins, _summary.unfinished,
                   static_cast<long long>(frames));
     return line;
 }
@@ -106,6 +107,7 @@ void DemoPilot::step() {
         letGo();
         _resultCounted = false;
         _waitCalls = 0;  // every fight opens with the pause
+        _fightFrames = 0;
         // The versus screen is on its way to the fight; anything else (the main menu at start, a
         // screen the player opened) gives way to the next fight.
         if (holds(scene, [](eng::Node* n) { return dynamic_cast<Vs*>(n) != nullptr; })) return;
@@ -140,6 +142,17 @@ void DemoPilot::playFight(FightScene& fight) {
         // The intro (or a pause the player opened): nothing can be touched, start afresh afterwards.
         _plan.clear();
         letGo();
+        return;
+    }
+    if (++_fightFrames > kFightLimitFrames) {
+        // No result in time (two fighters that keep missing each other): leave as the back key does;
+        // the main menu then gives way to the next fight.
+        _plan.clear();
+        letGo();
+        ++_summary.fights;
+        ++_summary.unfinished;
+        _fightFrames = 0;
+        FightScene::leaveForMainMenu();
         return;
     }
     Hero& self = *fight.playerHero;

@@ -19,13 +19,16 @@ class Hero;
 // holding it while the attack plays, a jump is the diagonal away from the opponent, a crouch holds down and
 // ends in the crouch strike, the special is two touches on the side zone, a held walk and the light attack.
 // Between fights it picks a random hero for the player (normal mode) and runs the versus screen, which
-// draws the opponent; a result stays on screen for kResultFrames.
+// draws the opponent; a result stays on screen for kResultFrames. A fight still without a result after
+// kFightLimitFrames of play is left the way the back key leaves it (to the main menu) and counted as
+// unfinished, so the attract mode never stays on one fight.
 class DemoPilot {
 public:
     struct Summary {
-        int fights = 0;
+        int fights = 0;  // finished and unfinished: the wins and the unfinished add up to it
         int playerWins = 0;
         int computerWins = 0;
+        int unfinished = 0;  // left after kFightLimitFrames without a result
     };
 
     // Draws from its own generator seeded with `seed`, so the computer's draws are left alone.
@@ -37,12 +40,14 @@ public:
     // One decision step; runs at the end of every input phase (installed as the input's phase hook).
     void step();
     const Summary& summary() const { return _summary; }
-    // "demo: fights 3, player wins 1, computer wins 2, frames 5000"
+    // "demo: fights 3, player wins 1, computer wins 2, unfinished 0, frames 5000"
     std::string summaryLine(int64_t frames) const;
 
     static constexpr int kResultFrames = 180;
     static constexpr int kOpeningPause = 20;
     static constexpr int kWalkFrames = 40;
+    // 90 s of play (the intro and pauses not counted).
+    static constexpr int kFightLimitFrames = 5400;
 
 private:
     struct Step {
@@ -72,5 +77,6 @@ private:
     bool _resultCounted = false;  // the result on screen has been counted
     int _resultFrames = 0;
     int _waitCalls = 0;
+    int _fightFrames = 0;  // frames of play in the fight on screen
     bool _fightRequested = false;
 };

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -39,12 +41,15 @@ TEST(Demo, HeadlessDemoPlaysFightAfterFightAndPrintsItsSummary) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         out.text, m,
-        std::regex(R"(^demo: fights (\d+), player wins (\d+), computer wins (\d+), frames (\d+)\n$)")))
+        std::regex(
+            R"(^demo: fights (\d+), player wins (\d+), computer wins (\d+), unfinished (\d+), frames (\d+)\n$)")))
         << "unexpected summary: " << out.text;
     const int fights = std::stoi(m[1]), playerWins = std::stoi(m[2]), computerWins = std::stoi(m[3]);
+    const int unfinished = std::stoi(m[4]);
     EXPECT_GE(fights, 2) << "the demo should go on from one fight to the next";
-    EXPECT_EQ(playerWins + computerWins, fights) << "every finished fight has one winner";
-    EXPECT_EQ(m[4], "12000");
+    EXPECT_EQ(playerWins + computerWins + unfinished, fights)
+        << "every fight has one winner or is counted unfinished";
+    EXPECT_EQ(m[5], "12000");
 }
 
 TEST(Demo, SameSeedSameRunAndNoScript) {
@@ -56,6 +61,39 @@ TEST(Demo, SameSeedSameRunAndNoScript) {
         << "the pilot should attack through the controller's buttons";
     EXPECT_TRUE(a.text == b.text) << "a headless demo on the same clock replays exactly (same trace)";
     EXPECT_EQ(runGame("--demo --headless --script /dev/null").exitCode, 2) << "--demo plays by itself";
+}
+
+TEST(Demo, AFightWithoutResultIsLeftAfterTheLimitAndTheDemoGoesOn) {
+    // On this clock (the pilot's seed) with fresh progress, fight 85 (hero 7 against hero 8) is one in which
+    // both fighters keep missing; it starts at frame 204655. 215000 frames run in about two seconds.
+    const auto trace = std::filesystem::temp_directory_path() / "demo-limit-trace.jsonl";
+    const Output out = runGame("--demo --headless --frames 215000 --clock 1767225600 --trace " +
+                               trace.string() + " --data " + dataDir("demo-test-limit"));
+    ASSERT_EQ(out.exitCode, 0) << out.text;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out.text, m, std::regex(R"(unfinished (\d+),)"))) << out.text;
+    EXPECT_GE(std::stoi(m[1]), 1) << "the fight without a result should be counted unfinished: " << out.text;
+    // No fight stays on screen longer than the limit plus its intro, and after a left one the next follows.
+    std::ifstream in(trace);
+    const std::regex screen(R"re(^\{"frame":(\d+),"ev":"screen","name":"(\w+)")re");
+    std::string line, last;
+    long fightStart = -1, longest = 0;
+    bool nextFightAfterMenu = false, leftToMenu = false;
+    while (std::getline(in, line)) {
+        if (!std::regex_search(line, m, screen)) continue;
+        const long frame = std::stol(m[1]);
+        const std::string name = m[2];
+        if (last == "FightScene" && fightStart >= 0) longest = std::max(longest, frame - fightStart);
+        if (last == "FightScene" && name == "HelloWorld") leftToMenu = true;
+        if (leftToMenu && name == "FightScene") nextFightAfterMenu = true;
+        if (name == "FightScene") fightStart = frame;
+        last = name;
+    }
+    constexpr long kLimit = 5400, kIntroAllowance = 300;
+    EXPECT_LE(longest, kLimit + kIntroAllowance) << "a fight stayed " << longest << " frames on screen";
+    EXPECT_TRUE(leftToMenu) << "the endless fight should be left to the main menu";
+    EXPECT_TRUE(nextFightAfterMenu) << "after leaving a fight the demo should start the next one";
+    std::filesystem::remove(trace);
 }
 
 }  // namespace
