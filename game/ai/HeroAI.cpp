@@ -4,6 +4,7 @@
 // engine's clock, scheduler and actions.
 #include "game/ai/HeroAI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -146,7 +147,9 @@ void HeroAI::lunge(float length, bool contactChecked) {
         (isFacingRight ? FightScene::isPlayerLeftCollision : FightScene::isPlayerRightCollision))
         return;
     isActing = true;
-    const float dx = isFacingRight ? length : -length;
+    float dx = isFacingRight ? length : -length;
+    // A lunge left stops where a walk left would: the mirrored body's left edge at the stage's edge.
+    if (dx < 0) dx = -std::clamp(getPositionX() - getBoundingBox().size.width, 0.0f, length);
     runAction(eng::Sequence::create({eng::MoveBy::create(kLungeSeconds, eng::Vec2(dx, 0)),
                                      eng::CallFunction::create([this] { isActing = false; })}));
 }
@@ -159,6 +162,10 @@ bool HeroAI::isNeedDAZHAO() {
 
 void HeroAI::update(float) {
     float distance = 0;
+    // Whatever carried it there (a jump away, a knock-back), the mirrored body is put back on the stage at
+    // the bound a walk left keeps.
+    const float leftBound = getBoundingBox().size.width;
+    if (!isFacingRight && getPositionX() < leftBound) setPositionX(leftBound);
     switch (state) {
         case READY: {
             if (isNeedWait()) return;  // not even the end-of-animation check during the pause

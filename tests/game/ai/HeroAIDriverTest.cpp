@@ -97,6 +97,27 @@ TEST_F(Driver, LeftWalkKeepsTheMirroredBodyInside) {
     EXPECT_EQ(ai->moveFrameCount, 2);
 }
 
+TEST_F(Driver, ALungeLeftNearTheEdgeStopsAtTheEdgeAWalkWouldKeep) {
+    // 100 apart is the middle band: a ten-point lunge toward the player on the left.
+    HeroAI* ai = addAi(addPlayer(0), 85, false);
+    float distance = 100;
+    HEROSTATE action = READY;
+    ASSERT_TRUE(ai->isNeedAtk(distance, action)) << "100 apart should be in the lunging band";
+    holdInPause(ai);
+    frames(30);
+    EXPECT_FALSE(ai->isActing) << "the lunge should have ended";
+    EXPECT_EQ(ai->getPositionX(), 80.0f) << "85 - 10 would put the body's left edge past the stage's edge";
+}
+
+TEST_F(Driver, AMirroredBodyPastTheLeftEdgeIsPutBackInOneFrame) {
+    // A jump away or a knock-back may carry it there; inside the stage nothing moves.
+    HeroAI* off = addAi(addPlayer(300), -55, false);
+    HeroAI* inside = addAi(addPlayer(300), 81, false);
+    untilFirstStep(off);
+    EXPECT_EQ(off->getPositionX(), 80.0f) << "the body's left edge should be back at the stage's edge";
+    EXPECT_EQ(inside->getPositionX(), 81.0f) << "a body inside the stage should stay where it is";
+}
+
 TEST_F(Driver, AHitDuringAWalkSlidesSixPointsAndDoesNotEndIt) {
     useLoopingWalk();
     HeroAI* ai = addAi(addPlayer(700), 100, true);
