@@ -529,39 +529,23 @@ void FightScene::playerWonOutcome() {
         g->aiRemainingHp = -1.0f;
         g->aiRemainingMp = -1.0f;
     };
-    // The beaten opponent is the first slot still filled; the level is passed with its last opponent.
+    // The beaten opponent is the first slot still filled; the level is passed with its last opponent
+    // (slot 2, 3, 4 or 0 for levels 1 to 4). A filled fifth slot that is not the level's last, or no filled
+    // slot at all (neither happens through the select screen), changes nothing and the result still shows.
+    static constexpr int kLastSlot[] = {2, 3, 4, 0};
+    const int lastSlot = level >= 1 && level <= 4 ? kLastSlot[level - 1] : -1;
     ENDSCENEMOD result = CHALLENGE_WIN;
-    if (opponents[0] != -1 && level == 4) {
-        opponents[0] = -1;
-        clearCarried();
-        result = CHALLENGE_PASS;
-    } else if (opponents[0] != -1) {
-        opponents[0] = -1;
-        carryOver();
-    } else if (opponents[1] != -1) {
-        opponents[1] = -1;
-        carryOver();
-    } else if (opponents[2] != -1 && level == 1) {
-        opponents[2] = -1;
-        clearCarried();
-        result = CHALLENGE_PASS;
-    } else if (opponents[2] != -1) {
-        opponents[2] = -1;
-        carryOver();
-    } else if (opponents[3] != -1 && level == 2) {
-        opponents[3] = -1;
-        clearCarried();
-        result = CHALLENGE_PASS;
-    } else if (opponents[3] != -1) {
-        opponents[3] = -1;
-        carryOver();
-    } else if (opponents[4] != -1 && level == 3) {
-        opponents[4] = -1;
-        clearCarried();
-        result = CHALLENGE_PASS;
-    } else {
-        // No opponent left to beat (cannot happen through the select screen): the result still shows.
-        result = CHALLENGE_WIN;
+    for (int slot = 0; slot < 5; ++slot) {
+        if (opponents[slot] == -1) continue;
+        if (slot == lastSlot) {
+            opponents[slot] = -1;
+            clearCarried();
+            result = CHALLENGE_PASS;
+        } else if (slot < 4) {
+            opponents[slot] = -1;
+            carryOver();
+        }
+        break;
     }
     showResult(result, score, combo);
     maxComboNum = 0;
