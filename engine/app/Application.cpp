@@ -2,6 +2,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/sdl/SdlPlatform.h"
+#include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/log/Log.h"
@@ -60,10 +61,13 @@ int Application::run() {
         shutdown();
         return 1;
     }
-    Director& director = Director::instance();
-    while (!_quit) {
-        stepFrame();
-        if (!_quit) platform().waitForNextFrame(director.frameInterval());
+    if (platform().isHeadless()) {
+        while (!_quit) stepFrame();
+    } else {
+        while (!_quit) {
+            tick(Clock::steadySeconds());
+            if (!_quit) waitForNextStep();
+        }
     }
     shutdown();
     return _exitCode;
@@ -71,14 +75,62 @@ int Application::run() {
 
 int Application::runFrames(int frames) {
     if (!launch()) return 0;
-    Director& director = Director::instance();
     int ran = 0;
-    while (ran < frames && !_quit) {
-        stepFrame();
-        ++ran;
-        if (ran < frames && !_quit) platform().waitForNextFrame(director.frameInterval());
+    if (platform().isHeadless()) {
+        for (; ran < frames && !_quit; ++ran) stepFrame();
+        return ran;
     }
+    auto outer = std::move(_stepHook);
+    _stepHook = [&] {
+        if (ran >= frames || (outer && !outer())) return false;
+        ++ran;
+        return true;
+    };
+    while (ran < frames && !_quit) {
+        tick(Clock::steadySeconds());
+        if (ran < frames && !_quit) waitForNextStep();
+    }
+    _stepHook = std::move(outer);
     return ran;
+}
+
+int Application::tick(double nowSeconds) {
+    if (!launch()) return 0;
+    Director& director = Director::instance();
+    const int due = _pacer.stepsDue(nowSeconds);
+    int stepped = 0;
+    _tickPresented = false;
+    _inTick = true;
+    for (int slot = 0; slot < due && !_quit && !_restartPacer; ++slot) {
+        if (_stepHook && !_stepHook()) break;
+        // Only the last step of the tick is drawn: the screen shows each tick once.
+        if (director.stepFrame(slot == due - 1)) ++stepped;
+        _tickPresented = director.drewLastStep();
+    }
+    _inTick = false;
+    if (_restartPacer) {
+        // Back from the background in this tick: its step was the first of a new timeline, and the
+        // other slots it owed were time away.
+        _restartPacer = false;
+        _pacer.reset();
+        _pacer.stepsDue(nowSeconds);
+    }
+    return stepped;
+}
+
+void Application::waitForNextStep() {
+    Platform& used = platform();
+    if (used.isHeadless()) return;
+    Director& director = Director::instance();
+    if (_tickPresented && director.view() && director.renderer().presentWaitsForDisplay()) return;
+    used.sleepFor(_pacer.secondsUntilNextStep(Clock::steadySeconds()));
+}
+
+void Application::waitForNextFrame() {
+    if (platform().isHeadless()) return;
+    _pacer.stepsDue(Clock::steadySeconds());
+    _tickPresented = Director::instance().drewLastStep();
+    waitForNextStep();
 }
 
 bool Application::stepFrame() {
@@ -99,6 +151,11 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     if (!_background) return;
     _background = false;
+    // The time away is not game time: the first tick back steps once, at once.
+    if (_inTick)
+        _restartPacer = true;
+    else
+        _pacer.reset();
     onEnterForeground();
 }
 

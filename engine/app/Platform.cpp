@@ -1,6 +1,10 @@
 // Platform: the queue of injected events.
 #include "engine/app/Platform.h"
 
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
 #include "engine/app/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/InputDispatcher.h"
@@ -9,6 +13,16 @@ namespace eng {
 
 Platform::Platform() {
     _desktopInput.setCommandHandler("fullscreen", [this] { toggleFullScreen(); });
+}
+
+void Platform::sleepFor(double seconds) {
+    if (!(seconds > 0)) return;
+    timespec left{};
+    left.tv_sec = time_t(seconds);
+    left.tv_nsec = long(std::fmod(seconds, 1.0) * 1e9);
+    // A signal cuts the sleep short; the rest is slept again.
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 void Platform::touchBegan(int id, Vec2 location) {

@@ -28,9 +28,11 @@ public:
     virtual bool start() = 0;
     // A new view with this title (auto-released), or nullptr (and one log line).
     virtual View* createView(const std::string& title) = 0;
-    // Waits until the next frame is due (`interval` seconds after the previous one); returns at once
-    // headless.
+    // Waits until the next frame is due (`interval` seconds after the previous one), sleeping, never
+    // spinning; returns at once headless. The application's own loop paces with sleepFor instead.
     virtual void waitForNextFrame(double interval) = 0;
+    // Sleeps this long (nanosleep: no spinning, no rounding to whole milliseconds); nothing headless.
+    virtual void sleepFor(double seconds);
     virtual bool isHeadless() const = 0;
     // Releases what start() took.
     virtual void stop() {}

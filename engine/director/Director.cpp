@@ -178,7 +178,8 @@ void Director::drawFrame() {
     _drewFrame = true;
 }
 
-bool Director::stepFrame() {
+bool Director::stepFrame(bool draw) {
+    _drewLastStep = false;
     if (!_loopRunning) {
         if (_eventSource) _eventSource->pumpEvents(false);
         if (!_loopRunning) {
@@ -196,7 +197,10 @@ bool Director::stepFrame() {
     Scheduler::instance().update(FRAME_DT);
     ActionManager::instance().update(FRAME_DT);
     if (auto* transition = dynamic_cast<TransitionScene*>(_running)) transition->stepFrame();
-    if (_drawing) drawFrame();
+    if (_drawing && draw) {
+        drawFrame();
+        _drewLastStep = true;
+    }
     AutoreleasePool::instance().drain();
     // Everything the frame wrote to the settings store goes to disk together.
     Settings::instance().commitIfDirty();

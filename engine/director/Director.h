@@ -82,7 +82,12 @@ public:
     bool isDrawingEnabled() const { return _drawing; }
 
     // One whole frame; false when the frame loop is stopped (nothing stepped).
-    bool stepFrame();
+    bool stepFrame() { return stepFrame(true); }
+    // The same without its draw phase when `draw` is false: a loop tick that owes several steps draws
+    // only after the last.
+    bool stepFrame(bool draw);
+    // True when the last stepFrame drew and showed a frame.
+    bool drewLastStep() const { return _drewLastStep; }
     // Writes the last drawn frame as an 800 x 480 PNG (draws one now if no frame was drawn yet).
     bool saveScreenshot(const std::string& path);
 
@@ -112,6 +117,7 @@ private:
     bool _loopRunning = true;
     bool _statsOverlay = false;
     bool _drewFrame = false;
+    bool _drewLastStep = false;
     bool _drawing = true;
 };
 

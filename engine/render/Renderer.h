@@ -62,6 +62,9 @@ public:
     // Writes the last finished frame as an 800 x 480 PNG; false (and one log line) on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
 
+    // True when showing a frame waits for the display's refresh (vsync), which then paces the loop.
+    virtual bool presentWaitsForDisplay() const { return false; }
+
     // Counters of the frame being drawn, or of the last one after endFrame.
     const RenderStats& stats() const { return _stats; }
 

@@ -17,7 +17,11 @@ public:
     using eng::Application::quit;
     using eng::Application::run;
     using eng::Application::setPlatform;
+    using eng::Application::setStepHook;
     using eng::Application::stepFrame;
+    using eng::Application::tick;
+    using eng::Application::waitForNextFrame;
+    using eng::Application::waitForNextStep;
 
     // Ends the scenes and the platform, saves pending settings and releases the audio device. Idempotent.
     void finish();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/app/Platform.h"
+#include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/scene/Scene.h"
@@ -48,12 +49,26 @@ eng::Node* ScriptRunner::findNode(eng::Scene* scene, const std::string& name) {
 void ScriptRunner::tick() {
     Trace::setFrame(++_frame);
     _app.stepFrame();
-    if (!_headless && !_app.isQuitRequested())
-        _platform.waitForNextFrame(eng::Director::instance().frameInterval());
+    if (!_headless && !_app.isQuitRequested()) _app.waitForNextFrame();
 }
 
 int ScriptRunner::runFrames(std::optional<int64_t> frames) {
-    while (!_app.isQuitRequested() && (!frames || _frame < *frames)) tick();
+    if (_headless) {
+        while (!_app.isQuitRequested() && (!frames || _frame < *frames)) tick();
+        return _app.isQuitRequested() ? _app.exitCode() : 0;
+    }
+    // In a window the game's own loop runs: a late tick steps several frames (drawing the last), so
+    // game time keeps 60 frames a second; each step slot is a frame of the trace.
+    _app.setStepHook([this, frames] {
+        if (frames && _frame >= *frames) return false;
+        Trace::setFrame(++_frame);
+        return true;
+    });
+    while (!_app.isQuitRequested() && (!frames || _frame < *frames)) {
+        _app.tick(eng::Clock::steadySeconds());
+        if (!_app.isQuitRequested() && (!frames || _frame < *frames)) _app.waitForNextStep();
+    }
+    _app.setStepHook(nullptr);
     return _app.isQuitRequested() ? _app.exitCode() : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -187,6 +188,43 @@ TEST_F(DesktopChecks, WindowShowsTheMainMenuAsTheLayoutDrawsIt) {
             frameDifference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
         }
     EXPECT_LT(frameDifference / (800.0 * 480 * 3), 2.0) << "the runner's window screenshot is not the menu";
+}
+
+// The window's loop sleeps to each step's time and steps as many frames as are due, so over 600 frames it
+// runs the same 600 steps of game time as a headless run of the same clock, none lost or doubled: the
+// trace (a demo fight, dense with events) is the same line for line, the window's renderer line aside.
+TEST_F(DesktopChecks, WindowRunsTheSameStepsAsHeadless) {
+    const std::string common = " --demo --frames 600 --clock 1767225600";
+    const fs::path windowTrace = work.path() / "window.jsonl", headlessTrace = work.path() / "headless.jsonl";
+    const fs::path windowOut = work.path() / "window.out", headlessOut = work.path() / "headless.out";
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(FIGHTGAME_EXE) + common +
+                    " --data " + quoted(work.path() / "w") + " --trace " + quoted(windowTrace) + " >" +
+                    quoted(windowOut) + " 2>/dev/null"),
+              0)
+        << "the windowed demo failed";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(
+        shell(std::string(FIGHTGAME_EXE) + " --headless" + common + " --data " + quoted(work.path() / "h") +
+              " --trace " + quoted(headlessTrace) + " >" + quoted(headlessOut) + " 2>/dev/null"),
+        0)
+        << "the headless demo failed";
+    // 600 frames of 1/60 s cannot pass in less than 10 s of real time (a late machine may take longer).
+    EXPECT_GE(seconds, 9.9) << "the window ran 600 frames faster than 60 a second";
+    EXPECT_EQ(readFile(windowOut), readFile(headlessOut));
+
+    auto lines = [](const fs::path& path) {
+        std::vector<std::string> kept;
+        std::istringstream in(readFile(path));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("window renderer: ") == std::string::npos) kept.push_back(line);
+        return kept;
+    };
+    const std::vector<std::string> window = lines(windowTrace), headless = lines(headlessTrace);
+    ASSERT_GT(headless.size(), 40u) << "the headless demo wrote too little to compare";
+    for (size_t i = 0; i < std::min(window.size(), headless.size()); ++i)
+        ASSERT_EQ(window[i], headless[i]) << "the traces part at line " << i + 1;
+    EXPECT_EQ(window.size(), headless.size()) << "one trace is longer than the other";
 }
 
 TEST_F(DesktopChecks, MenuMusicReachesTheAudioDevice) {

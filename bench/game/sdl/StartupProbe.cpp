@@ -55,6 +55,7 @@ public:
         Base::pumpEvents(frameRunning);
     }
     void waitForNextFrame(double) override {}  // no pacing: the next frame starts at once
+    void sleepFor(double) override {}
 
 private:
     Stamps& _stamps;

@@ -12,6 +12,7 @@ public:
     View* createView(const std::string& title) override;
     void pumpEvents(bool frameRunning) override { deliverInjected(frameRunning); }
     void waitForNextFrame(double) override {}
+    void sleepFor(double) override {}
     bool isHeadless() const override { return true; }
 };
 

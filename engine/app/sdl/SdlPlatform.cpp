@@ -299,10 +299,7 @@ void SdlPlatform::waitForNextFrame(double interval) {
     if (_deadline < 0 || now - _deadline > 0.25)
         _deadline = now;  // first frame, or far behind: no catching up
     _deadline += interval;
-    const double wait = _deadline - nowSeconds();
-    if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
-    while (nowSeconds() < _deadline) {
-    }
+    sleepFor(_deadline - nowSeconds());
 }
 
 }  // namespace eng

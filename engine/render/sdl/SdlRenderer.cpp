@@ -36,8 +36,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(result->_renderer, &info) == 0)
+    if (SDL_GetRendererInfo(result->_renderer, &info) == 0) {
         result->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        result->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     result->_window = window;
     result->_recording = true;
     SDL_GetRendererOutputSize(result->_renderer, &result->_outW, &result->_outH);

@@ -36,6 +36,7 @@ public:
     void pushRenderTarget(Texture* target) override;
     void popRenderTarget() override;
     bool saveScreenshot(const std::string& path) override;
+    bool presentWaitsForDisplay() const override { return _vsync; }
 
     // Pixels of the output (window drawable or offscreen surface).
     int outputWidth() const { return _outW; }
@@ -56,6 +57,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // offscreen target
     bool _software = false;
+    bool _vsync = false;  // a window whose renderer presents on the display's refresh
     int _outW = 0, _outH = 0;
     float _sx = 1, _sy = 1;  // design point -> pixel of the current target
     std::vector<Texture*> _targets;

@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "engine/app/headless/HeadlessPlatform.h"
+#include "engine/render/headless/HeadlessRenderer.h"
 
 namespace eng::testing {
 namespace {
@@ -56,6 +57,41 @@ TEST_F(HeadlessApp, BackgroundStopsFramesUntilForeground) {
     EXPECT_EQ(Director::instance().frameCount(), before + 2);
     EXPECT_EQ(joined(recorded.calls), "context | launched | background | foreground");
     EXPECT_TRUE(recorded.input.empty()) << "input sent while in the background must be dropped";
+}
+
+// The real-time loop's tick (the desktop window and the browser call it with their own clocks): the due
+// steps each run input, scheduler and actions, the frame is drawn once after the last.
+TEST_F(HeadlessApp, TickRunsTheDueStepsAndDrawsOnceAfterTheLast) {
+    Director& director = Director::instance();
+    auto& renderer = dynamic_cast<HeadlessRenderer&>(director.renderer());
+    constexpr double step = 1.0 / 60, start = 500;
+    struct Tick {
+        double at;  // in steps after the first tick
+        int steps, draws;
+    };
+    const Tick ticks[] = {{0, 1, 1}, {1, 1, 1}, {1.5, 0, 0}, {4.2, 3, 1}, {18, 4, 1}, {60, 1, 1}};
+    for (const Tick& t : ticks) {
+        const uint64_t frames = director.frameCount(), drawn = renderer.framesDrawn();
+        EXPECT_EQ(app->tick(start + t.at * step), t.steps) << "tick at step " << t.at;
+        EXPECT_EQ(director.frameCount() - frames, uint64_t(t.steps)) << "tick at step " << t.at;
+        EXPECT_EQ(renderer.framesDrawn() - drawn, uint64_t(t.draws)) << "tick at step " << t.at;
+    }
+
+    // The step hook numbers the slots and can end a tick early.
+    int slots = 0;
+    app->setStepHook([&slots] { return ++slots <= 2; });
+    EXPECT_EQ(app->tick(start + 64 * step), 2) << "the hook allowed two of four steps";
+    app->setStepHook(nullptr);
+
+    // In the background the slots deliver events only; back in the foreground the time away is not
+    // made up.
+    platform->sendBackground();
+    EXPECT_EQ(app->tick(start + 65 * step), 0);
+    EXPECT_EQ(app->tick(start + 66 * step), 0);
+    platform->sendForeground();
+    EXPECT_EQ(app->tick(start + 67 * step), 1) << "the foreground event arrives in this slot's step";
+    EXPECT_EQ(app->tick(start + 67.5 * step), 0) << "the pacer starts again from the first tick back";
+    EXPECT_EQ(app->tick(start + 68.2 * step), 1);
 }
 
 TEST_F(HeadlessApp, QuitEndsRunWithItsExitCode) {
