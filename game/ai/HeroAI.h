@@ -15,6 +15,13 @@ public:
     bool myInit(int id);
     ~HeroAI() override;
 
+    // Every position given to the computer (its walks, lunges, jumps and turns, a knock-back, a placing)
+    // is moved along x so that its body stays on the 0..800 stage.
+    using Hero::setPosition;
+    void setPosition(const eng::Vec2& position) override;
+    // `x` moved the least that keeps the body (at the current facing and width) on the stage.
+    float onStageX(float x) const;
+
     // The player's fighter; not owned. Must be set before the AI's first frame.
     void addPlayerHero(Hero*& player);
 
