@@ -177,6 +177,14 @@ void HeroAI::update(float) {
     // Every move already stops at the stage's edges (setPosition); this catches a facing flipped from
     // outside without a move.
     setPositionX(getPositionX());
+    if (hasWon()) {
+        // While the player lies down the computer decides nothing and stops walking; the fight stands it
+        // once its move has played out.
+        unschedule(kMoveRightKey);
+        unschedule(kMoveLeftKey);
+        moveFrameCount = 0;
+        return;
+    }
     switch (state) {
         case READY: {
             if (isNeedWait()) return;  // not even the end-of-animation check during the pause
@@ -241,6 +249,11 @@ void HeroAI::update(float) {
             break;
     }
     isAtkDone = false;
+}
+
+bool HeroAI::hasWon() const {
+    // Both down in one frame is the player's win.
+    return playerHero && playerHero->hp <= 0 && hp > 0;
 }
 
 bool HeroAI::hasPlayer() {
