@@ -83,6 +83,18 @@ float HeroAI::centre(const Hero* hero) {
     return hero->getPositionX() + (hero->isFacingRight ? half : -half);
 }
 
+float HeroAI::onStageX(float x) const {
+    // Facing right the body spans x .. x + width, mirrored x - width .. x.
+    const float width = getBoundingBox().size.width;
+    const float low = isFacingRight ? 0.0f : width;
+    const float high = isFacingRight ? kStageWidth - width : kStageWidth;
+    return low <= high ? std::clamp(x, low, high) : x;
+}
+
+void HeroAI::setPosition(const eng::Vec2& position) {
+    Hero::setPosition(eng::Vec2(onStageX(position.x), position.y));
+}
+
 bool HeroAI::isNeedWait() {
     if (!isWaiting) return false;
     if (++waitFrameCount >= kWaitCalls) isWaiting = false;
@@ -147,9 +159,9 @@ void HeroAI::lunge(float length, bool contactChecked) {
         (isFacingRight ? FightScene::isPlayerLeftCollision : FightScene::isPlayerRightCollision))
         return;
     isActing = true;
-    float dx = isFacingRight ? length : -length;
-    // A lunge left stops where a walk left would: the mirrored body's left edge at the stage's edge.
-    if (dx < 0) dx = -std::clamp(getPositionX() - getBoundingBox().size.width, 0.0f, length);
+    // A lunge stops where the body meets the stage's edge, on either side.
+    const float x = getPositionX();
+    const float dx = onStageX(x + (isFacingRight ? length : -length)) - x;
     runAction(eng::Sequence::create({eng::MoveBy::create(kLungeSeconds, eng::Vec2(dx, 0)),
                                      eng::CallFunction::create([this] { isActing = false; })}));
 }
@@ -162,10 +174,17 @@ bool HeroAI::isNeedDAZHAO() {
 
 void HeroAI::update(float) {
     float distance = 0;
-    // Whatever carried it there (a jump away, a knock-back), the mirrored body is put back on the stage at
-    // the bound a walk left keeps.
-    const float leftBound = getBoundingBox().size.width;
-    if (!isFacingRight && getPositionX() < leftBound) setPositionX(leftBound);
+    // Every move already stops at the stage's edges (setPosition); this catches a facing flipped from
+    // outside without a move.
+    setPositionX(getPositionX());
+    if (hasWon()) {
+        // While the player lies down the computer decides nothing and stops walking; the fight stands it
+        // once its move has played out.
+        unschedule(kMoveRightKey);
+        unschedule(kMoveLeftKey);
+        moveFrameCount = 0;
+        return;
+    }
     switch (state) {
         case READY: {
             if (isNeedWait()) return;  // not even the end-of-animation check during the pause
@@ -230,6 +249,11 @@ void HeroAI::update(float) {
             break;
     }
     isAtkDone = false;
+}
+
+bool HeroAI::hasWon() const {
+    // Both down in one frame is the player's win.
+    return playerHero && playerHero->hp <= 0 && hp > 0;
 }
 
 bool HeroAI::hasPlayer() {

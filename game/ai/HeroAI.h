@@ -6,6 +6,7 @@
 // Decides once per frame while it stands in READY (opening pause, facing and approach, attack choice with
 // a lunge, special move) and ends its own states: attacks, hits and walks as soon as their animation
 // stops, guards, crouches and knock-downs after a hold, the three special effects after their frames.
+// Once it has won (the player's health is gone) it does none of this: the fight stands it.
 class HeroAI : public Hero {
 public:
     // Builds computer hero `id` (0..12) facing left; autoreleased. The creator adds it, calls
@@ -14,6 +15,13 @@ public:
     // Hero set-up, the AI's start values, then mirrored to face left. Always true.
     bool myInit(int id);
     ~HeroAI() override;
+
+    // Every position given to the computer (its walks, lunges, jumps and turns, a knock-back, a placing)
+    // is moved along x so that its body stays on the 0..800 stage.
+    using Hero::setPosition;
+    void setPosition(const eng::Vec2& position) override;
+    // `x` moved the least that keeps the body (at the current facing and width) on the stage.
+    float onStageX(float x) const;
 
     // The player's fighter; not owned. Must be set before the AI's first frame.
     void addPlayerHero(Hero*& player);
@@ -57,6 +65,8 @@ private:
     // the player's body blocks the way.
     void lunge(float length, bool contactChecked);
     void jumpAway();
+    // The player's health is gone and its own is not.
+    bool hasWon() const;
     // Without a player the AI cannot decide or jump; it stands still and says so once in the log.
     bool hasPlayer();
     void scheduleWalk(bool right);

@@ -256,6 +256,12 @@ void FightScene::update(float) {
         comboCount += 1;
         if (static_cast<float>(comboCount) > maxComboNum) maxComboNum = static_cast<float>(comboCount);
     }
+    // From the frame after the deciding blow, the pad and the buttons start nothing.
+    if (isDecided()) controller->pause();
+}
+
+bool FightScene::isDecided() const {
+    return aiHero->hp <= 0 || playerHero->hp <= 0;
 }
 
 void FightScene::resolvePlayerAttack(bool& comboHit) {
@@ -444,7 +450,10 @@ void FightScene::stopOverlap(float) {
 
 void FightScene::DynamicConduct() {
     if (!playerHero->herosAnim->isPlaying()) {
-        if (!isOneOf(playerHero->getState(), {CROUCH, DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND}))
+        // Once the fight is decided a standing player stays as it is (no restart of the stance).
+        const bool standing = playerHero->getState() == READY && isDecided();
+        if (!standing &&
+            !isOneOf(playerHero->getState(), {CROUCH, DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND}))
             playerHero->changeState(READY);
         playerHero->isAtkDone = false;
         // Turn toward the opponent; the shift by the width keeps the mirrored body where it was.
@@ -480,10 +489,8 @@ void FightScene::endFight(bool playerWon) {
     Hero* winner = playerWon ? static_cast<Hero*>(playerHero) : aiHero;
     Hero* loser = playerWon ? static_cast<Hero*>(aiHero) : playerHero;
     if (endFrameCount <= kEndFrames) {
-        // Asked for on every one of these frames. A player who wins while holding a direction on the pad
-        // therefore alternates between this stance and the pad's walk (neither is locked), and the walk
-        // and its sound start again on every frame until the fight freezes.
-        winner->changeState(READY);
+        controller->pause();
+        standWhenDone(winner);
         loser->changeState(KNOCKDOWN);
         endFrameCount += 1;
         return;
@@ -502,6 +509,14 @@ void FightScene::endFight(bool playerWon) {
         aiWonOutcome();
     isPlayerRightCollision = false;
     isPlayerLeftCollision = false;
+}
+
+void FightScene::standWhenDone(Hero* winner) {
+    // The winner starts nothing new (the pad is paused, the computer decides nothing once it has won): a
+    // walk stops at once, any other move plays out, and then the winner stands, once.
+    const HEROSTATE state = winner->getState();
+    if (state == READY) return;
+    if (state == WALK || !winner->herosAnim->isPlaying()) winner->changeState(READY);
 }
 
 void FightScene::playerWonOutcome() {
@@ -681,7 +696,8 @@ void FightScene::myPauseGame(float) {
 }
 
 void FightScene::ResumeGame() {
-    controller->resume();
+    // A decided fight keeps its pad paused (a pause overlay closed while the loser lies down).
+    if (!isDecided()) controller->resume();
     aiHero->resume();
     playerHero->resume();
 }

@@ -135,6 +135,9 @@ private:
     void knockBack(Hero* victim, float dx);
     void hop(Hero* victim);
     void playGuardSound();
+    // A fighter's health is gone: the loser lies down, the winner finishes its move and stands.
+    bool isDecided() const;
+    void standWhenDone(Hero* winner);
     void endFight(bool playerWon);
     void playerWonOutcome();
     void aiWonOutcome();

@@ -67,6 +67,10 @@ bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
     return std::find(set.begin(), set.end(), s) != set.end();
 }
 
+bool isAttackState(HEROSTATE s) {
+    return isOneOf(s, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, SPECIAL});
+}
+
 }  // namespace
 
 Hero* Hero::myCreate(int id) {
@@ -150,6 +154,8 @@ void Hero::changeState(HEROSTATE newState) {
     if (newState == KNOCKDOWN || newState == HIT) mp += 10;
     herosAnim->play(kAnimations[newState]);  // the file's blend time and loop setting
     state = newState;
+    // A new attack has hit nothing yet, whatever the one before it (possibly cut short) left behind.
+    if (isAttackState(newState)) isAtkDone = false;
     Trace::state(traceWho(), id, heroStateName(newState));
 }
 

@@ -20,7 +20,8 @@ public:
     ~Hero() override;
 
     // Starts `newState` unless the state machine refuses it (silently, changing nothing). Order of an
-    // accepted change: sound cue, energy (+10 for HIT and KNOCKDOWN), animation, state.
+    // accepted change: sound cue, energy (+10 for HIT and KNOCKDOWN), animation, state; an attack state
+    // (the five strikes and the special) starts unresolved (isAtkDone false).
     void changeState(HEROSTATE newState);
     HEROSTATE getState() const { return state; }
     // True in the ten locked states (the attacks, HIT, KNOCKDOWN and the three special effects).

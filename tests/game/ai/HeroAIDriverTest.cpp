@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AiTestWorld.h"
+#include "engine/actions/MoveBy.h"
 #include "game/ai/HeroAI.h"
 #include "game/app/Trace.h"
 #include "game/fighters/Hero.h"
@@ -109,6 +111,57 @@ TEST_F(Driver, ALungeLeftNearTheEdgeStopsAtTheEdgeAWalkWouldKeep) {
     EXPECT_EQ(ai->getPositionX(), 80.0f) << "85 - 10 would put the body's left edge past the stage's edge";
 }
 
+TEST_F(Driver, LungesKnockBacksAndTurnsStopTheBodyAtTheStagesEdges) {
+    // Body 80 wide, skeleton 100: a turn shifts the origin by 100, so the body moves 20 toward the side
+    // it turns to.
+    struct EdgeCase {
+        const char* what;
+        float aiX;
+        bool facingRight;
+        float playerX;
+        std::function<void(HeroAI*)> act;
+        float wantX;
+    };
+    const auto lunge = [](HeroAI* ai) {
+        float distance = 100;  // the middle band: a ten-point lunge toward the player
+        HEROSTATE action = READY;
+        ASSERT_TRUE(ai->isNeedAtk(distance, action));
+    };
+    const auto push = [](float dx) {
+        // As the fight pushes a fighter it strikes.
+        return [dx](HeroAI* ai) { ai->runAction(eng::MoveBy::create(0.3f, eng::Vec2(dx, 0))); };
+    };
+    const auto turn = [](HeroAI* ai) {
+        float distance = 0;
+        ai->isNeedMove(distance);
+    };
+    const EdgeCase cases[] = {
+        {"a lunge right, facing right", 715, true, 900, lunge, 720},
+        {"a lunge left, facing left", 85, false, 0, lunge, 80},
+        {"a knock-back right, facing left", 750, false, 300, push(60), 800},
+        {"a knock-back right, facing right", 700, true, 300, push(60), 720},
+        {"a knock-back left, facing right", 30, true, 600, push(-60), 0},
+        {"a knock-back left, facing left", 100, false, 600, push(-60), 80},
+        {"a turn to the left at the right edge", 710, true, 300, turn, 800},
+        {"a turn to the right at the left edge", 90, false, 600, turn, 0},
+    };
+    for (const EdgeCase& c : cases) {
+        HeroAI* ai = addAi(addPlayer(c.playerX), c.aiX, c.facingRight);
+        holdInPause(ai);
+        c.act(ai);
+        if (HasFatalFailure()) return;
+        for (int frame = 1; frame <= 30; ++frame) {
+            const eng::Rect body = ai->getBoundingBox();
+            ASSERT_TRUE(body.getMinX() >= 0 && body.getMaxX() <= 800)
+                << c.what << ": the body spans " << body.getMinX() << " .. " << body.getMaxX() << " in frame "
+                << frame;
+            frames(1);
+        }
+        EXPECT_EQ(ai->getPositionX(), c.wantX) << c.what << " from x " << c.aiX;
+        ai->removeFromParent();
+    }
+}
+
 TEST_F(Driver, AMirroredBodyPastTheLeftEdgeIsPutBackInOneFrame) {
     // A jump away or a knock-back may carry it there; inside the stage nothing moves.
     HeroAI* off = addAi(addPlayer(300), -55, false);
@@ -178,21 +231,27 @@ TEST_F(Driver, TurningDuringAWalkRunsBothStepsOnOneCount) {
 
 struct JumpCase {
     float aiX;
+    bool facingRight;
     float playerX;
-    float wantDx;
+    float wantX;
 };
 
-// Away from the player by 80 when the landing stays within 0..800, else straight up.
+// Away from the player by 80 and 80 again when the first 80 keeps the origin within 0..800, else straight
+// up; either way the body (80 wide) stops at the stage's edges.
 const JumpCase kJumpCases[] = {
-    {50, 300, 0},   {80, 300, -80}, {79, 300, 0},  {300, 300, -80},
-    {500, 300, 80}, {720, 300, 80}, {721, 300, 0},
+    {50, true, 300, 50},    {80, true, 300, 0},    {79, true, 300, 79},   {300, true, 300, 140},
+    {500, true, 300, 660},  {640, true, 300, 720}, {720, true, 300, 720}, {700, false, 300, 800},
+    {760, false, 300, 760}, {150, false, 600, 80},
 };
 
 class Jump : public Driver, public ::testing::WithParamInterface<JumpCase> {};
 
 TEST_P(Jump, JumpsAwayAndLandsInReadyAfterSixTenthsOfASecond) {
     const JumpCase& c = GetParam();
-    HeroAI* ai = addAi(addPlayer(c.playerX), c.aiX, true);
+    const std::string from =
+        "from x " + std::to_string(c.aiX) + (c.facingRight ? " facing right" : " facing left");
+    HeroAI* ai = addAi(addPlayer(c.playerX), c.aiX, c.facingRight);
+    holdInPause(ai);
     ai->changeState(JUMP);  // as a decision of the step would
     for (int frame = 0; frame < 3 && !ai->isActing; ++frame) frames(1);
     ASSERT_TRUE(ai->isActing) << "the step starts the jump";
@@ -202,14 +261,17 @@ TEST_P(Jump, JumpsAwayAndLandsInReadyAfterSixTenthsOfASecond) {
         frames(1);
         top = std::max(top, ai->getPositionY());
         if (ai->getState() != JUMP) landed = frame;
+        const eng::Rect body = ai->getBoundingBox();
+        ASSERT_TRUE(body.getMinX() >= 0 && body.getMaxX() <= 800)
+            << from << ": the body spans " << body.getMinX() << " .. " << body.getMaxX() << " in frame "
+            << frame;
     }
-    EXPECT_EQ(landed, 36) << "from x " << c.aiX << ": frames in the air";
+    EXPECT_EQ(landed, 36) << from << ": frames in the air";
     EXPECT_EQ(ai->getState(), READY);
     EXPECT_FALSE(ai->isActing);
     EXPECT_EQ(top, 240.0f);
     EXPECT_EQ(ai->getPositionY(), 0.0f);
-    EXPECT_EQ(ai->getPositionX(), c.aiX + 2 * c.wantDx)
-        << "from x " << c.aiX << " with the player at " << c.playerX;
+    EXPECT_EQ(ai->getPositionX(), c.wantX) << from << " with the player at " << c.playerX;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Jump, ::testing::ValuesIn(kJumpCases));

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "FightWorld.h"
+#include "engine/ui/Widget.h"
 #include "game/ai/HeroAI.h"
 #include "game/app/Global.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HerosAnim.h"
 
 namespace fight_test {
 namespace {
@@ -130,6 +133,61 @@ TEST_F(Hits, AnAttackOverlappingForTenFramesLandsOnce) {
     frames(kAnimationFrames);
     EXPECT_FALSE(fight->playerHero->isAtkDone) << "cleared once the animation stopped";
     EXPECT_EQ(fight->playerHero->getState(), READY);
+}
+
+TEST_F(Hits, AnAttackEnteredAfterALandedOneLandsToo) {
+    // Each path starts from an attack that has landed (its hit resolved) and reaches a state from which
+    // the light button strikes again before the fight step ever sees a stopped animation.
+    struct EntryPath {
+        const char* name;
+        std::function<void(FightScene*)> reach;
+    };
+    const EntryPath paths[] = {
+        {"the stance of a jump landing on an air kick that landed",
+         [this](FightScene* fight) {
+             Hero* player = fight->playerHero;
+             fight->controller->TouchUp(0);
+             frames(29);  // the air kick near the top of its way down still reaches the body
+             player->changeState(AIR_KICK);
+             frames(1);
+             ASSERT_TRUE(player->isAtkDone) << "the air kick should have landed";
+             for (int i = 0; i < 10 && player->getPositionY() > -40; ++i) frames(1);
+             ASSERT_EQ(player->getState(), READY) << "the landing cuts the air kick short";
+         }},
+        {"the stance of a crouch released during a landed light attack",
+         [this](FightScene* fight) {
+             fight->playerHero->changeState(LIGHT_ATTACK);
+             frames(2);
+             fight->controller->TouchDown(0);
+             frames(1);
+             ASSERT_EQ(fight->playerHero->getState(), CROUCH);
+             fight->controller->onTouchEnded(nullptr);
+             ASSERT_EQ(fight->playerHero->getState(), READY);
+         }},
+        {"the frame right after a landed light attack ended",
+         [this](FightScene* fight) {
+             fight->playerHero->changeState(LIGHT_ATTACK);
+             for (int i = 0; i < 30 && fight->playerHero->herosAnim->isPlaying(); ++i) frames(1);
+             ASSERT_EQ(fight->playerHero->getState(), LIGHT_ATTACK) << "the fight step has not run since";
+         }},
+    };
+    Global::init()->playerHeroId = kAttacker;
+    for (const EntryPath& path : paths) {
+        FightScene* fight = startFight();
+        faceOff(fight);
+        path.reach(fight);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(fight->playerHero->isAtkDone) << path.name << ": the first attack should have landed";
+        faceOff(fight);
+        Hero* ai = fight->aiHero;
+        const float hp = ai->hp;
+        auto* light = static_cast<eng::Widget*>(findNode(fight->controller, "qingji"));
+        ASSERT_NE(light, nullptr);
+        fight->controller->FightTouchCallBack(light, eng::TouchEventType::Began);
+        EXPECT_EQ(fight->playerHero->getState(), LIGHT_ATTACK) << path.name;
+        frames(2);
+        EXPECT_FLOAT_EQ(hp - ai->hp, 4) << "a light attack from " << path.name << " should deal its damage";
+    }
 }
 
 TEST_F(Hits, KnockBacksAreCancelledAtTheBorder) {

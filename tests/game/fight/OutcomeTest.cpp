@@ -63,7 +63,7 @@ TEST_F(Outcome, ResultOnThe42ndFrameWithTheLoserDownAndFrozen) {
     EXPECT_EQ(fight->aiHero->getPosition(), aiAt);
 }
 
-TEST_F(Outcome, AHeldWalkRestartsEveryFrameOnlyWhileTheLoserLiesDown) {
+TEST_F(Outcome, AHeldWalkResumesAfterEachHitButNotWhileTheLoserLiesDown) {
     FightScene* fight = startFight();
     faceOff(fight);
     ControllerScene* controller = fight->controller;
@@ -96,17 +96,88 @@ TEST_F(Outcome, AHeldWalkRestartsEveryFrameOnlyWhileTheLoserLiesDown) {
     for (const auto& e : traceEvents("state")) hits += e["who"] == "player" && e["state"] == "HIT";
     EXPECT_EQ(hits, 4) << "each of the computer's four strikes should hit the walking player";
 
-    // While the loser lies down, the fight asks for the winner's stance on every frame and the held pad asks
-    // for the walk on every frame; neither state is locked, so each replaces the other and the walk (with
-    // its sound) starts again on every frame until the result freezes the fight.
+    // While the loser lies down the held pad starts nothing: the walk stops and the winner stands.
     fight->aiHero->hp = 0;
     int walkFrames = 0;
     for (int frame = 0; frame < 41; ++frame) walkFrames += walkSoundThisFrame();
-    EXPECT_GE(walkFrames, 40) << "expected the walk to restart on (nearly) every one of the 41 frames, got "
-                              << walkFrames;
+    EXPECT_EQ(walkFrames, 0) << "the held walk should not start again while the loser lies down";
+    EXPECT_EQ(fight->playerHero->getState(), READY);
     frames(1);
     ASSERT_NE(result(fight), nullptr);
     EXPECT_FALSE(walkSoundThisFrame()) << "the frozen fight walks no more";
+}
+
+TEST_F(Outcome, WhileTheLoserLiesDownTheWinnerFinishesItsMoveAndStands) {
+    struct EndCase {
+        const char* what;
+        bool playerWins;
+        HEROSTATE running;  // JUMP: a jump from the pad
+        bool holdRight;
+    };
+    const EndCase cases[] = {
+        {"the computer standing, deciding for itself", false, READY, false},
+        {"the computer in a light attack", false, LIGHT_ATTACK, false},
+        {"the computer walking", false, WALK, false},
+        {"the player in a kick, holding right on the pad", true, KICK, true},
+        {"the player walking, holding right on the pad", true, WALK, true},
+        {"the player in a jump", true, JUMP, false},
+        {"the player guarding", true, DEFEND, false},
+    };
+    for (const EndCase& c : cases) {
+        FightScene* fight = startFight();
+        faceOff(fight);
+        ControllerScene* controller = fight->controller;
+        HeroAI* ai = fight->aiHero;
+        ai->scheduleUpdate();  // the computer decides for itself, from the first frame on
+        ai->isWaiting = false;
+        Hero* winner = c.playerWins ? fight->playerHero : static_cast<Hero*>(ai);
+        Hero* loser = c.playerWins ? static_cast<Hero*>(ai) : fight->playerHero;
+        if (c.holdRight)
+            controller->schedule([controller](float dt) { controller->TouchRight(dt); }, "TouchRight");
+        switch (c.running) {
+            case READY:
+                break;
+            case JUMP:
+                controller->TouchUp(0);
+                break;
+            case WALK:
+                if (c.playerWins) {
+                    controller->TouchRight(0);  // what the pad does at once on the touch
+                } else {
+                    ai->changeState(WALK);
+                    ai->schedule([ai](float dt) { ai->MoveRight(dt); }, "MoveRight");  // as its own walk runs
+                }
+                break;
+            default:
+                winner->changeState(c.running);
+                break;
+        }
+        ASSERT_EQ(winner->getState(), c.running) << c.what;
+        loser->hp = 0;
+        clearSounds();
+        clearTrace();
+        const float x = winner->getPositionX();
+        frames(41);
+        ASSERT_EQ(result(fight), nullptr) << c.what;
+        const std::string who = c.playerWins ? "player" : "ai";
+        std::vector<std::string> changes;
+        for (const auto& e : traceEvents("state"))
+            if (e["who"] == who) changes.push_back(e["state"]);
+        std::string list;
+        for (const std::string& name : changes) list += name + " ";
+        EXPECT_LE(changes.size(), 2u) << c.what << ": the winner's state changes were " << list;
+        EXPECT_EQ(winner->getState(), READY) << c.what << ": standing at the end, after " << list;
+        if (c.running == WALK) {
+            EXPECT_NEAR(winner->getPositionX(), x, 6.0f) << c.what << ": the walk stopped";
+        }
+        const std::string loserDown = game::heroSoundPath(loser->getId(), "jizhong");
+        std::string others;
+        for (const std::string& path : effects())
+            if (path != loserDown) others += path + " ";
+        EXPECT_EQ(others, "") << c.what << ": only the loser's fall may sound";
+        frames(1);
+        EXPECT_NE(result(fight), nullptr) << c.what;
+    }
 }
 
 TEST_F(Outcome, ComputerWinsStandsUpAndThePlayerFreezes) {
