@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test; then the robustness passes: the whole
 # suite again under AddressSanitizer + UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz
-# target for 60 s (scripts/fuzz.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
+# target for 60 s (scripts/fuzz.sh), and the same demo from gcc -O0, gcc -O3 -march=native and clang -O2 builds
+# (scripts/compare-builds.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,4 +12,5 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 if [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
   bash scripts/sanitize.sh
   FUZZ_SECONDS=${FUZZ_SECONDS:-60} bash scripts/fuzz.sh
+  bash scripts/compare-builds.sh
 fi

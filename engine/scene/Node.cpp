@@ -7,6 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Trig.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/log/Log.h"
@@ -218,8 +219,9 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     float cosR = 1, sinR = 0;
     if (_rotation != 0) {
         const double rad = static_cast<double>(_rotation) * M_PI / 180.0;
-        cosR = static_cast<float>(std::cos(rad));
-        sinR = static_cast<float>(std::sin(rad));
+        const SinCos sc = sinCos(rad);
+        cosR = static_cast<float>(sc.cos);
+        sinR = static_cast<float>(sc.sin);
     }
     // Clockwise rotation in a y-up space: x axis goes to (cos, -sin), y axis to (sin, cos).
     AffineTransform t;

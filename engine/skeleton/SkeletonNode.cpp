@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Trig.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -22,7 +23,8 @@ constexpr float kPi = 3.14159265358979323846f;
 // translate(x, y) * rotate(clockwise) * scale, the bone's local transform.
 AffineTransform boneTransform(const BoneState& s) {
     const float radians = s.rotation * kPi / 180.0f;
-    const float cs = std::cos(radians), sn = std::sin(radians);
+    const SinCos sc = sinCos(radians);
+    const float cs = static_cast<float>(sc.cos), sn = static_cast<float>(sc.sin);
     return AffineTransform{s.scaleX * cs, -s.scaleX * sn, s.scaleY * sn, s.scaleY * cs, s.x, s.y};
 }
 
