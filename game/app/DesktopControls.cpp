@@ -286,7 +286,7 @@ eng::Vec2 DesktopControls::zoneTouchPoint(const ControllerScene& c, const eng::W
     const eng::Size pad = c.moveBg->getContentSize();
     const eng::Vec2 home = c.yuanHomePos;
     // The knob is grabbed within 3/5 of the pad width of its rest point; keep a point of margin.
-    const float grab = pad.width * 3 / 5 - 1;
+    const float grab = pad.width * c.padScale() * 3 / 5 - 1;
     const float radius = pad.width / 2;
     // From the centre toward the knob, the first point that grabs the knob, lies on the pad, starts this
     // zone, and whose rim point (where a move puts the knob) stays in this zone.

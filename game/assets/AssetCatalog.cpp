@@ -65,7 +65,21 @@ std::vector<std::string> screenPicturePaths() {
          {kTrainingBackground, kTrainingDummy, kVersusBackground, kReadyPicture, kFightPicture, kPlayButton,
           kBackButton, kEmptyTeamSlot, kMusicOnPicture, kMusicOffPicture, kSoundOnPicture, kSoundOffPicture})
         out.push_back(p);
+    for (const char* p : {kEditorHintPicture, kEditorSizePicture, kEditorOpacityPicture, kKnockOutPicture,
+                          kControlsButton, kControlsButtonDown})
+        out.push_back(p);
+    for (const char* p : {kEditorMinusButton, kEditorPlusButton, kEditorMotionOffButton,
+                          kEditorMotionOnButton, kEditorResetButton, kEditorDoneButton}) {
+        out.push_back(p);
+        out.push_back(pressedPicturePath(p));
+    }
     return out;
+}
+
+std::string pressedPicturePath(const std::string& picture) {
+    const size_t dot = picture.rfind('.');
+    if (dot == std::string::npos) return picture + "_down";
+    return picture.substr(0, dot) + "_down" + picture.substr(dot);
 }
 
 std::vector<std::string> layoutPaths() {
@@ -85,7 +99,7 @@ std::vector<std::string> mapPaths() {
 }
 
 std::vector<std::string> requiredWidgets(const std::string& layout) {
-    if (layout == kMainLayout) return {"start", "challenge", "bgMusic", "sound"};
+    if (layout == kMainLayout) return {"start", "challenge", "bgMusic", "sound", "controls"};
     if (layout == kFightLayout)
         return {"playerHp",      "AIHp",      "playerMp",  "AIMp",  "playerMpFull1",
                 "playerMpFull2", "AIMpFull1", "AIMpFull2", "pause", "comboPicture",
@@ -109,7 +123,7 @@ std::vector<std::string> requiredWidgets(const std::string& layout) {
                 "zhongji",
                 "qingji",
                 "fangyu"};
-    if (layout == kPauseLayout) return {"resume", "menu"};
+    if (layout == kPauseLayout) return {"resume", "menu", "bgMusic", "sound", "controls"};
     if (layout == kChallengeFailureLayout) return {"gameOver", "youLost", "continue"};
     if (layout == kChallengePassLayout)
         return {"stars1", "stars2", "stars3", "unlockHero1", "unlockHero2", "continue"};

@@ -75,6 +75,25 @@ inline constexpr const char* kMusicOffPicture = "l2.png";
 inline constexpr const char* kSoundOnPicture = "y1.png";
 inline constexpr const char* kSoundOffPicture = "y2.png";
 
+// The controls editor (buttons have a "_down" picture beside them) and its digits.
+inline constexpr const char* kEditorHintPicture = "ControlsEditor/hint.png";
+inline constexpr const char* kEditorSizePicture = "ControlsEditor/size.png";
+inline constexpr const char* kEditorOpacityPicture = "ControlsEditor/opacity.png";
+inline constexpr const char* kEditorMinusButton = "ControlsEditor/minus.png";
+inline constexpr const char* kEditorPlusButton = "ControlsEditor/plus.png";
+inline constexpr const char* kEditorMotionOffButton = "ControlsEditor/motionOff.png";
+inline constexpr const char* kEditorMotionOnButton = "ControlsEditor/motionOn.png";
+inline constexpr const char* kEditorResetButton = "ControlsEditor/reset.png";
+inline constexpr const char* kEditorDoneButton = "ControlsEditor/done.png";
+inline constexpr const char* kEditorDigits = "EndScene/digits.png";
+// The button that opens the editor, on the main menu and the pause overlay.
+inline constexpr const char* kControlsButton = "MainScene/controls.png";
+inline constexpr const char* kControlsButtonDown = "MainScene/controls_down.png";
+// The pressed look beside a button picture: "X.png" gives "X_down.png".
+std::string pressedPicturePath(const std::string& picture);
+// The "K.O." title over a fight that has ended.
+inline constexpr const char* kKnockOutPicture = "FightScene/ko.png";
+
 inline constexpr const char* kMainLayout = "MainScene/MainScene_1.ExportJson";
 inline constexpr const char* kFightLayout = "FightScene/FightScene_1.ExportJson";
 inline constexpr const char* kControllerLayout = "ControllerScene/ControllerScene_1.ExportJson";

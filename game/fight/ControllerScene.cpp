@@ -73,6 +73,7 @@ bool ControllerScene::init() {
     rootWidget->setSwallowTouches(false);
 
     addPanel();
+    applyLayout(ControlsLayout::current());
     return true;
 }
 
@@ -118,6 +119,37 @@ void ControllerScene::addPanel() {
             [this](eng::Widget* sender, eng::TouchEventType type) { FightTouchCallBack(sender, type); });
         button->setTag(tags[i]);
     }
+
+    parts[ControlsLayout::Pad] = moveBg;
+    for (int p = ControlsLayout::Ti; p < ControlsLayout::PartCount; ++p)
+        parts[p] = rootWidget->findWidget(ControlsLayout::kPartNames[p]);
+    for (int p = 0; p < ControlsLayout::PartCount; ++p) {
+        partHomes[p] = parts[p]->getPosition();
+        partScales[p] = parts[p]->getScaleX();
+    }
+}
+
+void ControllerScene::applyLayout(const ControlsLayout& layout) {
+    for (int p = 0; p < ControlsLayout::PartCount; ++p) {
+        const auto& place = layout.places[p];
+        parts[p]->setPosition(place ? eng::Vec2(float(place->x), float(place->y)) : partHomes[p]);
+        parts[p]->setScale(place ? partScales[p] * float(place->size) / 100.0f : partScales[p]);
+    }
+    yuanWorldPos = moveBg->convertToWorldSpace(yuanHomePos);
+    idleAlpha = layout.idleAlpha();
+}
+
+float ControllerScene::padScale() const {
+    return moveBg->getScaleX();
+}
+
+void ControllerScene::visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld,
+                            const eng::DrawState& parentState) {
+    const auto alpha = [this](bool touched) { return uint8_t(touched ? 255 : idleAlpha); };
+    moveBg->setOpacity(alpha(isPadTouched));
+    for (int p = ControlsLayout::Ti; p < ControlsLayout::PartCount; ++p)
+        parts[p]->setOpacity(alpha(parts[p]->isHighlighted()));
+    eng::Layer::visit(renderer, parentToWorld, parentState);
 }
 
 void ControllerScene::setBg(eng::Sprite* const& background) {
@@ -154,8 +186,9 @@ bool ControllerScene::onTouchBegan(eng::Touch* touch) {
     const eng::Vec2 p = moveBg->convertToNodeSpace(screen);
     isTouchRightLeft(p);
     if (!padWorldBox().containsPoint(screen)) return false;
+    isPadTouched = true;
     const float d = screen.distance(yuanWorldPos);
-    if (d <= moveBg->getContentSize().width * 3 / 5) {
+    if (d <= moveBg->getContentSize().width * padScale() * 3 / 5) {
         yuan->setPosition(p);
         isStickActive = true;
     }
@@ -166,7 +199,7 @@ bool ControllerScene::onTouchBegan(eng::Touch* touch) {
 void ControllerScene::onTouchMoved(eng::Touch* touch) {
     unscheduleAll();
     if (!isStickActive) return;
-    const double r = moveBg->getContentSize().width / 2.0;
+    const double r = moveBg->getContentSize().width / 2.0 * padScale();
     const eng::Vec2 t = touch->getLocation();
     const double dx = double(t.x) - yuanWorldPos.x;
     const double dy = double(t.y) - yuanWorldPos.y;
@@ -183,6 +216,7 @@ void ControllerScene::onTouchEnded(eng::Touch*) {
     yuan->setPosition(yuanHomePos);
     unscheduleAll();
     isStickActive = false;
+    isPadTouched = false;
     if (hero && hero->getState() == CROUCH) hero->changeState(READY);
 }
 

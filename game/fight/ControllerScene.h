@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "game/fight/ControlsLayout.h"
 
 namespace eng {
 class Sprite;
@@ -69,6 +70,15 @@ public:
     // Leaves training for the versus screen, on press.
     void Fight(eng::Widget* sender, eng::TouchEventType type);
 
+    // Puts the pad and the buttons where `layout` places them (the layout's own place otherwise) and
+    // takes its idle opacity. Only where they are drawn and touched changes, never what they do.
+    void applyLayout(const ControlsLayout& layout);
+    // The pad's scale (1 at its layout size); the knob's grab and rim distances grow with it.
+    float padScale() const;
+    // The pad and the buttons drawn at the idle opacity, each at full opacity while touched.
+    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld,
+               const eng::DrawState& parentState) override;
+
     // Tags of the four action buttons, set in code over whatever the layout holds.
     static constexpr int kTagKick = 8;
     static constexpr int kTagHeavy = 9;
@@ -92,6 +102,10 @@ public:
     eng::Vec2 yuanHomePos;
     eng::Vec2 yuanWorldPos;
     bool isStickActive = false;
+    // Set while the pad holds a claimed touch (also one too far out to grab the knob).
+    bool isPadTouched = false;
+    // The opacity (0..255) of the pad and the buttons while they are not touched.
+    int idleAlpha = 115;
     bool firstTap = false;
     bool secondTap = false;
     // 0 none, 1 left, 2 right.
@@ -105,6 +119,10 @@ public:
     eng::Widget* rightDownZone = nullptr;
     eng::Widget* leftUpZone = nullptr;
     eng::Widget* leftDownZone = nullptr;
+    // The parts in ControlsLayout's order (pad, ti, qingji, zhongji, fangyu) with the layout's places.
+    eng::Widget* parts[ControlsLayout::PartCount] = {};
+    eng::Vec2 partHomes[ControlsLayout::PartCount];
+    float partScales[ControlsLayout::PartCount] = {1, 1, 1, 1, 1};
 
 protected:
     ControllerScene() = default;

@@ -712,6 +712,10 @@ void FightScene::leaveForMainMenu() {
     eng::Director::instance().replaceScene(HelloWorld::createScene());
 }
 
+void FightScene::applyControlsLayout() {
+    controller->applyLayout(ControlsLayout::current());
+}
+
 // ---- the runner's probe ----
 
 void FightScene::addToDump(nlohmann::ordered_json& line) {

@@ -79,6 +79,8 @@ public:
     // Leaving for the main menu (back key, the pause overlay's "menu"): stops the effects, clears the
     // contact flags, the challenge team and mode, the carried values and the best combo.
     static void leaveForMainMenu();
+    // The controller takes the controls layout in use (after the controls editor closed).
+    void applyControlsLayout();
 
     // FightProbe: the fighters in the runner's dumps, and `set player.hp` and the like.
     void addToDump(nlohmann::ordered_json& line) override;

@@ -1,12 +1,14 @@
-// Pause: the overlay's set-up and its two buttons.
-// Depends on the pause layout of the asset catalogue (buttons "resume" and "menu"), FightScene,
-// ToolJni and Trace.
+// Pause: the overlay's set-up, its two buttons, the music and sound switches and the controls editor.
 #include "game/fight/Pause.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/fight/ControlsEditor.h"
 #include "game/fight/FightScene.h"
 
 Pause* Pause::create() {
@@ -32,6 +34,18 @@ bool Pause::init() {
         [this](eng::Widget* sender, eng::TouchEventType type) { ResumeGame(sender, type); });
     rootWidget->findWidget("menu")->addTouchHandler(
         [this](eng::Widget* sender, eng::TouchEventType type) { ReturnMenu(sender, type); });
+    Global* global = Global::init();
+    musicButton = rootWidget->find<eng::Button>("bgMusic");
+    musicButton->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { setBgMusicEnable(sender, type); });
+    if (!global->isBgMusicEnable) musicButton->loadTextureNormal(game::kMusicOffPicture);
+    soundButton = rootWidget->find<eng::Button>("sound");
+    soundButton->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { setSoundEnable(sender, type); });
+    if (!global->isSoundEnable) soundButton->loadTextureNormal(game::kSoundOffPicture);
+    rootWidget->findWidget("controls")
+        ->addTouchHandler(
+            [this](eng::Widget* sender, eng::TouchEventType type) { OpenControlsEditor(sender, type); });
     ToolJni::init()->sendMessage("Enter PauseScene", 5);
     Trace::screen("Pause");
     return true;
@@ -49,4 +63,36 @@ void Pause::ResumeGame(eng::Widget*, eng::TouchEventType type) {
 void Pause::ReturnMenu(eng::Widget*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Ended) return;
     FightScene::leaveForMainMenu();
+}
+
+void Pause::setBgMusicEnable(eng::Widget*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    // As on the main menu: off pauses the music, on resumes it.
+    Global* global = Global::init();
+    global->isBgMusicEnable = !global->isBgMusicEnable;
+    if (global->isBgMusicEnable)
+        eng::Audio::instance().resumeMusic();
+    else
+        eng::Audio::instance().pauseMusic();
+    musicButton->loadTextureNormal(global->isBgMusicEnable ? game::kMusicOnPicture : game::kMusicOffPicture);
+}
+
+void Pause::setSoundEnable(eng::Widget*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    // No audio call: every effect checks the switch itself.
+    Global* global = Global::init();
+    global->isSoundEnable = !global->isSoundEnable;
+    soundButton->loadTextureNormal(global->isSoundEnable ? game::kSoundOnPicture : game::kSoundOffPicture);
+}
+
+void Pause::OpenControlsEditor(eng::Widget*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended || !getParent()) return;
+    // The overlay rests under the editor; the fight's controller takes the new layout when it closes.
+    ControlsEditor* editor = ControlsEditor::create("Pause", [this] {
+        resume();
+        if (auto* fight = dynamic_cast<FightScene*>(getParent())) fight->applyControlsLayout();
+    });
+    if (!editor) return;
+    pause();
+    getParent()->addChild(editor);
 }

@@ -16,6 +16,7 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/fight/ControlsEditor.h"
 #include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/SelectScene.h"
 
@@ -75,6 +76,10 @@ bool HelloWorld::init() {
         [this](eng::Widget* sender, eng::TouchEventType type) { setBgMusicEnable(sender, type); });
     if (!global->isBgMusicEnable) bgMusicButton->loadTextureNormal(game::kMusicOffPicture);
 
+    root->find<eng::Button>("controls")
+        ->addTouchHandler(
+            [this](eng::Widget* sender, eng::TouchEventType type) { openControlsEditor(sender, type); });
+
     soundButton = root->find<eng::Button>("sound");
     soundButton->addTouchHandler(
         [this](eng::Widget* sender, eng::TouchEventType type) { setSoundEnable(sender, type); });
@@ -125,6 +130,15 @@ void HelloWorld::setSoundEnable(eng::Ref*, eng::TouchEventType type) {
     Global* global = Global::init();
     global->isSoundEnable = !global->isSoundEnable;
     soundButton->loadTextureNormal(global->isSoundEnable ? game::kSoundOnPicture : game::kSoundOffPicture);
+}
+
+void HelloWorld::openControlsEditor(eng::Ref*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended || !getParent()) return;
+    // The menu rests under the editor: its buttons and keys come back when the editor closes.
+    ControlsEditor* editor = ControlsEditor::create("HelloWorld", [this] { resume(); });
+    if (!editor) return;
+    pause();
+    getParent()->addChild(editor);
 }
 
 void HelloWorld::onKeyReleased(eng::KeyCode key) {

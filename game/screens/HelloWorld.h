@@ -1,4 +1,5 @@
-// The main menu: the two game modes, the music and sound switches, the menu music and the back key.
+// The main menu: the two game modes, the music and sound switches, the controls editor, the menu music and
+// the back key.
 #pragma once
 
 #include "engine/input/KeyCode.h"
@@ -25,6 +26,8 @@ public:
     void ChallengeCallBack(eng::Ref* sender, eng::TouchEventType type);
     void setBgMusicEnable(eng::Ref* sender, eng::TouchEventType type);
     void setSoundEnable(eng::Ref* sender, eng::TouchEventType type);
+    // "controls": the controls editor over the menu.
+    void openControlsEditor(eng::Ref* sender, eng::TouchEventType type);
     // Every released key reports "Game Exit"; the back key also stops the music and the audio engine.
     void onKeyReleased(eng::KeyCode key);
 

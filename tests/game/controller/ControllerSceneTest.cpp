@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/app/DesktopControls.h"
 #include "game/fight/ControllerScene.h"
+#include "game/fight/ControlsLayout.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
 #include "game/screens/Vs.h"
@@ -358,6 +361,90 @@ TEST_P(ControllerTest, BackgroundCancelsAHeldZoneLikeALiftedFinger) {
         EXPECT_FALSE(pad.controller->isStickActive) << c.zone;
         expectNear(pad.knob(), pad.controller->yuanHomePos, "knob after the cancel");
     }
+}
+
+// ---- a moved and resized pad ----
+
+// The zones met in order by a finger dragged once around the rim (and a little beyond it), from the
+// right going anticlockwise; repeats are folded.
+std::vector<int> zonesAroundTheRim(Pad& pad) {
+    ControllerScene* c = pad.controller;
+    const char* keys[8] = {"TouchUp",      "TouchDown",      "TouchRight",  "TouchLeft",
+                           "TouchRightUp", "TouchRightDown", "TouchLeftUp", "TouchLeftDown"};
+    const eng::Vec2 centre = c->yuanWorldPos;
+    const float r = c->moveBg->getContentSize().width / 2 * c->padScale() * 1.1f;
+    pad.world.down(1, centre);
+    pad.world.frames(1);
+    EXPECT_TRUE(c->isStickActive) << "a touch at the pad centre should grab the knob";
+    std::vector<int> met;
+    for (int degrees = 0; degrees < 360; degrees += 3) {
+        const float a = float(degrees) * 3.14159265f / 180;
+        pad.world.move(1, centre + eng::Vec2(std::cos(a), std::sin(a)) * r);
+        pad.world.frames(1);
+        int zone = -1;
+        for (int i = 0; i < 8; ++i)
+            if (c->isScheduled(keys[i])) zone = i;
+        if (zone >= 0 && (met.empty() || met.back() != zone)) met.push_back(zone);
+    }
+    pad.world.up(1, centre);
+    pad.world.frames(1);
+    return met;
+}
+
+TEST_P(ControllerTest, AMovedAndResizedPadMeetsTheSameZonesInOrderAroundItsRim) {
+    const std::vector<int> expected = zonesAroundTheRim(pad);
+    // Once around: the eight zones, then the first one again.
+    ASSERT_EQ(expected.size(), 9u) << "the default pad should meet all eight zones once around its rim";
+    EXPECT_EQ(std::set<int>(expected.begin(), expected.end()).size(), 8u);
+    struct Case {
+        ControlsLayout::Place place;
+        const char* what;
+    };
+    for (const Case& test : {Case{{400, 300, 140}, "moved up to the middle, 140 %"},
+                             Case{{150, 330, 70}, "moved up on the left, 70 %"}}) {
+        pad.stop();
+        ASSERT_TRUE(pad.start(GetParam()));
+        ControlsLayout layout;
+        layout.places[ControlsLayout::Pad] = test.place;
+        pad.controller->applyLayout(layout);
+        const eng::Vec2 centre = pad.controller->moveBg->getPosition();
+        EXPECT_EQ(centre, eng::Vec2(float(test.place.x), float(test.place.y))) << test.what;
+        EXPECT_FLOAT_EQ(pad.controller->padScale(), float(test.place.size) / 100) << test.what;
+        EXPECT_EQ(zonesAroundTheRim(pad), expected) << test.what << ": the same zones, in the same order";
+        // The zone points the desktop keys touch still start their own zone.
+        for (int zone = 0; zone < 8; ++zone) {
+            pad.stop();
+            ASSERT_TRUE(pad.start(GetParam()));
+            pad.controller->applyLayout(layout);
+            const eng::Widget* widget = pad.controller->moveBg->findWidgetOrNull(kZoneNames[zone]);
+            ASSERT_NE(widget, nullptr);
+            const eng::Vec2 local = DesktopControls::zoneTouchPoint(*pad.controller, widget);
+            expectZoneActs(pad, zone, PlayWorld::padToScreen(pad.controller, local),
+                           std::string(test.what) + ", key point of " + kZoneNames[zone]);
+        }
+    }
+}
+
+TEST_P(ControllerTest, PartsAreSeeThroughUntilTouched) {
+    ControlsLayout layout;
+    layout.idleOpacity = 40;
+    pad.controller->applyLayout(layout);
+    pad.world.frames(1);
+    ControllerScene* c = pad.controller;
+    eng::Widget* kick = c->rootWidget->findWidget("ti");
+    EXPECT_EQ(c->moveBg->getOpacity(), 102) << "40 % of 255 while not touched";
+    EXPECT_EQ(kick->getOpacity(), 102);
+    pad.world.down(1, c->yuanWorldPos);
+    pad.world.down(2, pad.button("ti"));
+    pad.world.frames(1);
+    EXPECT_EQ(c->moveBg->getOpacity(), 255) << "the held pad is drawn at full opacity";
+    EXPECT_EQ(kick->getOpacity(), 255) << "the held button is drawn at full opacity";
+    EXPECT_EQ(c->rootWidget->findWidget("qingji")->getOpacity(), 102) << "the others stay see-through";
+    pad.world.up(1, c->yuanWorldPos);
+    pad.world.up(2, pad.button("ti"));
+    pad.world.frames(1);
+    EXPECT_EQ(c->moveBg->getOpacity(), 102);
+    EXPECT_EQ(kick->getOpacity(), 102);
 }
 
 // ---- refusals ----

@@ -93,7 +93,11 @@ std::string mainMenu() {
     J sound = widget("button", "sound", 762, 436);
     sound["normal"] = game::kSoundOnPicture;
     c.push_back(sound);
-    return text(r, "main menu: title art, the two mode buttons and the music and sound switches");
+    // Top left, away from the mode buttons, so that "start" stays nearest the middle (the first focus).
+    c.push_back(button("controls", "MainScene/controls", 95, 440));
+    return text(r,
+                "main menu: title art, the two mode buttons, the music and sound switches, the controls "
+                "editor");
 }
 
 std::string fightHud() {
@@ -212,7 +216,17 @@ std::string pauseLayer() {
     c.push_back(picture("frame", "PauseLayer/frame.png", 400, 240));
     c.push_back(button("resume", "PauseLayer/resume", 400, 248));
     c.push_back(button("menu", "PauseLayer/menu", 400, 156));
-    return text(r, "pause overlay: a dimmed full-screen panel that swallows touches, resume and menu");
+    // The switches act as the main menu's; they show their "on" pictures until the overlay swaps them.
+    J music = widget("button", "bgMusic", 290, 78);
+    music["normal"] = game::kMusicOnPicture;
+    c.push_back(music);
+    J sound = widget("button", "sound", 356, 78);
+    sound["normal"] = game::kSoundOnPicture;
+    c.push_back(sound);
+    c.push_back(button("controls", "MainScene/controls", 490, 78));
+    return text(r,
+                "pause overlay: a dimmed full-screen panel that swallows touches, resume and menu, the "
+                "music and sound switches, the controls editor");
 }
 
 void stars(J& c, double y) {

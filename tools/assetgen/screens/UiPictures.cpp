@@ -861,6 +861,13 @@ std::vector<PictureJob> uiPictureJobs() {
         {"EndScene/restart", "RESTART", 220, 76, kJade, true},
         {"EndScene/menu", "MENU", 220, 76, kBrown, true},
         {"ControllerScene/fightButton", "FIGHT!", 180, 70, kRed, true},
+        {"MainScene/controls", "CONTROLS", 170, 56, kSteel, true},
+        {"ControlsEditor/minus", "-", 56, 56, kSteel, true},
+        {"ControlsEditor/plus", "+", 56, 56, kSteel, true},
+        {"ControlsEditor/motionOff", "REDUCE MOTION: OFF", 300, 60, kBrown, true},
+        {"ControlsEditor/motionOn", "REDUCE MOTION: ON", 300, 60, kJade, true},
+        {"ControlsEditor/reset", "RESET", 170, 60, kBrown, true},
+        {"ControlsEditor/done", "DONE", 170, 60, kJade, true},
     };
     for (const Word& b : words) {
         add(std::string(b.path) + ".png", [b] { return button(b.word, b.w, b.h, b.body, false); });
@@ -904,13 +911,33 @@ std::vector<PictureJob> uiPictureJobs() {
         s.outlineWidth = 3;
         return title("MAX COMBO", 220, 44, 22, s, kOutline, 0.0, 8);
     });
+    add(game::kEditorHintPicture, [] {
+        TextStyle s = label(440);
+        s.outlineWidth = 2.5;
+        return title("DRAG THE PAD AND THE BUTTONS", 460, 36, 16, s, kOutline, 0.0, 12);
+    });
+    add(game::kEditorSizePicture, [] {
+        TextStyle s = label(110);
+        s.outlineWidth = 2.5;
+        return title("SIZE %", 120, 40, 18, s, kOutline, 0.0, 13);
+    });
+    add(game::kEditorOpacityPicture, [] {
+        TextStyle s = label(180);
+        s.outlineWidth = 2.5;
+        return title("IDLE OPACITY %", 190, 40, 16, s, kOutline, 0.0, 14);
+    });
+    add(game::kKnockOutPicture, [] {
+        TextStyle s = fiery(340);
+        s.outlineWidth = 7;
+        return title("K.O.", 360, 170, 110, s, hex(0xb3261e), 0.95, 15, true);
+    });
     add("EndScene/frame.png", [] { return frame(540, 400, ""); });
     add("EndScene/frameSmall.png", [] { return frame(480, 300, ""); });
     add("EndScene/star.png", [] { return star(true); });
     add("EndScene/starSlot.png", [] { return star(false); });
     add("EndScene/heroFrame.png", [] { return portraitFrame(92); });
     add("EndScene/digits.png", [] { return digits(ui::kEndGlyphW, ui::kEndGlyphH, golden(0)); });
-    add("PauseLayer/frame.png", [] { return frame(380, 320, "PAUSED"); });
+    add("PauseLayer/frame.png", [] { return frame(380, 400, "PAUSED"); });
     // Switches of the main menu and the empty team slot.
     add(game::kMusicOnPicture, [] { return switchIcon(true, true); });
     add(game::kMusicOffPicture, [] { return switchIcon(true, false); });
