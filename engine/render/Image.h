@@ -25,7 +25,8 @@ public:
     void fillRect(int x, int y, int w, int h, Color4B color);
     const std::vector<Color4B>& pixels() const { return _pixels; }
 
-    // Any format the picture decoder knows; nullopt when missing or broken (no log line).
+    // A PNG or JPEG within the limits of PictureHeader.h; nullopt when missing, broken or too large (no
+    // log line).
     static std::optional<Image> load(const std::string& path, std::string* error = nullptr);
     bool savePng(const std::string& path, std::string* error = nullptr) const;
 

@@ -8,7 +8,8 @@
 
 namespace eng {
 
-// Decodes a picture file (PNG, JPEG, ...). Auto-released texture, or nullptr with the reason in `error`.
+// Decodes a PNG or JPEG file within the limits of PictureHeader.h. Auto-released texture, or nullptr with
+// the reason in `error`.
 Texture* loadTextureFile(const std::string& fullPath, std::string* error);
 // Copies the pixels of `image` into a new auto-released texture named `name`.
 Texture* createTextureFromImage(const Image& image, const std::string& name);

@@ -1,10 +1,12 @@
 // Settings store: values live in memory; a save writes the whole file as settings.txt.tmp, syncs it, renames
 // it over settings.txt and syncs the folder, so after a crash the file holds the old or the new values.
 // The file format (header, one line per value, checksum line) is described in docs/settings-file.md.
-// Limits: main thread only; one process per folder. Depends on log and POSIX file calls.
+// One game per folder: the first holds an exclusive lock on "fightgame.lock" in it; a second plays without
+// saving. Limits: main thread only.
 #include "engine/settings/Settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@ const char* const kTag = "settings";
 const char* const kFileName = "settings.txt";
 const char* const kHeader = "fightgame-settings 1";
 const char* const kMagic = "fightgame-settings";
+const char* const kLockName = "fightgame.lock";
 
 std::string gAppName = "fightgame";
 
@@ -71,10 +74,23 @@ bool parseInt32(const std::string& text, int32_t& out) {
     return ec == std::errc() && ptr == last;
 }
 
-// Parses the whole file; on failure returns false with the reason.
-bool parseFile(const std::string& text, std::map<std::string, std::variant<bool, int32_t>>& out,
-               std::string& why) {
+// Parses the whole file; on failure returns false with the reason. Lines may end in "\r\n" (a file edited
+// on another system): the checksum then matches the file as it is or with its line ends made "\n".
+bool parseFile(std::string text, std::map<std::string, std::variant<bool, int32_t>>& out, std::string& why) {
     if (text.empty()) return why = "empty file", false;
+    // The header first, before anything is split.
+    if (text.compare(0, std::strlen(kMagic) + 1, std::string(kMagic) + " ") != 0)
+        return why = "not a settings file", false;
+    std::string crlfPrefix;  // the bytes before the end line as they are in a "\r\n" file
+    if (text.find('\r') != std::string::npos) {
+        if (const size_t end = text.rfind("\nend "); end != std::string::npos)
+            crlfPrefix = text.substr(0, end + 1);
+        std::string lf;
+        lf.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+        text = std::move(lf);
+    }
     if (text.back() != '\n') return why = "truncated (no final newline)", false;
     std::vector<std::string> lines;
     std::vector<size_t> starts;
@@ -92,9 +108,14 @@ bool parseFile(const std::string& text, std::map<std::string, std::variant<bool,
     const std::vector<std::string> endLine = splitWords(lines.back());
     if (endLine.size() != 2 || endLine[0] != "end" || endLine[1].size() != 8)
         return why = "truncated or damaged (no end line)", false;
-    char expected[9];
-    std::snprintf(expected, sizeof expected, "%08x", crc32Of(text.substr(0, starts.back())));
-    if (endLine[1] != expected) return why = "checksum mismatch (torn or edited file)", false;
+    auto hex = [](uint32_t crc) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", crc);
+        return std::string(digits);
+    };
+    if (endLine[1] != hex(crc32Of(text.substr(0, starts.back()))) &&
+        (crlfPrefix.empty() || endLine[1] != hex(crc32Of(crlfPrefix))))
+        return why = "checksum mismatch (torn or edited file)", false;
 
     std::map<std::string, std::variant<bool, int32_t>> values;
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
@@ -151,10 +172,32 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// A fresh temporary file beside the settings file. Whatever is at the temporary name is removed first and
+// the new file made exclusively, without following links: a link planted there cannot redirect the save.
+// A folder at that name that cannot be removed is passed by for a second name (logged once per folder).
+int createTemp(const std::string& path, std::string& tmp) {
+    static std::string reportedFolder;
+    for (const char* suffix : {".tmp", ".new"}) {
+        tmp = path + suffix;
+        if (unlink(tmp.c_str()) != 0 && errno == EISDIR && rmdir(tmp.c_str()) != 0) {
+            if (reportedFolder != path)
+                logPrint(LogPriority::Warning, kTag,
+                         "%s is a folder that cannot be removed; saving through %s%s", tmp.c_str(),
+                         path.c_str(), ".new");
+            reportedFolder = path;
+            continue;
+        }
+        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 Settings::~Settings() {
     if (dirty_) flush();
+    unlockFolder();
 }
 
 Settings& Settings::instance() {
@@ -180,6 +223,8 @@ void Settings::setFolder(const std::string& dir) {
     loaded_ = false;
     values_.clear();
     lastSaveFailed_ = false;
+    savingOff_.clear();
+    unlockFolder();
 }
 
 std::string Settings::folder() {
@@ -213,31 +258,117 @@ void Settings::load() {
     values_.clear();
     const std::string path = filePath();
     if (path.empty()) return;
+    // A second game still reads the progress, but neither saves nor sets a file aside.
+    const bool locked = lockFolder();
 
     std::string text;
-    std::string why;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    std::string unreadable;  // the file is there but cannot be read: it is left alone
+    bool tooLarge = false;
+    int fd = readFault_.openError ? (errno = readFault_.openError, -1)
+                                  : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return;  // first run, or no folder yet
-        why = std::string("unreadable: ") + std::strerror(errno);
+        unreadable = std::strerror(errno);
     } else {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-        if (std::ferror(file)) why = std::string("unreadable: ") + std::strerror(errno);
-        std::fclose(file);
+        // Non-blocking, so that a FIFO in its place cannot stop the start; only a regular file is read.
+        struct stat info {};
+        if (fstat(fd, &info) != 0) {
+            unreadable = std::strerror(errno);
+        } else if (!S_ISREG(info.st_mode)) {
+            unreadable = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+        } else if (info.st_size > off_t(kMaxFileSize)) {
+            tooLarge = true;
+        } else {
+            // Never more than the cap, even from a file that grows while it is read.
+            char buffer[4096];
+            while (text.size() <= kMaxFileSize) {
+                const ssize_t n = readFault_.readError ? (errno = readFault_.readError, -1)
+                                                       : read(fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    unreadable = std::strerror(errno);
+                    break;
+                }
+                if (n == 0) break;
+                text.append(buffer, size_t(n));
+            }
+            if (text.size() > kMaxFileSize) tooLarge = true;
+        }
+        close(fd);
     }
-    if (why.empty() && parseFile(text, values_, why)) return;
+    if (!unreadable.empty()) {
+        // Intact progress may be in there: keep the file as it is and write nothing over it this run.
+        values_.clear();
+        if (locked) disableSaving(path + " cannot be read (" + unreadable + ")", "; playing with defaults");
+        return;
+    }
+    std::string why;
+    if (tooLarge) {
+        why = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    } else if (parseFile(text, values_, why)) {
+        return;
+    }
 
     values_.clear();
-    // Kept aside rather than overwritten by the next save, so a damaged file can still be looked at.
-    const std::string aside = path + ".bad";
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    // Kept aside rather than overwritten by the next save, so a damaged file can still be looked at; an
+    // earlier copy is kept too (settings.txt.bad, then .bad.1, .bad.2, ...).
+    const std::string aside = locked ? setAside(path) : std::string();
+    if (!aside.empty()) {
         logPrint(LogPriority::Warning, kTag, "%s: %s; using defaults (old file kept as %s)", path.c_str(),
                  why.c_str(), aside.c_str());
     } else {
         logPrint(LogPriority::Warning, kTag, "%s: %s; using defaults", path.c_str(), why.c_str());
     }
+}
+
+std::string Settings::setAside(const std::string& path) {
+    for (int n = 0; n < kMaxBadCopies; ++n) {
+        const std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
+        // Never replaces an existing copy; where the file system cannot say so atomically, a copy that
+        // is there already is looked for first.
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::string();
+        struct stat info {};
+        if (lstat(aside.c_str(), &info) == 0) continue;
+        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+    }
+    return std::string();
+}
+
+bool Settings::lockFolder() {
+    if (lockFd_ >= 0) return true;
+    const std::string dir = folder();
+    // The folder is made now so that it can hold the lock; a folder that cannot be made is reported by the
+    // first save, as before.
+    if (!makeFolders(dir)) return true;
+    const std::string lockPath = dir + kLockName;
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = fd;
+        return true;
+    }
+    const int err = errno;
+    close(fd);
+    if (err != EWOULDBLOCK) return true;
+    disableSaving("another game is using the data folder " + dir, " (this game reads it, the other saves)");
+    return false;
+}
+
+void Settings::unlockFolder() {
+    if (lockFd_ >= 0) close(lockFd_);
+    lockFd_ = -1;
+}
+
+void Settings::disableSaving(const std::string& why, const char* more) {
+    savingOff_ = why;
+    logPrint(LogPriority::Warning, kTag, "%s: progress is not being saved%s", why.c_str(), more);
+}
+
+const std::string& Settings::notSavingReason() {
+    ensureLoaded();
+    return savingOff_;
 }
 
 bool Settings::getBool(const std::string& key, bool def) {
@@ -291,8 +422,13 @@ bool Settings::save() {
     dirty_ = false;
     const std::string dir = folder();
     if (dir.empty()) return true;  // already reported: no data folder, nothing can be kept
+    ensureLoaded();
+    if (!savingOff_.empty()) {
+        lastSaveFailed_ = true;  // reported once when it was found
+        return false;
+    }
     const std::string path = dir + kFileName;
-    const std::string tmp = path + ".tmp";
+    std::string tmp = path + ".tmp";
     const std::string text = serialize(values_);
 
     const char* step = nullptr;
@@ -300,7 +436,7 @@ bool Settings::save() {
     int fd = -1;
     if (!makeFolders(dir)) {
         step = "create folder";
-    } else if ((fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0) {
+    } else if ((fd = createTemp(path, tmp)) < 0) {
         step = "create";
     } else {
         const size_t half = text.size() / 2;

@@ -49,6 +49,19 @@ public:
 
     static bool isValidKey(const std::string& key);
 
+    // The largest settings file read (real ones are about 200 bytes); a larger one is set aside as damaged.
+    static constexpr size_t kMaxFileSize = 64 * 1024;
+    // Damaged files kept aside at most (settings.txt.bad, .bad.1, ... .bad.99); later ones are not kept.
+    static constexpr int kMaxBadCopies = 100;
+
+    // Why nothing is saved this run, or empty while saving works: the settings file is there but cannot be
+    // read (its progress must not be overwritten), or another game holds the data folder. Logged once when
+    // found; the game plays on with the values in memory.
+    const std::string& notSavingReason();
+
+    // Makes the next reads of the file fail with these errors (0: no failure), as a disk error would.
+    void setReadFaultForTesting(int openError, int readError) { readFault_ = {openError, readError}; }
+
     void setCommitHookForTesting(std::function<void(CommitStep)> hook) { commitHook_ = std::move(hook); }
 
 private:
@@ -56,6 +69,12 @@ private:
 
     void ensureLoaded();
     void load();
+    // Takes the folder's lock; false when another game holds it (saving is then off).
+    bool lockFolder();
+    void unlockFolder();
+    void disableSaving(const std::string& why, const char* more);
+    // Renames a damaged file to the first free .bad name; the new name, or empty when it stays.
+    static std::string setAside(const std::string& path);
     bool save();
     void set(const std::string& key, Value value);
 
@@ -67,6 +86,12 @@ private:
     bool dirty_ = false;
     bool lastSaveFailed_ = false;
     std::function<void(CommitStep)> commitHook_;
+    std::string savingOff_;
+    int lockFd_ = -1;
+    struct {
+        int openError = 0;
+        int readError = 0;
+    } readFault_;
 };
 
 }  // namespace eng

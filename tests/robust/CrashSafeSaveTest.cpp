@@ -109,6 +109,7 @@ TEST(CrashSafeSave, EveryKillLeavesTheOldOrTheNewSave) {
         const int generation = store.getInt(robust::kGenerationKey, -1);
         const std::string differs = generation > 0 ? robust::differsFrom(*global, generation) : "";
         global->release();
+        store.setFolder("");  // lets go of the folder's lock, so the next saver can save
 
         ASSERT_FALSE(exists(file + ".bad")) << "kill " << kill << ": the file was damaged and set aside";
         if (!exists(file)) {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/sdl/PictureDecode.h"
 #include "engine/render/sdl/SdlTextureData.h"
 
 namespace eng {
@@ -28,11 +29,8 @@ Texture* wrapSurface(SDL_Surface* loaded, const std::string& name, std::string* 
 }  // namespace
 
 Texture* loadTextureFile(const std::string& fullPath, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) {
-        if (error) *error = IMG_GetError();
-        return nullptr;
-    }
+    SDL_Surface* loaded = loadPictureSurface(fullPath, error);
+    if (!loaded) return nullptr;
     return wrapSurface(loaded, fullPath, error);
 }
 

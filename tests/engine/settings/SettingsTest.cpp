@@ -1,13 +1,18 @@
 // Settings survive a restart, are saved a frame at a time, and a damaged file or folder never stops the game.
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +210,238 @@ TEST_F(SettingsTest, EnvironmentVariableChoosesTheFolderAndSetFolderWins) {
     EXPECT_EQ(open()->getInt("ChallengeLevel", 1), 4);
     fs::create_directory(dir_ / "other");
     EXPECT_EQ(open(dir_ / "other")->getInt("ChallengeLevel", 1), 1);
+}
+
+// A valid file of about `size` bytes: the header, padding values and the end line.
+std::string validFileOfSize(size_t size) {
+    std::string body = "fightgame-settings 1\nint ChallengeLevel 3\n";
+    for (int i = 0; body.size() + 120 < size; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "pad%05d", i);
+        body += "int " + std::string(key) + std::string(92, 'x') + " 1\n";
+    }
+    std::string text = withChecksum(body);
+    if (text.size() < size)
+        text = withChecksum(body + "bool " + std::string(size - text.size() - 11, 'b') + " true\n");
+    return text;
+}
+
+// Caps the address space of a child process at 256 MB (not under ASan, which reserves far more).
+void limitMemory() {
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limit{rlim_t(256) << 20, rlim_t(256) << 20};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+TEST_F(SettingsTest, FilesOverTheSizeCapAreSetAsideWithoutReadingThemWhole) {
+    // Under a memory limit: a reader that split a 10 MB file of newlines into lines would run out of memory
+    // at once.
+    const std::string big = dir_ / "big";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "fightgame-settings 1\n" << std::string(10 << 20, '\n');
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"10 MB of newlines after the header",
+         [&] { fs::copy_file(big, file(), fs::copy_options::overwrite_existing); }, true},
+        {"a valid file one byte over the cap",
+         [&] {
+             std::string t = validFileOfSize(eng::Settings::kMaxFileSize + 1);
+             ASSERT_EQ(t.size(), eng::Settings::kMaxFileSize + 1);
+             writeFile(file(), t);
+         },
+         true},
+        {"a valid file of exactly the cap",
+         [&] {
+             std::string t = validFileOfSize(eng::Settings::kMaxFileSize);
+             ASSERT_EQ(t.size(), eng::Settings::kMaxFileSize);
+             writeFile(file(), t);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir_ / "settings.txt.bad");
+        c.make();
+        EXPECT_EXIT(
+            {
+                limitMemory();
+                auto s = open();
+                _exit(s->getInt("ChallengeLevel", 1));
+            },
+            ::testing::ExitedWithCode(c.keptAside ? 1 : 3), "")
+            << c.what;
+        EXPECT_EQ(fs::exists(dir_ / "settings.txt.bad"), c.keptAside) << c.what;
+        EXPECT_EQ(fs::exists(file()), !c.keptAside) << c.what;
+    }
+}
+
+// A file that is there but cannot be read may hold intact progress: it is left alone, the game plays with
+// defaults, saves nothing and says so once. (Tests run as root, so permission bits cannot make a file
+// unreadable: a folder, a FIFO and injected read errors stand in.)
+TEST_F(SettingsTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+    struct Case {
+        const char* what;
+        int openError, readError;
+        const char* reason;
+    };
+    const Case cases[] = {{"a folder in place of the file", 0, 0, "a folder"},
+                          {"a FIFO in place of the file", 0, 0, "not a regular file"},
+                          {"permission denied on open", EACCES, 0, "Permission denied"},
+                          {"an I/O error while reading", 0, EIO, "Input/output error"}};
+    const std::string good = withChecksum("fightgame-settings 1\nint ChallengeLevel 3\n");
+    for (const Case& c : cases) {
+        fs::remove_all(file());
+        if (std::string(c.what).find("folder") != std::string::npos)
+            fs::create_directory(file());
+        else if (std::string(c.what).find("FIFO") != std::string::npos)
+            ASSERT_EQ(mkfifo(file().c_str(), 0644), 0);
+        else
+            writeFile(file(), good);
+        logs_.clear();
+        alarm(10);  // a reader blocked on the FIFO ends the test here instead of hanging it
+        {
+            auto s = open();
+            s->setReadFaultForTesting(c.openError, c.readError);
+            EXPECT_EQ(s->getInt("ChallengeLevel", 1), 1) << c.what << ": expected the defaults";
+            EXPECT_NE(s->notSavingReason().find(c.reason), std::string::npos)
+                << c.what << ": " << s->notSavingReason();
+            s->setInt("ChallengeLevel", 2);
+            EXPECT_FALSE(s->commitIfDirty()) << c.what << ": a save must not happen";
+            EXPECT_EQ(s->getInt("ChallengeLevel", 1), 2) << c.what << ": the value stays in memory";
+            EXPECT_FALSE(s->flush()) << c.what;
+        }
+        alarm(0);
+        ASSERT_EQ(logs_.size(), 1u) << c.what << ": expected one line\n" << log_.all();
+        EXPECT_NE(logs_[0].find("progress is not being saved"), std::string::npos) << logs_[0];
+        EXPECT_NE(logs_[0].find(file().string()), std::string::npos) << logs_[0];
+        EXPECT_FALSE(fs::exists(dir_ / "settings.txt.bad")) << c.what << ": the file must not be set aside";
+        if (fs::is_regular_file(file())) {
+            EXPECT_EQ(readFile(file()), good) << c.what << ": the file must be left as it was";
+        }
+    }
+}
+
+TEST_F(SettingsTest, EachDamagedFileIsKeptBesideTheEarlierOnes) {
+    const std::vector<std::string> damaged = {"first damage\n", "second damage\n", "third damage\n"};
+    for (const std::string& text : damaged) {
+        writeFile(file(), text);
+        EXPECT_EQ(open()->getInt("ChallengeLevel", 1), 1);
+    }
+    EXPECT_EQ(readFile(dir_ / "settings.txt.bad"), damaged[0]) << "the earliest copy must stay";
+    EXPECT_EQ(readFile(dir_ / "settings.txt.bad.1"), damaged[1]);
+    EXPECT_EQ(readFile(dir_ / "settings.txt.bad.2"), damaged[2]);
+}
+
+// Two games on one folder: the one that started first saves; the other reads the progress, saves nothing
+// and says so once.
+TEST_F(SettingsTest, ASecondGameOnTheFolderPlaysWithoutSaving) {
+    writeOld();
+    const std::string before = readFile(file());
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        close(done[1]);
+        auto s = open();
+        s->getInt("ChallengeLevel", 1);  // the first game is up and holds the folder
+        char byte = s->notSavingReason().empty() ? 'y' : 'n';
+        (void)!write(ready[1], &byte, 1);
+        (void)!read(done[0], &byte, 1);  // returns when the test ends, however it ends
+        _exit(0);
+    }
+    close(done[0]);
+    char byte = 0;
+    const bool up = read(ready[0], &byte, 1) == 1;
+    std::string reason;
+    int level = 0;
+    bool saved = true;
+    if (up) {
+        auto second = open();
+        level = second->getInt("ChallengeLevel", 0);
+        reason = second->notSavingReason();
+        second->setInt("ChallengeLevel", 4);
+        saved = second->commitIfDirty();
+    }
+    close(done[1]);
+    waitpid(first, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(up) << "the first game did not start";
+    EXPECT_EQ(byte, 'y') << "the first game should be saving";
+    EXPECT_EQ(level, 1) << "the second game still reads the progress";
+    EXPECT_NE(reason.find("another game"), std::string::npos) << reason;
+    EXPECT_FALSE(saved) << "the second game must not save";
+    EXPECT_EQ(readFile(file()), before) << "the second game must not write";
+    ASSERT_EQ(logs_.size(), 1u) << log_.all();
+    EXPECT_NE(logs_[0].find("progress is not being saved"), std::string::npos) << logs_[0];
+
+    auto after = open();  // the first game has ended: the folder is free again
+    after->setInt("ChallengeLevel", 4);
+    EXPECT_TRUE(after->commitIfDirty());
+    EXPECT_TRUE(after->notSavingReason().empty()) << after->notSavingReason();
+}
+
+TEST_F(SettingsTest, CarriageReturnLineEndsAreAccepted) {
+    const std::string lf = withChecksum("fightgame-settings 1\nint ChallengeLevel 3\nbool heroLock2 false\n");
+    std::string crlf;
+    for (char ch : lf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    // The checksum as the game wrote it (of the "\n" file), or renewed after the edit (of the "\r\n" bytes).
+    std::string renewed = crlf.substr(0, crlf.rfind("end "));
+    renewed = withChecksum(renewed);
+    renewed.replace(renewed.size() - 1, 1, "\r\n");
+    for (const std::string& text : {crlf, renewed}) {
+        writeFile(file(), text);
+        logs_.clear();
+        auto s = open();
+        EXPECT_EQ(s->getInt("ChallengeLevel", 1), 3) << log_.all();
+        EXPECT_FALSE(s->getBool("heroLock2", true));
+        EXPECT_TRUE(logs_.empty()) << log_.all();
+    }
+}
+
+// Whatever is at settings.txt.tmp: a link is never followed (its target keeps its bytes), a folder does
+// not stop the save.
+TEST_F(SettingsTest, TheTemporaryFileNameIsNeverFollowedNorBlocked) {
+    const fs::path tmp = dir_ / "settings.txt.tmp";
+    const fs::path victim = dir_ / "victim";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [&] {
+             writeFile(victim, "keep me\n");
+             fs::create_symlink(victim, tmp);
+         }},
+        {"a link to nowhere", [&] { fs::create_symlink(dir_ / "nowhere", tmp); }},
+        {"an empty folder", [&] { fs::create_directory(tmp); }},
+        {"a folder with a file in it",
+         [&] {
+             fs::create_directories(tmp);
+             writeFile(tmp / "x", "x");
+         }},
+    };
+    int level = 1;
+    for (const Case& c : cases) {
+        fs::remove_all(tmp);
+        c.make();
+        auto s = open();
+        s->setInt("ChallengeLevel", ++level);
+        EXPECT_TRUE(s->commitIfDirty()) << c.what << ": the save failed\n" << log_.all();
+        EXPECT_EQ(open()->getInt("ChallengeLevel", 1), level) << c.what;
+        if (fs::exists(victim)) {
+            EXPECT_EQ(readFile(victim), "keep me\n") << c.what << ": the link was followed";
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << c.what << ": the link was followed";
+    }
 }
 
 // A crash at any point of a save leaves either the old or the new settings, and the next start reads them
