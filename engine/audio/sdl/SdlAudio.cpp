@@ -1,5 +1,7 @@
 // SDL2_mixer audio: the device opens on the first play and closes on shutdown. When it cannot be opened
 // one line is logged and every call does nothing until shutdown (a later play then tries again).
+// Every sound is mixed at a quarter of its level and the limiter on the finished mix brings the sum back
+// up, holding its peaks below full scale: overlapping effects and music never clip.
 // Limits: pitch other than 1 resamples 16-bit effects (linear) into a cached copy; music is never pitched.
 #include "engine/audio/sdl/SdlAudio.h"
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/audio/MixLimiter.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -17,6 +20,20 @@ namespace {
 
 const char* const kTag = "audio";
 constexpr int kEffectChannels = 32;
+// The mixer adds sounds at this share of their level; it would only saturate when more than four sounds
+// peaked at full scale in the same sample. The limiter's make-up gain is its inverse.
+constexpr double kHeadroom = 0.25;
+constexpr double kCeiling = 0.89125;  // -1 dBFS
+
+void limitMix(void* limiter, Uint8* stream, int len) {
+    auto* l = static_cast<MixLimiter*>(limiter);
+    l->process(reinterpret_cast<int16_t*>(stream),
+               static_cast<size_t>(len) / (sizeof(int16_t) * l->channels()));
+}
+
+int mixVolume(double gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -46,6 +63,13 @@ bool SdlAudio::ensureOpen() {
         logPrint(LogPriority::Warning, kTag, "no MP3 decoder: %s", Mix_GetError());
     Mix_AllocateChannels(kEffectChannels);
     Mix_QuerySpec(&frequency_, &format_, &channels_);
+    // The limiter reads 16-bit samples; another format (never asked for) plays at full level unguarded.
+    headroom_ = format_ == AUDIO_S16SYS ? kHeadroom : 1.0;
+    if (format_ == AUDIO_S16SYS) {
+        limiter_ = std::make_unique<MixLimiter>(channels_, frequency_, 1.0 / kHeadroom, kCeiling);
+        Mix_SetPostMix(limitMix, limiter_.get());
+    }
+    Mix_VolumeMusic(mixVolume(headroom_));
     device_ = Device::Open;
     return true;
 }
@@ -149,7 +173,7 @@ unsigned SdlAudio::doPlayEffect(const AudioCall& call) {
     if (channel < 0) channel = Mix_GroupOldest(-1);  // all busy: the oldest effect gives way
     if (channel < 0) return 0;
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(call.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, mixVolume(std::clamp(call.gain, 0.0f, 1.0f) * headroom_));
     const float pan = std::clamp(call.pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
@@ -170,7 +194,9 @@ void SdlAudio::doShutdown() {
         music_ = nullptr;
         for (auto& [key, effect] : effects_) Mix_FreeChunk(effect->chunk);
         effects_.clear();
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
+        limiter_.reset();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixLimiter.h"
 
 namespace eng {
 
@@ -48,6 +49,8 @@ private:
     int frequency_ = 0;
     int channels_ = 0;
     Uint16 format_ = 0;
+    double headroom_ = 1.0;                // share of its level every sound is mixed at
+    std::unique_ptr<MixLimiter> limiter_;  // on the finished mix while the device is open
     unsigned nextEffectId_ = 1;
 };
 

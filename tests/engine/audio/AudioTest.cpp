@@ -4,12 +4,15 @@
 #include <lame/lame.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -21,11 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A short 16-bit mono sine as a WAV file, so the test needs no asset.
-void writeWav(const fs::path& path, double seconds) {
+void writeWav(const fs::path& path, double seconds, double amplitude = 8000) {
     const uint32_t rate = 22050;
     const auto frames = static_cast<uint32_t>(rate * seconds);
     std::vector<int16_t> samples(frames);
-    for (uint32_t i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+    for (uint32_t i = 0; i < frames; ++i) samples[i] = static_cast<int16_t>(amplitude * std::sin(i * 0.05));
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -198,6 +201,36 @@ TEST_F(AudioTest, NoDeviceMeansSilenceAfterOneLine) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_NE(audio.playEffect("Music/hit.wav"), 0u)
         << "after shutdown a play tries the device again: " << logText();
+}
+
+TEST_F(AudioTest, SdlMixOfLoudSoundsNeverClips) {
+    // Music and three effects, each a sine at 97% of full scale starting in phase: four times what the
+    // device can carry. SDL's disk driver writes what a speaker would get.
+    const fs::path samples = dir_ / "device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", samples.c_str(), 1);
+    writeWav(dir_ / "Music" / "loud.wav", 1.5, 31800);
+    eng::Audio& audio = eng::Audio::useSdl();
+    audio.playMusic("Music/loud.wav", true);
+    for (int k = 0; k < 3; ++k) EXPECT_NE(audio.playEffect("Music/loud.wav"), 0u) << logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    audio.shutdown();
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(samples, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), size_t(44100 * 4 / 2)) << "less than half a second reached the device";
+    size_t clipped = 0;
+    int peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t v = 0;
+        std::memcpy(&v, bytes.data() + i, 2);
+        peak = std::max(peak, std::abs(int(v)));
+        if (v >= 32767 || v <= -32767) ++clipped;
+    }
+    EXPECT_EQ(clipped, 0u) << "samples at full scale in the mix; peak " << peak;
+    EXPECT_LE(peak, 29205) << "the mix should stay at or below -1 dBFS";
+    EXPECT_GT(peak, 26000) << "the limiter should hold the mix near its ceiling, not far below";
 }
 
 }  // namespace

@@ -36,23 +36,72 @@ struct HeroVoice {
     Weapon weapon;
     Special special;
     double weight;  // 0 light .. 1 heavy: lower, longer weapon sounds
+    double blowHz;  // the ring of the crack when a blow lands on this hero
 };
 
 // f0, formant scale, breath, rough, drive, wobble, sub
 const std::array<HeroVoice, 13> kHeroes = {{
-    {"dark-clad swordsman", {125, 1.00, 0.15, 0.10, 1.6, 0.0, 0.0}, 'a', Weapon::Sword, Special::Blast, 0.3},
-    {"great sword", {104, 0.95, 0.10, 0.25, 2.0, 0.0, 0.05}, 'A', Weapon::GreatSword, Special::Crush, 0.8},
-    {"drunken boxer", {135, 1.02, 0.30, 0.30, 1.5, 0.8, 0.0}, 'o', Weapon::Gourd, Special::Ice, 0.4},
-    {"straw hat", {120, 0.98, 0.20, 0.10, 1.4, 0.0, 0.0}, 'e', Weapon::Pole, Special::Crush, 0.4},
-    {"fighter in yellow", {148, 1.05, 0.10, 0.05, 1.7, 0.0, 0.0}, 'a', Weapon::Fists, Special::Blast, 0.2},
-    {"nunchaku", {155, 1.06, 0.10, 0.05, 1.8, 0.0, 0.0}, 'a', Weapon::Nunchaku, Special::Ice, 0.2},
-    {"sickle", {115, 0.97, 0.20, 0.20, 1.6, 0.0, 0.0}, 'A', Weapon::Sickle, Special::Crush, 0.4},
-    {"woman with a war fan", {290, 1.18, 0.30, 0.00, 1.2, 0.0, 0.0}, 'a', Weapon::Fan, Special::Blast, 0.1},
-    {"dark glasses", {110, 0.96, 0.10, 0.15, 1.5, 0.0, 0.0}, 'o', Weapon::Knuckles, Special::Chains, 0.6},
-    {"broadsword", {100, 0.93, 0.15, 0.30, 2.0, 0.0, 0.05}, 'A', Weapon::Broadsword, Special::Crush, 0.7},
-    {"woman with a sickle", {262, 1.15, 0.25, 0.05, 1.3, 0.0, 0.0}, 'e', Weapon::Sickle, Special::Crush, 0.1},
-    {"monk with a staff", {96, 0.92, 0.15, 0.10, 1.4, 0.0, 0.1}, 'o', Weapon::Staff, Special::Crush, 0.6},
-    {"armoured boss", {70, 0.82, 0.20, 0.50, 3.0, 0.0, 0.45}, 'o', Weapon::Club, Special::Crush, 1.0},
+    {"dark-clad swordsman",
+     {125, 1.00, 0.15, 0.10, 1.6, 0.0, 0.0},
+     'a',
+     Weapon::Sword,
+     Special::Blast,
+     0.3,
+     4400},
+    {"great sword",
+     {104, 0.95, 0.10, 0.25, 2.0, 0.0, 0.05},
+     'A',
+     Weapon::GreatSword,
+     Special::Crush,
+     0.8,
+     2600},
+    {"drunken boxer", {135, 1.02, 0.30, 0.30, 1.5, 0.8, 0.0}, 'o', Weapon::Gourd, Special::Ice, 0.4, 3200},
+    {"straw hat", {120, 0.98, 0.20, 0.10, 1.4, 0.0, 0.0}, 'e', Weapon::Pole, Special::Crush, 0.4, 4900},
+    {"fighter in yellow",
+     {148, 1.05, 0.10, 0.05, 1.7, 0.0, 0.0},
+     'a',
+     Weapon::Fists,
+     Special::Blast,
+     0.2,
+     5600},
+    {"nunchaku", {155, 1.06, 0.10, 0.05, 1.8, 0.0, 0.0}, 'a', Weapon::Nunchaku, Special::Ice, 0.2, 6400},
+    {"sickle", {115, 0.97, 0.20, 0.20, 1.6, 0.0, 0.0}, 'A', Weapon::Sickle, Special::Crush, 0.4, 3600},
+    {"woman with a war fan",
+     {290, 1.18, 0.30, 0.00, 1.2, 0.0, 0.0},
+     'a',
+     Weapon::Fan,
+     Special::Blast,
+     0.1,
+     7200},
+    {"dark glasses",
+     {110, 0.96, 0.10, 0.15, 1.5, 0.0, 0.0},
+     'o',
+     Weapon::Knuckles,
+     Special::Chains,
+     0.6,
+     3300},
+    {"broadsword",
+     {100, 0.93, 0.15, 0.30, 2.0, 0.0, 0.05},
+     'A',
+     Weapon::Broadsword,
+     Special::Crush,
+     0.7,
+     2100},
+    {"woman with a sickle",
+     {262, 1.15, 0.25, 0.05, 1.3, 0.0, 0.0},
+     'e',
+     Weapon::Sickle,
+     Special::Crush,
+     0.1,
+     6000},
+    {"monk with a staff",
+     {96, 0.92, 0.15, 0.10, 1.4, 0.0, 0.1},
+     'o',
+     Weapon::Staff,
+     Special::Crush,
+     0.6,
+     3900},
+    {"armoured boss", {70, 0.82, 0.20, 0.50, 3.0, 0.0, 0.45}, 'o', Weapon::Club, Special::Crush, 1.0, 1800},
 }};
 
 // Weapon swing (and contact) for a light or heavy attack.
@@ -161,11 +210,47 @@ Buffer kick(const HeroVoice& h, Rng& rng) {
     return out;
 }
 
+// What a blow on this hero rings of besides flesh: the blade or armour it carries, a wooden weapon, bare
+// skin for the boxers, the fan's paper.
+Buffer bodyFlavour(const HeroVoice& h, Rng& rng) {
+    switch (h.weapon) {
+        case Weapon::Sword:
+        case Weapon::Sickle:
+            return metalRing(h.weapon == Weapon::Sword ? 2650 : 3300 * (h.weight < 0.2 ? 1.2 : 1.0), 0.18,
+                             0.7, rng.next());
+        case Weapon::GreatSword:
+        case Weapon::Broadsword:
+            return metalRing(h.weapon == Weapon::GreatSword ? 880 : 1350, 0.25, 0.6, rng.next());
+        case Weapon::Gourd:
+        case Weapon::Pole:
+        case Weapon::Staff:
+        case Weapon::Nunchaku:
+            return woodBlock(h.weapon == Weapon::Nunchaku ? 1900
+                             : h.weapon == Weapon::Gourd  ? 340
+                                                          : 720,
+                             0.1, rng.next());
+        case Weapon::Fists:
+        case Weapon::Knuckles:
+            return crack(h.weapon == Weapon::Fists ? 7000 : 5200, 0.03, rng.next());
+        case Weapon::Fan:
+            return flutter(0.12, 30, 2400, rng.next());
+        case Weapon::Club:
+            return metalRing(300, 0.3, 0.8, rng.next());
+    }
+    return {};
+}
+
 Buffer beingHit(const HeroVoice& h, Rng& rng) {
-    Buffer out = thump(170 - 60 * h.weight, 70 - 20 * h.weight, 0.22, 1.0, rng.next());
-    Buffer slap = swish(0.04, 2500, 1500, 0.8, rng.next());
-    mix(out, slap, 0.0, 0.5);
-    if (h.weapon == Weapon::Club) mix(out, metalRing(300, 0.3, 0.8, rng.next()), 0.0, 0.3);
+    // The blow lands with a crack (each hero's own ring) over the body's thud;
+    // the grunt follows once the crack has gone, under it, so the blow is what the ear catches first.
+    // The crack starts 4 ms in: the fade-in and the MP3's short blocks need that much silence ahead.
+    Buffer out;
+    mix(out, crack(h.blowHz, 0.16 + 0.05 * h.weight, rng.next()), 0.004, 1.0);
+    mix(out, crack(h.blowHz * 1.7, 0.08, rng.next()), 0.0045, 0.7);
+    mix(out, crack(h.blowHz * 1.2, 0.3, rng.next()), 0.005, 0.45);  // the sting that lingers
+    mix(out, thump(170 - 60 * h.weight, 70 - 20 * h.weight, 0.2, 0.6, rng.next()), 0.004,
+        0.18 + 0.1 * h.weight);
+    mix(out, bodyFlavour(h, rng), 0.005, 0.3);
     Utterance u;
     u.seconds = 0.34;
     u.vowels = {{0.0, 'a'}, {0.5, 'A'}, {1.0, 'u'}};
@@ -176,7 +261,7 @@ Buffer beingHit(const HeroVoice& h, Rng& rng) {
     VoiceTraits pained = h.voice;
     pained.rough = std::min(1.0, pained.rough + 0.25);
     pained.breath += 0.15;
-    mix(out, voice(pained, u, rng.next()), 0.03, 0.9);
+    mix(out, voice(pained, u, rng.next()), 0.07, 0.2);
     return out;
 }
 

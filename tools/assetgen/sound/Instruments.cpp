@@ -268,15 +268,16 @@ Buffer cymbal(double seconds, uint64_t seed) {
     return out;
 }
 
-Buffer gong(double baseHz, double seconds, uint64_t seed) {
+Buffer gong(double baseHz, double seconds, uint64_t seed, double tilt, double bloomScale) {
     Rng rng(seed);
     Buffer out(samplesOf(seconds));
     const std::array<double, 12> ratios = {1.0,  1.47, 2.02, 2.51, 2.93, 3.44,
                                            4.07, 4.68, 5.39, 6.13, 7.02, 8.3};
     for (size_t k = 0; k < ratios.size(); ++k) {
-        const double amp = 1.0 / (1.0 + 0.45 * k);
+        const double amp = 1.0 / (1.0 + tilt * k);
         const double t60 = seconds * (1.1 - 0.06 * k);
-        const double bloom = k >= 3 ? 0.18 + 0.03 * k : 0.0;  // upper partials swell after the strike
+        // Upper partials swell after the strike.
+        const double bloom = k >= 3 ? (0.18 + 0.03 * k) * bloomScale : 0.0;
         for (int pair = 0; pair < 2; ++pair) {
             const double f = baseHz * ratios[k] * (pair ? 1.0 + rng.range(0.002, 0.006) : 1.0);
             const double w = kTwoPi * f / kSampleRate;
@@ -328,6 +329,25 @@ Buffer metalRing(double baseHz, double seconds, double brightness, uint64_t seed
                    rng.uniform() * kTwoPi);
     }
     releaseTail(out, std::min(0.03, seconds * 0.2));
+    const double p = peakOf(out);
+    if (p > 0) scale(out, 1.0 / p);
+    return out;
+}
+
+Buffer crack(double centreHz, double seconds, uint64_t seed) {
+    Rng rng(seed);
+    Buffer out(samplesOf(seconds));
+    Biquad hp, band;
+    hp.highpass(centreHz * 0.35, 0.7);
+    band.peaking(centreHz, 1.2, 9.0);
+    const double decay = seconds / 6.9;  // -60 dB at the end
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = i / kSampleRate;
+        const double rise = t < 0.002 ? 0.5 - 0.5 * std::cos(M_PI * t / 0.002) : 1.0;
+        const double env = rise * std::exp(-t / decay);
+        out[i] = band.process(hp.process(static_cast<float>(rng.bipolar() * env)));
+    }
+    releaseTail(out, std::min(0.004, seconds * 0.2));
     const double p = peakOf(out);
     if (p > 0) scale(out, 1.0 / p);
     return out;

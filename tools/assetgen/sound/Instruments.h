@@ -23,13 +23,17 @@ Buffer woodBlock(double freq, double seconds, uint64_t seed);
 Buffer shaker(double seconds, uint64_t seed);
 // Cymbal crash from inharmonic square partials and noise.
 Buffer cymbal(double seconds, uint64_t seed);
-// Large gong: inharmonic partials, a slow swell of the upper ones and a soft mallet thump.
-Buffer gong(double baseHz, double seconds, uint64_t seed);
+// Large gong: inharmonic partials, a slow swell of the upper ones and a soft mallet thump. `tilt` sets how
+// fast the partials fall off (lower: brighter); `bloomScale` how slowly the upper ones swell.
+Buffer gong(double baseHz, double seconds, uint64_t seed, double tilt = 0.45, double bloomScale = 1.0);
 
 // Air swish: band-passed noise sweeping from `fromHz` to `toHz` under a bell-shaped envelope.
 Buffer swish(double seconds, double fromHz, double toHz, double q, uint64_t seed);
 // Ringing metal (blade, armour): a few inharmonic partials.
 Buffer metalRing(double baseHz, double seconds, double brightness, uint64_t seed);
+// The crack of a blow landing: a burst of bright noise around `centreHz` rising in 2 ms (a steeper edge
+// smears ahead of itself in the MP3) and gone in `seconds`; the peak comes within the first few milliseconds.
+Buffer crack(double centreHz, double seconds, uint64_t seed);
 // Body impact: a falling sine plus a short noise burst.
 Buffer thump(double fromHz, double toHz, double seconds, double noise, uint64_t seed);
 // Paper or cloth flapping: noise chopped at `rateHz`.

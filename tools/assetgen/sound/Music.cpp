@@ -1,6 +1,7 @@
 // The two looping tracks, in pentatonic modes: "bg" (menu, calm, 16 bars) and "select" (hero select,
 // driving, 20 bars). Tempi are chosen so that a sixteenth note is a whole number of samples and each loop
 // is a whole number of 1152-sample MP3 frames.
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <stdexcept>
@@ -71,6 +72,20 @@ double hz(int midi) {
     return midiToHz(midi);
 }
 
+// A cymbal played backwards: a rush that swells into the loop's first downbeat, so the end of the loop
+// is as full as its start and the seam has no drop in level.
+Buffer swellInto(double seconds, uint64_t seed) {
+    Buffer b = cymbal(seconds + 0.3, seed);
+    b.resize(samplesOf(seconds));
+    std::reverse(b.begin(), b.end());
+    return b;
+}
+
+void addSwell(Track& tr, double seconds, double gain, uint64_t seed) {
+    const Buffer b = swellInto(seconds, seed);
+    tr.mix.add(b, tr.mix.length() - b.size(), gain, 0.0, 0.3);
+}
+
 // ---------------------------------------------------------------- menu music
 std::vector<Buffer> renderMenu() {
     const size_t step = 6912;  // 95.7 beats per minute
@@ -129,6 +144,7 @@ std::vector<Buffer> renderMenu() {
     // Drum roll into the loop start.
     for (int s = 8; s < 16; ++s)
         tr.mix.add(smallDrum(230, rng.next()), tr.at(15, s), 0.06 + 0.018 * (s - 8), 0.0, 0.3);
+    addSwell(tr, 1.2, 0.3, rng.next());
     // Gongs open the loop and the climax.
     tr.mix.add(gong(88, 4.0, rng.next()), tr.at(0, 0), 0.45, 0.0, 0.5);
     tr.mix.add(gong(96, 3.5, rng.next()), tr.at(12, 0), 0.32, 0.0, 0.5);
@@ -214,6 +230,7 @@ std::vector<Buffer> renderSelect() {
                            0.18 + 0.03 * (s - 8), 0.0, 0.3);
         }
     }
+    addSwell(tr, 1.0, 0.6, rng.next());
     tr.mix.add(gong(84, 4.0, rng.next()), tr.at(0, 0), 0.4, 0.0, 0.5);
     tr.mix.add(gong(92, 3.5, rng.next()), tr.at(12, 0), 0.35, 0.0, 0.5);
     tr.mix.add(cymbal(1.6, rng.next()), tr.at(12, 0), 0.12, 0.3, 0.4);

@@ -14,9 +14,13 @@ double hz(int midi) {
 }
 
 Buffer fightGong() {
+    // A bright temple gong rather than a deep one: its partials sit where a phone's speaker plays them,
+    // and the mallet's knock and a low drum give it weight without a boom the speaker cannot carry.
     Rng rng(Rng::seedOf("begin"));
-    Buffer out = gong(92.0, 2.8, rng.next());
-    mixAt(out, bigDrum(48.0, 0.8, 0.6, rng.next()), 0, 0.45);
+    Buffer out = gong(196.0, 2.8, rng.next(), 0.12, 0.5);
+    highpassInPlace(out, 170.0);
+    mixAt(out, crack(2400.0, 0.04, rng.next()), 0, 0.35);
+    mixAt(out, bigDrum(62.0, 0.6, 0.6, rng.next()), 0, 0.25);
     return Reverb::apply(out, 0.6, 0.5, 0.25, 0.0);
 }
 
@@ -92,11 +96,17 @@ Buffer press() {
 
 Buffer guardedBlow() {
     Rng rng(Rng::seedOf("hit_fangyu"));
-    Buffer out = thump(220.0, 120.0, 0.18, 0.9, rng.next());
-    mix(out, woodBlock(520.0, 0.12, rng.next()), 0.0, 0.6);
-    mix(out, metalRing(780.0, 0.3, 0.6, rng.next()), 0.003, 0.35);
+    Buffer out(samplesOf(0.004), 0.0f);  // silence ahead of the clack, as for the blows
+    mix(out, thump(220.0, 120.0, 0.18, 0.9, rng.next()), 0.004);
+    mix(out, woodBlock(520.0, 0.12, rng.next()), 0.004, 0.6);
+    mix(out, metalRing(780.0, 0.3, 0.6, rng.next()), 0.007, 0.35);
     scale(out, 1.0 / peakOf(out));
     saturate(out, 3.0);  // a dense, solid knock rather than a thin spike
+    scale(out, 0.3);
+    // The clack of the blow on the guard, ahead of the knock.
+    Buffer clack = crack(3800.0, 0.12, rng.next());
+    mix(clack, metalRing(2900.0, 0.12, 0.7, rng.next()), 0.0, 0.25);
+    mix(out, clack, 0.004, 1.0);
     return Reverb::apply(out, 0.3, 0.5, 0.2, 0.05);
 }
 

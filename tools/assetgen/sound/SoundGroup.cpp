@@ -18,6 +18,8 @@ namespace assetgen::sound {
 namespace {
 
 constexpr double kEffectLoudness = -15.0;  // dBFS, RMS of the loudest 200 ms
+constexpr double kStepLoudness = -26.0;    // footsteps stay well under the blows
+constexpr double kBlowCeiling = -3.5;      // a blow's bright crack overshoots more in the MP3
 constexpr double kCeiling = -2.5;          // dBFS before encoding; MP3 overshoot stays under -1 dBFS
 constexpr int kEffectKbps = 96;
 constexpr int kMusicKbps = 128;
@@ -38,10 +40,14 @@ void finishEffect(const std::string& path, Buffer& b) {
         b.resize(cap);
         fadeEdges(b, 0.0, 0.12);
     }
-    const double rms = loudestRms(b);
-    if (rms <= 0) throw std::runtime_error(path + " is silent");
-    scale(b, dbToGain(kEffectLoudness) / rms);
-    limitPeaks(b, dbToGain(kCeiling));
+    if (loudestRms(b) <= 0) throw std::runtime_error(path + " is silent");
+    // Limiting a sharp blow takes some of its loudness; a second round brings it back.
+    const double target = dbToGain(path == "Music/zou.mp3" ? kStepLoudness : kEffectLoudness);
+    const bool blow = path == "Music/hit_fangyu.mp3" || path.find("/jizhong.mp3") != std::string::npos;
+    for (int round = 0; round < 6 && (round == 0 || loudestRms(b) < target * dbToGain(-0.5)); ++round) {
+        scale(b, target / loudestRms(b));
+        limitPeaks(b, dbToGain(blow ? kBlowCeiling : kCeiling));
+    }
     fadeEdges(b, 0.002, 0.03);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -37,6 +38,80 @@ double loudestRms(const std::vector<float>& x, size_t window) {
         if (i + 1 >= window) best = std::max(best, sum);
     }
     return std::sqrt(std::max(0.0, best) / double(window));
+}
+
+// Energy per frequency bin of the whole sound (one zero-padded FFT); bin k is k * rate / size Hz.
+struct Spectrum {
+    std::vector<double> energy;
+    double binHz = 0;
+    double shareAbove(double hz) const { return shareBetween(hz, 1e9); }
+    double shareBetween(double lo, double hi) const {
+        double total = 0, part = 0;
+        for (size_t k = 1; k < energy.size(); ++k) {
+            total += energy[k];
+            if (double(k) * binHz >= lo && double(k) * binHz < hi) part += energy[k];
+        }
+        return total > 0 ? part / total : 0;
+    }
+};
+
+Spectrum spectrumOf(const std::vector<float>& x, int rate) {
+    size_t n = 1;
+    while (n < x.size()) n *= 2;
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < x.size(); ++i) a[i] = x[i];
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len *= 2) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    Spectrum s;
+    s.binHz = double(rate) / double(n);
+    for (size_t k = 0; k < n / 2; ++k) s.energy.push_back(std::norm(a[k]));
+    return s;
+}
+
+double secondsToPeak(const std::vector<float>& x, int rate) {
+    size_t at = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::fabs(x[i]) > std::fabs(x[at])) at = i;
+    return double(at) / rate;
+}
+
+double rmsDb(const std::vector<float>& x, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i) sum += double(x[i]) * x[i];
+    return db(std::sqrt(sum / double(std::max<size_t>(count, 1))));
+}
+
+// What the ear hears where a loop starts again: the step from the last sample to the first against the
+// largest step elsewhere in the last second, and the level just before against just after.
+void expectSeamlessLoop(const std::string& path, const std::vector<float>& x, int rate) {
+    ASSERT_GT(x.size(), size_t(2 * rate)) << path;
+    double largest = 0;
+    for (size_t i = x.size() - size_t(rate); i < x.size(); ++i)
+        largest = std::max(largest, double(std::fabs(x[i] - x[i - 1])));
+    const double seam = std::fabs(x.front() - x.back());
+    EXPECT_LE(seam, largest) << path << ": the step across the seam is " << seam
+                             << ", the largest in the loop's last second " << largest;
+    for (double seconds : {0.25, 0.5}) {
+        const size_t n = size_t(seconds * rate);
+        const double before = rmsDb(x, x.size() - n, n), after = rmsDb(x, 0, n);
+        EXPECT_LE(std::fabs(after - before), 3.0) << path << ": " << seconds << " s before the seam at "
+                                                  << before << " dB, after it at " << after << " dB";
+    }
 }
 
 class SoundFiles : public ::testing::Test {
@@ -124,7 +199,8 @@ TEST_F(SoundFiles, EverySoundDecodesWithItsLengthAndLevels) {
 TEST_F(SoundFiles, EffectsHaveSimilarLoudness) {
     std::vector<std::pair<double, std::string>> levels;
     for (const auto& path : game::soundEffectPaths())
-        levels.push_back({db(loudestRms(decoded_[path].mono, size_t(0.2 * rate_))), path});
+        if (path != game::kSoundWalk)  // footsteps sit under the rest (below)
+            levels.push_back({db(loudestRms(decoded_[path].mono, size_t(0.2 * rate_))), path});
     std::sort(levels.begin(), levels.end());
     const double median = levels[levels.size() / 2].first;
     for (const auto& [level, path] : levels)
@@ -138,6 +214,7 @@ TEST_F(SoundFiles, MusicLoopsWithoutGapOrClick) {
         ASSERT_GT(x.size(), 1000u) << path;
         // No encoder delay or padding left: the loop is a whole number of MP3 frames long.
         EXPECT_EQ(x.size() % 1152, 0u) << path << ": " << x.size() << " samples, padding was not removed";
+        expectSeamlessLoop(path, x, rate_);
         // The jump across the seam is no bigger than ordinary jumps between neighbouring samples.
         std::vector<float> steps;
         for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::fabs(x[i] - x[i - 1]));
@@ -152,6 +229,52 @@ TEST_F(SoundFiles, MusicLoopsWithoutGapOrClick) {
         EXPECT_GT(db(loudestRms(head, edge)), -45.0) << path << " starts with silence";
         EXPECT_GT(db(loudestRms(tail, edge)), -45.0) << path << " ends with silence";
     }
+}
+
+// The blow that lands (each hero's own) and the guarded blow.
+std::vector<std::string> hitPaths() {
+    std::vector<std::string> out;
+    for (int id = 0; id < game::kHeroCount; ++id) out.push_back(game::heroSoundPath(id, "jizhong"));
+    out.push_back(game::kSoundGuard);
+    return out;
+}
+
+TEST_F(SoundFiles, HitsCrackAtOnceAndStepsSitUnderThem) {
+    double quietestHit = 0;
+    std::vector<std::vector<double>> bands;  // dB share of each octave from 62.5 Hz
+    for (const auto& path : hitPaths()) {
+        const Decoded& d = decoded_[path];
+        ASSERT_FALSE(d.mono.empty()) << path;
+        const Spectrum spectrum = spectrumOf(d.mono, d.rate);
+        const double share = spectrum.shareAbove(2000);
+        const double toPeak = secondsToPeak(d.mono, d.rate);
+        EXPECT_GE(share, 0.15) << path << ": " << share * 100 << "% of the energy above 2 kHz, 15% wanted";
+        EXPECT_LE(toPeak, 0.015) << path << ": the peak comes " << toPeak * 1000 << " ms after the start";
+        const double level = db(loudestRms(d.mono, size_t(0.2 * d.rate)));
+        quietestHit = quietestHit == 0 ? level : std::min(quietestHit, level);
+        bands.emplace_back();
+        for (double lo = 62.5; lo < 16000; lo *= 2)
+            bands.back().push_back(db(spectrum.shareBetween(lo, 2 * lo)));
+    }
+    // Each hero's blow its own: every two differ by at least 1 dB in some octave.
+    for (int a = 0; a < game::kHeroCount; ++a)
+        for (int b = a + 1; b < game::kHeroCount; ++b) {
+            double most = 0;
+            for (size_t k = 0; k < bands[a].size(); ++k)
+                most = std::max(most, std::fabs(bands[a][k] - bands[b][k]) / 2);  // energy dB: halve
+            EXPECT_GE(most, 1.0) << "heroes " << a << " and " << b << " have nearly the same blow (octaves "
+                                 << "within " << most << " dB)";
+        }
+    const auto& steps = decoded_[game::kSoundWalk].mono;
+    const double stepLevel = db(loudestRms(steps, size_t(0.2 * rate_)));
+    EXPECT_LE(stepLevel, quietestHit - 6.0)
+        << "footsteps at " << stepLevel << " dB against the quietest hit at " << quietestHit << " dB";
+}
+
+TEST_F(SoundFiles, GongCarriesOnASmallSpeaker) {
+    const Decoded& d = decoded_[game::kSoundGong];
+    const double share = spectrumOf(d.mono, d.rate).shareAbove(300);
+    EXPECT_GE(share, 0.5) << "the gong has " << share * 100 << "% of its energy above 300 Hz, half wanted";
 }
 
 TEST(SoundFileSizes, AllSoundsTogetherStayUnderFourMegabytes) {
