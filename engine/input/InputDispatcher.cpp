@@ -242,6 +242,10 @@ void InputDispatcher::dispatchPhase(int id, Vec2 location, Phase phase) {
     compact();
 }
 
+bool InputDispatcher::isDown(const Touch* touch) const {
+    return std::find(_touches.begin(), _touches.end(), touch) != _touches.end();
+}
+
 void InputDispatcher::touchMoved(int id, Vec2 location) {
     dispatchPhase(id, location, Phase::Moved);
 }

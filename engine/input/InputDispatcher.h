@@ -51,6 +51,8 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return _enabled; }
     size_t touchesDown() const { return _touches.size(); }
+    // Whether this touch is still down (not yet ended or cancelled), whoever saw its events.
+    bool isDown(const Touch* touch) const;
 
 private:
     struct Entry {

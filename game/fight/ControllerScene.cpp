@@ -5,6 +5,7 @@
 // the fight's collision flags and the versus screen's scene.
 #include "game/fight/ControllerScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/Blink.h"
@@ -54,7 +55,9 @@ ControllerScene* ControllerScene::create() {
     return layer;
 }
 
-ControllerScene::~ControllerScene() = default;
+ControllerScene::~ControllerScene() {
+    for (eng::Touch* touch : padTouches) touch->release();
+}
 
 bool ControllerScene::init() {
     if (!eng::Layer::init()) return false;
@@ -193,6 +196,8 @@ bool ControllerScene::onTouchBegan(eng::Touch* touch) {
         isStickActive = true;
     }
     IsButtonTouch(p);
+    touch->retain();
+    padTouches.push_back(touch);
     return true;
 }
 
@@ -212,7 +217,8 @@ void ControllerScene::onTouchMoved(eng::Touch* touch) {
     IsButtonTouch(p);
 }
 
-void ControllerScene::onTouchEnded(eng::Touch*) {
+void ControllerScene::onTouchEnded(eng::Touch* touch) {
+    forgetPadTouch(touch);
     yuan->setPosition(yuanHomePos);
     unscheduleAll();
     isStickActive = false;
@@ -225,6 +231,26 @@ void ControllerScene::onTouchCancelled(eng::Touch* touch) {
     // would leave a held walk walking after the return, until the pad is touched again: a cancelled
     // finger ends like a lifted one.
     onTouchEnded(touch);
+}
+
+void ControllerScene::resume() {
+    eng::Layer::resume();
+    // While paused the dispatcher offered this layer none of the pad touches' ends or cancels.
+    bool lost = false;
+    for (size_t i = padTouches.size(); i-- > 0;) {
+        if (eng::InputDispatcher::instance().isDown(padTouches[i])) continue;
+        forgetPadTouch(padTouches[i]);
+        lost = true;
+    }
+    if (lost) onTouchEnded(nullptr);
+}
+
+bool ControllerScene::forgetPadTouch(eng::Touch* touch) {
+    const auto it = std::find(padTouches.begin(), padTouches.end(), touch);
+    if (it == padTouches.end()) return false;
+    padTouches.erase(it);
+    touch->release();
+    return true;
 }
 
 bool ControllerScene::IsButtonTouch(eng::Vec2 p) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -25,6 +26,9 @@ public:
     static ControllerScene* create();
     ~ControllerScene() override;
     bool init() override;
+    // A pad touch that ended or was cancelled while the controller was paused (the intro, the pause
+    // overlay) ends the pad operation now, as it would have then.
+    void resume() override;
 
     // Finds the widgets, starts the help pictures blinking, registers the pad's touch handlers and the
     // buttons' handler.
@@ -42,6 +46,7 @@ public:
     void isTouchRightLeft(eng::Vec2 p);
 
     // The pad's touch handlers (one touch at a time); a cancelled touch ends like a lifted finger.
+    // Ending or cancelling any touch the pad claimed ends the pad operation.
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
@@ -136,4 +141,9 @@ private:
     void whileSteerable(void (ControllerScene::*operation)(float), float dt);
     void runJump();
     void runSlide(const char* stepKey);
+    // Forgets (and releases) a touch the pad claimed; false when it was not one of them.
+    bool forgetPadTouch(eng::Touch* touch);
+
+    // The touches the pad claimed and has not seen end, retained.
+    std::vector<eng::Touch*> padTouches;
 };

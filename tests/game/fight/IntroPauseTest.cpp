@@ -35,6 +35,10 @@ protected:
             if (dynamic_cast<HelloWorld*>(child)) return true;
         return false;
     }
+    static eng::Vec2 centre(eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    }
     std::vector<std::pair<std::string, int>> bridge() const {
         std::vector<std::pair<std::string, int>> messages;
         for (const auto& line : traceEvents("bridge")) messages.emplace_back(line["text"], line["code"]);
@@ -127,6 +131,60 @@ TEST_F(IntroPause, PauseAndResumeContinueAKnockBack) {
     ASSERT_NE(enter, messages.end());
     ASSERT_NE(enter + 1, messages.end());
     EXPECT_EQ(*(enter + 1), std::make_pair(std::string("Game Resume"), 6));
+}
+
+TEST_F(IntroPause, APadFingerLiftedOrCancelledWhileFrozenEndsItsWalkOnResume) {
+    struct LostCase {
+        const char* what;
+        bool duringIntro;  // else under the pause overlay
+        bool cancelled;    // else lifted
+    };
+    const LostCase cases[] = {
+        {"lifted under the pause overlay", false, false},
+        {"cancelled under the pause overlay", false, true},
+        {"lifted during the intro", true, false},
+    };
+    for (const LostCase& c : cases) {
+        FightScene* fight = startFight(!c.duringIntro);
+        Hero* player = fight->playerHero;
+        player->setPositionX(300);
+        const eng::Vec2 pad = centre(findNode(fight->controller, "right"));
+        auto& input = eng::InputDispatcher::instance();
+        // The buttons are pressed with a second finger, the pad's stays down.
+        auto tapWithSecondFinger = [&](eng::Node* button) {
+            input.touchBegan(1, centre(button));
+            frames(1);
+            input.touchEnded(1, centre(button));
+            frames(1);
+        };
+        input.touchBegan(0, pad);
+        frames(2);
+        ASSERT_EQ(player->getState(), WALK) << c.what << ": the held pad walks";
+
+        if (c.duringIntro) {
+            frames(20);
+            ASSERT_TRUE(fight->controller->isPaused()) << "the intro has frozen the fight";
+        } else {
+            tapWithSecondFinger(fight->pauseButton);
+            ASSERT_NE(overlay(fight), nullptr);
+        }
+        if (c.cancelled)
+            input.touchCancelled(0, pad);
+        else
+            input.touchEnded(0, pad);
+        frames(1);
+        if (c.duringIntro)
+            frames(150);
+        else
+            tapWithSecondFinger(overlay(fight)->rootWidget->findWidget("resume"));
+        ASSERT_FALSE(fight->controller->isPaused()) << c.what << ": the fight runs again";
+        frames(1);
+        const float x = player->getPositionX();
+        frames(30);
+        EXPECT_FLOAT_EQ(player->getPositionX(), x) << c.what << ": the hero should stand, not walk on";
+        EXPECT_NE(player->getState(), WALK) << c.what;
+        EXPECT_EQ(input.touchesDown(), 0u);
+    }
 }
 
 TEST_F(IntroPause, LeavingAChallengeByMenuResetsTheFightState) {
