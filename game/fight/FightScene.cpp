@@ -570,7 +570,9 @@ void FightScene::playerWonOutcome() {
     int32_t* opponents = g->challengeOpponents;
     const int level = g->challengeLevel;
     auto carryOver = [&] {
-        g->playerRemainingHp = playerHero->hp;
+        // A win with the health gone (both down in one frame) goes on with 1: 0 would lose the next fight
+        // in its intro, and -1 means full health.
+        g->playerRemainingHp = playerHero->hp > 0 ? playerHero->hp : 1.0f;
         g->playerRemainingMp = playerHero->mp;
         g->aiRemainingHp = -1.0f;
         g->aiRemainingMp = -1.0f;

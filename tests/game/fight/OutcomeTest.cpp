@@ -428,6 +428,33 @@ TEST_F(Outcome, CarriedHealthReachesTheNextFight) {
     EXPECT_FLOAT_EQ(next->aiHero->hp, next->aiHero->maxHp) << "the next opponent starts fresh";
 }
 
+TEST_F(Outcome, AWinWithTheHealthGoneCarriesOneHealthPoint) {
+    // Both down in one frame (or the player below 0): the winner goes on with 1, not with nothing.
+    for (const float hp : {0.0f, -3.5f, 0.25f}) {
+        Global* g = Global::init();
+        g->isChallengeMode = true;
+        g->challengeLevel = 1;
+        const int32_t opponents[5] = {-1, 6, 2, -1, -1};
+        std::copy(opponents, opponents + 5, g->challengeOpponents);
+        g->challengeTeam[0] = 1;
+        FightScene* fight = startFight();
+        fight->playerHero->hp = hp;
+        fight->aiHero->hp = 0;
+        frames(42);
+        ASSERT_NE(result(fight), nullptr);
+        ASSERT_EQ(result(fight)->mode, CHALLENGE_WIN) << "won with " << hp;
+        const float want = hp > 0 ? hp : 1.0f;
+        EXPECT_FLOAT_EQ(g->playerRemainingHp, want) << "stored after a win with " << hp;
+
+        FightScene* next = startFight(false);
+        EXPECT_FLOAT_EQ(next->playerHero->hp, want) << "carried into the next fight after a win with " << hp;
+        frames(200);
+        EXPECT_EQ(next->endFrameCount, 0)
+            << "the next fight should not end in its intro (won with " << hp << ")";
+        EXPECT_GT(next->playerHero->hp, 0);
+    }
+}
+
 TEST_F(Outcome, TheThirdHeroMeetsTheDamagedOpponent) {
     Global* g = Global::init();
     g->isChallengeMode = true;
