@@ -749,6 +749,9 @@ void FightScene::PauseGame(eng::Widget*, eng::TouchEventType type) {
 
 void FightScene::onKeyReleased(eng::KeyCode key) {
     if (key != eng::KeyCode::BACK) return;
+    // Leaving "level clear" by the back key keeps the pass, exactly as its "continue" would.
+    for (eng::Node* child : getChildren())
+        if (auto* result = dynamic_cast<EndScene*>(child)) result->applyPass();
     leaveForMainMenu();
 }
 

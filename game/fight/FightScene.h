@@ -75,7 +75,8 @@ public:
     void ResumeGame();
     // The "pause" button: freeze and lay the pause overlay over the fight.
     void PauseGame(eng::Widget* sender, eng::TouchEventType type);
-    // The back key leaves for the main menu; every other key is ignored.
+    // The back key leaves for the main menu (over "level clear" after applying the pass); every other key
+    // is ignored.
     void onKeyReleased(eng::KeyCode key);
     // Leaving for the main menu (back key, the pause overlay's "menu"): stops the effects, clears the
     // contact flags, the challenge team and mode, the carried values and the best combo.

@@ -181,7 +181,7 @@ void EndScene::ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type
     if (type != eng::TouchEventType::Ended) return;
     // Cuts the victory or failure sound.
     eng::Audio::instance().stopAllEffects();
-    if (mode == CHALLENGE_PASS) LevelPass();
+    applyPass();
 
     Global* global = Global::init();
     switch (sender->getTag()) {
@@ -207,6 +207,12 @@ void EndScene::ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type
     }
 }
 
+void EndScene::applyPass() {
+    if (mode != CHALLENGE_PASS || isPassApplied) return;
+    isPassApplied = true;
+    LevelPass();
+}
+
 void EndScene::LevelPass() {
     Global* global = Global::init();
     const int level = global->challengeLevel;
@@ -216,8 +222,9 @@ void EndScene::LevelPass() {
         global->*kUnlocks[level - 1].lock2 = false;
         global->saveData();
     } else if (level == 4) {
-        // Not saved: the stored level stays 4, so the next run resumes at the boss.
+        // The boss is beaten: the challenge starts over at level 1, also after a restart.
         global->challengeLevel = 1;
+        global->saveData();
     } else {
         ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
     }

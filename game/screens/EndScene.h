@@ -25,9 +25,12 @@ public:
     // Every button's handler, told apart by tag: 5 next fight or menu, 6 challenge select, 7 main menu,
     // 8 a new versus screen. Acts when the touch ends on the button.
     void ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type);
-    // Levels 1..3: next level, the level's two heroes unlocked, saved. Level 4: back to level 1 for this
-    // run only. Always empties the team.
+    // Levels 1..3: next level, the level's two heroes unlocked, saved. Level 4: back to level 1, saved.
+    // Always empties the team.
     void LevelPass();
+    // On "level clear" (CHALLENGE_PASS) the level pass, once, whichever way the screen is left (its
+    // "continue" or the back key); nothing in the other modes.
+    void applyPass();
     // Animates one, two or three stars and hides the rest.
     void getStars();
     // Drops the star from eight times its size to 0.8 in one second, fading in over the first half.
@@ -42,6 +45,7 @@ public:
     ENDSCENEMOD mode = NORMAL_WIN;
     int32_t score = 0;
     int32_t maxComboNum = 0;
+    bool isPassApplied = false;
 
 protected:
     EndScene() = default;

@@ -180,7 +180,7 @@ TEST_F(Result, UnlockPicturesAndLevelPassPerLevel) {
         {1, "SelectScene/Hero/r2.png", "SelectScene/Hero/r4.png", 2, true},
         {2, "SelectScene/Hero/r9.png", "SelectScene/Hero/r10.png", 3, true},
         {3, "SelectScene/Hero/r11.png", "SelectScene/Hero/r12.png", 4, true},
-        {4, nullptr, nullptr, 1, false},
+        {4, nullptr, nullptr, 1, true},
     };
     Global* g = Global::init();
     for (const auto& c : cases) {
@@ -225,7 +225,7 @@ TEST_F(Result, UnlockPicturesHiddenWhenTheLevelsHeroesAreFree) {
     EXPECT_FALSE(widget(end, "unlockHero2")->isVisible());
 }
 
-TEST_F(Result, PassingLevelOneIsSavedAndLevelFourIsNot) {
+TEST_F(Result, PassingLevelOneIsSavedAndBeatingTheBossSavesLevelOne) {
     Global* g = Global::init();
     g->challengeLevel = 1;
     EndScene* end = show(CHALLENGE_PASS, 3, 0);
@@ -246,7 +246,8 @@ TEST_F(Result, PassingLevelOneIsSavedAndLevelFourIsNot) {
     EXPECT_EQ(g->challengeLevel, 1) << "level 1 for the rest of the run";
     Global restarted;
     restarted.loadData();
-    EXPECT_EQ(restarted.challengeLevel, 4) << "a restart resumes at level 4";
+    EXPECT_EQ(restarted.challengeLevel, 1) << "a restart after beating the boss starts at level 1, not 4";
+    EXPECT_FALSE(restarted.heroLock2 || restarted.heroLock4) << "the unlocks stay";
 }
 
 TEST_F(Result, LevelOutOfRangeIsLogged) {

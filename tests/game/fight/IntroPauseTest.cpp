@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "FightWorld.h"
 #include "engine/director/Director.h"
@@ -16,6 +17,7 @@
 #include "game/fight/FightScene.h"
 #include "game/fight/Pause.h"
 #include "game/fighters/Hero.h"
+#include "game/screens/EndScene.h"
 #include "game/screens/HelloWorld.h"
 
 namespace fight_test {
@@ -237,6 +239,59 @@ TEST_F(IntroPause, BackKeyOverTheResultLeavesWithTheSameResets) {
     EXPECT_EQ(g->challengeTeam[0], -1);
     EXPECT_FALSE(g->isChallengeMode);
     EXPECT_EQ(g->playerRemainingHp, -1.0f);
+}
+
+TEST_F(IntroPause, BackKeyOnLevelClearKeepsThePassAsContinueDoes) {
+    // The level's last opponent is beaten; "continue" and the back key must leave the same progress,
+    // in memory and on disk, and differ only in where they lead.
+    struct Progress {
+        int level = 0, savedLevel = 0;
+        size_t saves = 0;
+        std::vector<bool> locks, savedLocks;
+        bool operator==(const Progress&) const = default;
+    };
+    auto locksOf = [](const Global& g) {
+        return std::vector<bool>{g.heroLock2,  g.heroLock4,  g.heroLock9,
+                                 g.heroLock10, g.heroLock11, g.heroLock12};
+    };
+    constexpr int kLastSlot[] = {2, 3, 4, 0};
+    for (int level = 1; level <= 4; ++level) {
+        Progress after[2];
+        for (const bool back : {false, true}) {
+            Global* g = Global::init();
+            g->heroLock2 = g->heroLock4 = g->heroLock9 = g->heroLock10 = g->heroLock11 = g->heroLock12 = true;
+            g->isChallengeMode = true;
+            g->challengeLevel = level;
+            g->saveData();
+            for (int32_t& slot : g->challengeOpponents) slot = -1;
+            g->challengeOpponents[kLastSlot[level - 1]] = 6;
+            g->challengeTeam[0] = 2;
+            FightScene* fight = startFight();
+            fight->aiHero->hp = 0;
+            frames(42);
+            EndScene* result = nullptr;
+            for (eng::Node* child : fight->getChildren())
+                if (auto* end = dynamic_cast<EndScene*>(child)) result = end;
+            ASSERT_NE(result, nullptr);
+            ASSERT_EQ(result->mode, CHALLENGE_PASS) << "level " << level;
+            clearTrace();
+            if (back)
+                backKey();
+            else
+                tap(result->rootWidget->findWidget("continue"));
+            frames(2);
+            EXPECT_EQ(screens().back(), back ? "HelloWorld" : "ChallengeSelectScene") << "level " << level;
+            Global saved;
+            saved.loadData();
+            after[back] = {g->challengeLevel, saved.challengeLevel, traceEvents("save").size(), locksOf(*g),
+                           locksOf(saved)};
+        }
+        EXPECT_EQ(after[1].saves, 1u) << "the back key on level " << level << " clear should save once";
+        EXPECT_TRUE(after[1] == after[0])
+            << "level " << level << ": the back key left level " << after[1].level << " (saved "
+            << after[1].savedLevel << "), continue level " << after[0].level << " (saved "
+            << after[0].savedLevel << ")";
+    }
 }
 
 TEST_F(IntroPause, OtherKeysAreIgnored) {
