@@ -31,6 +31,7 @@
 #include "game/fight/ControlsLayout.h"
 #include "game/fight/FightEffects.h"
 #include "game/fight/Pause.h"
+#include "game/fighters/FighterDump.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/EndScene.h"
@@ -65,18 +66,6 @@ bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
 
 bool isAttackState(HEROSTATE s) {
     return isOneOf(s, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, SPECIAL});
-}
-
-nlohmann::ordered_json fighterJson(const Hero* hero) {
-    return {{"id", hero->getId()},
-            {"state", heroStateName(hero->getState())},
-            {"hp", hero->hp},
-            {"mp", hero->mp},
-            {"x", hero->getPositionX()},
-            {"y", hero->getPositionY()},
-            {"isFacingRight", hero->isFacingRight},
-            {"isMpBox1Full", hero->isMpBox1Full},
-            {"isMpBox2Full", hero->isMpBox2Full}};
 }
 
 }  // namespace
@@ -806,8 +795,8 @@ void FightScene::visit(eng::Renderer& renderer, const eng::AffineTransform& pare
 // ---- the runner's probe ----
 
 void FightScene::addToDump(nlohmann::ordered_json& line) {
-    if (playerHero) line["player"] = fighterJson(playerHero);
-    if (aiHero) line["ai"] = fighterJson(aiHero);
+    if (playerHero) line["player"] = fighterDump(*playerHero);
+    if (aiHero) line["ai"] = fighterDump(*aiHero);
     line["comboCount"] = comboCount;
     line["maxComboNum"] = maxComboNum;
 }

@@ -11,6 +11,7 @@
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/fight/ControllerScene.h"
+#include "game/fighters/FighterDump.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
 
@@ -35,7 +36,25 @@ eng::Scene* TrainingScene::scene() {
     return scene;
 }
 
-TrainingScene::~TrainingScene() = default;
+TrainingScene::~TrainingScene() {
+    if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
+}
+
+void TrainingScene::onExit() {
+    if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
+    eng::Layer::onExit();
+}
+
+void TrainingScene::addToDump(nlohmann::ordered_json& line) {
+    if (hero) line["player"] = fighterDump(*hero);
+}
+
+bool TrainingScene::setFighterValue(const std::string& who, const std::string& field, float,
+                                    std::string& error) {
+    // As without a probe: the hall's hero has no health or energy worth setting.
+    error = who + "." + field + " needs a running fight";
+    return false;
+}
 
 bool TrainingScene::init() {
     if (!eng::Layer::init()) return false;
@@ -74,6 +93,7 @@ bool TrainingScene::init() {
 
     scheduleUpdate();
     ToolJni::init()->sendMessage("Enter TrainingScene", 3);
+    Trace::setFightProbe(this);
     Trace::screen("TrainingScene");
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/app/FightProbe.h"
 
 namespace eng {
 class Scene;
@@ -14,7 +15,7 @@ class Hero;
 // Normal mode passes through here after the hero select; the controller's "fight" button leads on to the
 // versus screen. No opponent, no bars: attacks that reach the dummy push it along the hall, and the
 // special is always charged. The help pictures blink on the very first visit only.
-class TrainingScene : public eng::Layer {
+class TrainingScene : public eng::Layer, public FightProbe {
 public:
     static TrainingScene* create();
     // A new scene holding a new training layer.
@@ -22,6 +23,12 @@ public:
 
     ~TrainingScene() override;
     bool init() override;
+    void onExit() override;
+
+    // FightProbe: the hero in the runner's dumps as "player"; `set player.hp` and the like need a fight.
+    void addToDump(nlohmann::ordered_json& line) override;
+    bool setFighterValue(const std::string& who, const std::string& field, float value,
+                         std::string& error) override;
     // Refills the special, returns the hero to its stance and pushes the dummy.
     void update(float dt) override;
 
