@@ -224,6 +224,7 @@ void Settings::setFolder(const std::string& dir) {
     values_.clear();
     lastSaveFailed_ = false;
     savingOff_.clear();
+    savingOffKind_ = NotSaving::No;
     unlockFolder();
 }
 
@@ -299,7 +300,9 @@ void Settings::load() {
     if (!unreadable.empty()) {
         // Intact progress may be in there: keep the file as it is and write nothing over it this run.
         values_.clear();
-        if (locked) disableSaving(path + " cannot be read (" + unreadable + ")", "; playing with defaults");
+        if (locked)
+            disableSaving(NotSaving::Unreadable, path + " cannot be read (" + unreadable + ")",
+                          "; playing with defaults");
         return;
     }
     std::string why;
@@ -352,7 +355,8 @@ bool Settings::lockFolder() {
     const int err = errno;
     close(fd);
     if (err != EWOULDBLOCK) return true;
-    disableSaving("another game is using the data folder " + dir, " (this game reads it, the other saves)");
+    disableSaving(NotSaving::FolderInUse, "another game is using the data folder " + dir,
+                  " (this game reads it, the other saves)");
     return false;
 }
 
@@ -361,14 +365,20 @@ void Settings::unlockFolder() {
     lockFd_ = -1;
 }
 
-void Settings::disableSaving(const std::string& why, const char* more) {
+void Settings::disableSaving(NotSaving kind, const std::string& why, const char* more) {
     savingOff_ = why;
+    savingOffKind_ = kind;
     logPrint(LogPriority::Warning, kTag, "%s: progress is not being saved%s", why.c_str(), more);
 }
 
 const std::string& Settings::notSavingReason() {
     ensureLoaded();
     return savingOff_;
+}
+
+Settings::NotSaving Settings::notSaving() {
+    ensureLoaded();
+    return savingOffKind_;
 }
 
 bool Settings::getBool(const std::string& key, bool def) {
@@ -409,8 +419,16 @@ void Settings::set(const std::string& key, Value value) {
 }
 
 bool Settings::commitIfDirty() {
-    if (!dirty_) return true;
-    return save();
+    const bool ok = dirty_ ? save() : true;
+    if (commitObserver_) {
+        if (!savingOff_.empty())
+            commitObserver_(false, savingOff_);
+        else if (folder().empty())
+            commitObserver_(false, "no data folder");
+        else
+            commitObserver_(!lastSaveFailed_, lastSaveFailed_ ? lastSaveError_ : std::string());
+    }
+    return ok;
 }
 
 bool Settings::flush() {
@@ -457,10 +475,10 @@ bool Settings::save() {
     if (step) {
         if (!err) err = errno;
         if (fd >= 0) unlink(tmp.c_str());
+        lastSaveError_ = "cannot save " + path + " (" + step + ": " + std::strerror(err) + ")";
         if (!lastSaveFailed_)
-            logPrint(LogPriority::Error, kTag,
-                     "cannot save %s (%s: %s); the game goes on, changes kept in memory", path.c_str(), step,
-                     std::strerror(err));
+            logPrint(LogPriority::Error, kTag, "%s; the game goes on, changes kept in memory",
+                     lastSaveError_.c_str());
         lastSaveFailed_ = true;
         return false;
     }

@@ -43,6 +43,10 @@ public:
     // the end of every frame). Returns false when the save failed; the values stay readable and are saved
     // with the next change or flush. A failure logs one line until a save succeeds again.
     bool commitIfDirty();
+    // Called at the end of every commitIfDirty: `saved` tells whether every value written so far is on disk
+    // now; otherwise `why` says what kept it off (nullptr: no observer).
+    using CommitObserver = std::function<void(bool saved, const std::string& why)>;
+    void setCommitObserver(CommitObserver observer) { commitObserver_ = std::move(observer); }
     // Saves pending values, and retries a failed save (shut-down).
     bool flush();
     bool isDirty() const { return dirty_; }
@@ -58,6 +62,8 @@ public:
     // read (its progress must not be overwritten), or another game holds the data folder. Logged once when
     // found; the game plays on with the values in memory.
     const std::string& notSavingReason();
+    enum class NotSaving { No, Unreadable, FolderInUse };
+    NotSaving notSaving();
 
     // Makes the next reads of the file fail with these errors (0: no failure), as a disk error would.
     void setReadFaultForTesting(int openError, int readError) { readFault_ = {openError, readError}; }
@@ -72,7 +78,7 @@ private:
     // Takes the folder's lock; false when another game holds it (saving is then off).
     bool lockFolder();
     void unlockFolder();
-    void disableSaving(const std::string& why, const char* more);
+    void disableSaving(NotSaving kind, const std::string& why, const char* more);
     // Renames a damaged file to the first free .bad name; the new name, or empty when it stays.
     static std::string setAside(const std::string& path);
     bool save();
@@ -86,7 +92,10 @@ private:
     bool dirty_ = false;
     bool lastSaveFailed_ = false;
     std::function<void(CommitStep)> commitHook_;
+    CommitObserver commitObserver_;
+    std::string lastSaveError_;
     std::string savingOff_;
+    NotSaving savingOffKind_ = NotSaving::No;
     int lockFd_ = -1;
     struct {
         int openError = 0;

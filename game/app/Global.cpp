@@ -61,7 +61,7 @@ void Global::saveData() {
     store.setBool("heroLock10", heroLock10);
     store.setBool("heroLock11", heroLock11);
     store.setBool("heroLock12", heroLock12);
-    Trace::save(*this);
+    Trace::saveRequested(*this);
 }
 
 bool Global::isHeroLock(int id) {

@@ -1,7 +1,9 @@
 // Launcher: the order of the desktop start-up and shut-down; everything the trace needs is hooked here.
 #include "game/app/Launcher.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -120,12 +122,22 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
     }
     if (pilot) {
         input.setPhaseHook(nullptr);
-        std::printf("%s\n", pilot->summaryLine(runner.frame()).c_str());
-        std::fflush(stdout);
+        errno = 0;
+        const bool written = std::printf("%s\n", pilot->summaryLine(runner.frame()).c_str()) >= 0;
+        if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "fightgame: cannot write the demo summary: %s\n",
+                         std::strerror(errno ? errno : EIO));
+            code = 1;
+        }
         pilot.reset();
     }
     // The trace ends with the run; shut-down calls are not part of it.
     Trace::close();
+    if (const std::string error = Trace::writeError(); !error.empty()) {
+        std::fprintf(stderr, "fightgame: cannot write the trace '%s': %s\n", _options.tracePath.c_str(),
+                     error.c_str());
+        code = 1;
+    }
     app.finish();
     return code;
 }

@@ -49,6 +49,8 @@ eng::Node* ScriptRunner::findNode(eng::Scene* scene, const std::string& name) {
 void ScriptRunner::tick() {
     Trace::setFrame(++_frame);
     _app.stepFrame();
+    // A trace that can no longer be written ends the run (the launcher says why, exit code 1).
+    if (!Trace::writeError().empty()) _app.quit(1);
     if (!_headless && !_app.isQuitRequested()) _app.waitForNextFrame();
 }
 

@@ -2,10 +2,15 @@
 #include "game/app/Trace.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "engine/audio/AudioCall.h"
+#include "engine/log/Log.h"
+#include "engine/settings/Settings.h"
 #include "game/app/FightProbe.h"
 #include "game/app/Global.h"
 #include "game/app/GlobalFields.h"
@@ -17,21 +22,43 @@ bool gOwnsFile = false;
 std::string gScreen;
 std::atomic<int64_t> gFrame{0};
 FightProbe* gProbe = nullptr;
+// Save events waiting for the end-of-frame commit (main thread only, like the saves).
+std::vector<nlohmann::ordered_json> gPendingSaves;
+
+void frameCommitted(bool saved, const std::string& why) {
+    if (gPendingSaves.empty()) return;
+    std::vector<nlohmann::ordered_json> pending;
+    pending.swap(gPendingSaves);
+    if (saved) {
+        for (const auto& values : pending) Trace::event("save", {{"values", values}});
+    } else {
+        ENG_LOGW("Global", "progress not saved: %s", why.c_str());
+    }
+}
+
+int gWriteError = 0;  // the first failed write's errno; the run ends with exit code 1
+
+void noteFailure() {
+    if (!gWriteError) gWriteError = errno ? errno : EIO;
+}
 
 void writeLine(const nlohmann::ordered_json& line) {
     // Invalid UTF-8 in a log text must not stop the run: replace it.
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::lock_guard<std::mutex> lock(gMutex);
-    if (!gFile) return;
-    std::fputs(text.c_str(), gFile);
-    std::fputc('\n', gFile);
-    std::fflush(gFile);
+    if (!gFile || gWriteError) return;
+    errno = 0;
+    // A full disk shows in any of these, at the latest in the flush.
+    if (std::fputs(text.c_str(), gFile) < 0 || std::fputc('\n', gFile) == EOF || std::fflush(gFile) != 0)
+        noteFailure();
 }
 }  // namespace
 
 bool Trace::open(const std::string& path) {
     close();
+    eng::Settings::instance().setCommitObserver(frameCommitted);
     std::lock_guard<std::mutex> lock(gMutex);
+    gWriteError = 0;
     if (path == "-") {
         gFile = stdout;
         gOwnsFile = false;
@@ -39,17 +66,27 @@ bool Trace::open(const std::string& path) {
     }
     gFile = std::fopen(path.c_str(), "w");
     gOwnsFile = gFile != nullptr;
+    gWriteError = 0;
     return gFile != nullptr;
 }
 
 void Trace::close() {
+    eng::Settings::instance().setCommitObserver(nullptr);
+    gPendingSaves.clear();
     std::lock_guard<std::mutex> lock(gMutex);
-    if (gFile && gOwnsFile)
-        std::fclose(gFile);
-    else if (gFile)
-        std::fflush(gFile);
+    errno = 0;
+    if (gFile && gOwnsFile) {
+        if (std::fclose(gFile) != 0) noteFailure();
+    } else if (gFile) {
+        if (std::fflush(gFile) != 0 || std::ferror(gFile)) noteFailure();
+    }
     gFile = nullptr;
     gOwnsFile = false;
+}
+
+std::string Trace::writeError() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gWriteError ? std::strerror(gWriteError) : std::string();
 }
 
 bool Trace::isOpen() {
@@ -132,6 +169,10 @@ void Trace::audio(const eng::AudioCall& call) {
 
 void Trace::save(const Global& global) {
     event("save", {{"values", GlobalFields::savedValues(global)}});
+}
+
+void Trace::saveRequested(const Global& global) {
+    if (isOpen()) gPendingSaves.push_back(GlobalFields::savedValues(global));
 }
 
 void Trace::state(const char* who, int id, const char* stateName) {

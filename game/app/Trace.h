@@ -20,6 +20,9 @@ public:
     static bool open(const std::string& path);
     static void close();
     static bool isOpen();
+    // Why a line or the close of the trace could not be written (e.g. "No space left on device"), or empty.
+    // Kept until the next open; after a failure nothing more is written.
+    static std::string writeError();
 
     // The frame events belong to: 0 during start-up, then the number of the frame being run.
     static void setFrame(int64_t frame);
@@ -38,8 +41,11 @@ public:
     static void log(const char* tag, const char* text);
     // music play/stop/pause/resume/shutdown, effect, effects stop.
     static void audio(const eng::AudioCall& call);
-    // Global::saveData wrote the persisted values.
+    // Writes the save event of these persisted values now.
     static void save(const Global& global);
+    // Global::saveData wrote the persisted values: the save event follows at the end of the frame, once the
+    // frame's commit has put them on disk (after the frame's other events); a log line says so if it did not.
+    static void saveRequested(const Global& global);
     // A fighter's accepted state change (restarts included); who is "player" or "ai".
     static void state(const char* who, int id, const char* stateName);
     // The dump line: screen, every Global field, and the fight's values while one runs.

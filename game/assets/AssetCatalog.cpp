@@ -63,7 +63,8 @@ std::vector<std::string> screenPicturePaths() {
     for (int n = 1; n <= kStageCount; ++n) out.push_back(stagePicturePath(n));
     for (const char* p :
          {kTrainingBackground, kTrainingDummy, kVersusBackground, kReadyPicture, kFightPicture, kPlayButton,
-          kBackButton, kEmptyTeamSlot, kMusicOnPicture, kMusicOffPicture, kSoundOnPicture, kSoundOffPicture})
+          kBackButton, kEmptyTeamSlot, kMusicOnPicture, kMusicOffPicture, kSoundOnPicture, kSoundOffPicture,
+          kNotSavedUnreadablePicture, kNotSavedInUsePicture})
         out.push_back(p);
     for (const char* p : {kEditorHintPicture, kEditorSizePicture, kEditorOpacityPicture, kKnockOutPicture,
                           kControlsButton, kControlsButtonDown})

@@ -74,6 +74,10 @@ inline constexpr const char* kMusicOnPicture = "l1.png";  // main-menu switches
 inline constexpr const char* kMusicOffPicture = "l2.png";
 inline constexpr const char* kSoundOnPicture = "y1.png";
 inline constexpr const char* kSoundOffPicture = "y2.png";
+// The main menu's banners when progress is not being saved: the settings file cannot be read, or another
+// game holds the data folder.
+inline constexpr const char* kNotSavedUnreadablePicture = "MainScene/notSavedUnreadable.png";
+inline constexpr const char* kNotSavedInUsePicture = "MainScene/notSavedInUse.png";
 
 // The controls editor (buttons have a "_down" picture beside them) and its digits.
 inline constexpr const char* kEditorHintPicture = "ControlsEditor/hint.png";

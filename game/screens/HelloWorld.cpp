@@ -3,12 +3,18 @@
 // pictures and the menu music of the asset catalogue.
 #include "game/screens/HelloWorld.h"
 
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/PageTurnTransition.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/KeyListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/app/DesktopHost.h"
@@ -28,6 +34,28 @@ eng::Scene* normalSelectScene() {
 }
 eng::Scene* challengeSelectScene() {
     return ChallengeSelectScene::scene();
+}
+
+constexpr float kBannerSeconds = 4.0f;
+constexpr float kBannerFadeSeconds = 0.5f;
+bool gNotSavedBannerShown = false;
+
+// The first main menu of a run tells the player when progress is not being saved (the store logged the
+// reason once when it found it); the banner stays a few seconds and fades.
+void addNotSavedBanner(eng::Node* menu) {
+    if (gNotSavedBannerShown) return;
+    const eng::Settings::NotSaving why = eng::Settings::instance().notSaving();
+    if (why == eng::Settings::NotSaving::No) return;
+    gNotSavedBannerShown = true;
+    eng::Sprite* banner =
+        eng::Sprite::create(why == eng::Settings::NotSaving::FolderInUse ? game::kNotSavedInUsePicture
+                                                                         : game::kNotSavedUnreadablePicture);
+    banner->setName("notSavedBanner");
+    banner->setPosition(400, 33);  // below the "challenge" button
+    menu->addChild(banner, 10);
+    banner->runAction(
+        eng::Sequence::create({eng::Delay::create(kBannerSeconds), eng::FadeOut::create(kBannerFadeSeconds),
+                               eng::RemoveSelf::create()}));
 }
 
 // The music stops before the next screen is built, so music that screen starts keeps playing.
@@ -95,6 +123,7 @@ bool HelloWorld::init() {
     keys->onReleased = [this](eng::KeyCode key) { onKeyReleased(key); };
     eng::InputDispatcher::instance().addKeyListener(keys, this);
 
+    addNotSavedBanner(this);
     Trace::screen("HelloWorld");
     return true;
 }

@@ -835,6 +835,28 @@ std::vector<uint8_t> gameTitle() {
     });
 }
 
+// The main menu's notice that progress is not being saved: a dark lacquer strip, the headline in gold and
+// the reason below it in cream.
+std::vector<uint8_t> notSavedBanner(const char* reason) {
+    const int w = 520, h = 60;
+    return png(w, h, [&](cairo_t* cr) {
+        ink::roundedRectPath(cr, 3, 3, w - 6, h - 6, 12);
+        cairo_set_source_rgba(cr, 0.10, 0.05, 0.05, 0.88);
+        cairo_fill_preserve(cr);
+        ink::stroke(cr, kGold, 3);
+        TextStyle head = golden(w - 40);
+        head.outlineWidth = 2.5;
+        text(cr, "PROGRESS IS NOT BEING SAVED", w / 2.0, 21, 16, head);
+        TextStyle small;
+        small.top = kCream;
+        small.bottom = kCream;
+        small.outlineWidth = 1.5;
+        small.shadow = false;
+        small.maxWidth = w - 40;
+        text(cr, reason, w / 2.0, 43, 11, small);
+    });
+}
+
 }  // namespace
 
 std::vector<PictureJob> uiPictureJobs() {
@@ -985,6 +1007,10 @@ std::vector<PictureJob> uiPictureJobs() {
     add(game::kVersusBackground, [] { return versusBackground(); });
     add("MainScene/MainSceneBg.jpg", [] { return menuBackground(); });
     add("MainScene/title.png", [] { return gameTitle(); });
+    add(game::kNotSavedUnreadablePicture,
+        [] { return notSavedBanner("The settings file cannot be read. It is left as it is."); });
+    add(game::kNotSavedInUsePicture,
+        [] { return notSavedBanner("Another game is using the same data folder."); });
     return jobs;
 }
 
