@@ -136,6 +136,8 @@ void Director::transitionFinished(TransitionScene* transition) {
 }
 
 void Director::exitScene(Scene* scene) {
+    // Pictures only the leaving screen showed go once the frame's autoreleased objects are gone too.
+    _screenLeft = true;
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();
     scene->release();
@@ -253,6 +255,11 @@ bool Director::stepFrame(bool draw) {
         _drewLastStep = true;
     }
     AutoreleasePool::instance().drain();
+    if (_screenLeft) {
+        // The heroes and stages of the screen left behind are not kept in memory for later.
+        _screenLeft = false;
+        TextureCache::instance().removeUnused();
+    }
     // Everything the frame wrote to the settings store goes to disk together.
     Settings::instance().commitIfDirty();
     if (Clock::isFixed()) Clock::advanceFrame();

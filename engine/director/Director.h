@@ -25,7 +25,8 @@ class View;
 //   1. input events (the event source is pumped);
 //   2. scheduler (per-frame steps and timers), 3. actions and steppers (then a running transition
 //   advances one frame);
-//   4. draw, 5. autorelease drain, 6. the settings written during the frame are saved together,
+//   4. draw, 5. autorelease drain (after a scene change the texture cache then drops the pictures
+//   nothing holds any more), 6. the settings written during the frame are saved together,
 //   7. the fixed engine clock advances 1/60 s.
 // While the frame loop is stopped (background) stepFrame only pumps lifecycle events and lets the fixed
 // clock advance: no game time passes and frameCount() stays.
@@ -132,6 +133,7 @@ private:
     bool _drewFrame = false;
     bool _drewLastStep = false;
     bool _onlyChanges = true;
+    bool _screenLeft = false;                              // a scene exited this frame
     std::unique_ptr<Renderer> _checkDrawn, _checkSkipped;  // recordings of the redraw check
     uint64_t _checkMisses = 0;
     bool _drawing = true;
