@@ -2,6 +2,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/sdl/SdlPlatform.h"
+#include "engine/base/Redraw.h"
 #include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -151,6 +152,8 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     if (!_background) return;
     _background = false;
+    // What was on screen may be gone (a phone drops the surface in the background).
+    Redraw::request();
     // The time away is not game time: the first tick back steps once, at once.
     if (_inTick)
         _restartPacer = true;

@@ -3,6 +3,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Redraw.h"
 #include "engine/clock/Clock.h"
 #include "engine/director/EventSource.h"
 #include "engine/director/StatsOverlay.h"
@@ -12,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/settings/Settings.h"
@@ -72,7 +74,28 @@ void Director::startFrameLoop() {
 }
 
 void Director::setView(View* view) {
+    if (view != _view) {
+        Redraw::request();
+        _drewFrame = false;
+    }
     assignRef(_view, view);
+}
+
+void Director::setDrawingEnabled(bool enabled) {
+    if (enabled && !_drawing) Redraw::request();
+    _drawing = enabled;
+}
+
+void Director::setRedrawCheck(bool enabled) {
+    if (!enabled) {
+        _checkDrawn.reset();
+        _checkSkipped.reset();
+        return;
+    }
+    if (!_checkDrawn) _checkDrawn = std::make_unique<HeadlessRenderer>();
+    if (!_checkSkipped) _checkSkipped = std::make_unique<HeadlessRenderer>();
+    // The comparison starts from a frame drawn with the check on.
+    Redraw::request();
 }
 
 Renderer& Director::renderer() {
@@ -113,6 +136,8 @@ void Director::transitionFinished(TransitionScene* transition) {
 }
 
 void Director::exitScene(Scene* scene) {
+    // Pictures only the leaving screen showed go once the frame's autoreleased objects are gone too.
+    _screenLeft = true;
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();
     scene->release();
@@ -125,6 +150,7 @@ void Director::applyPendingScene() {
             return;
         }
         // The transition has played: its incoming scene becomes the running scene.
+        Redraw::request();
         TransitionScene* transition = _finishedTransition;
         _finishedTransition = nullptr;
         Scene* incoming = transition->inScene();
@@ -156,6 +182,7 @@ void Director::applyPendingScene() {
             old = nullptr;
         }
     }
+    Redraw::request();
     if (auto* transition = dynamic_cast<TransitionScene*>(next)) {
         // The outgoing scene keeps running under the transition, which now holds it.
         transition->setOutScene(old);
@@ -168,14 +195,40 @@ void Director::applyPendingScene() {
     next->onTransitionFinished();
 }
 
+namespace {
+void record(Renderer& into, Scene* scene, Size design) {
+    into.setDesignSize(design);
+    into.beginFrame(Color4B{0, 0, 0, 255});
+    if (scene) scene->visit(into, AffineTransform::identity(), DrawState{});
+    into.endFrame();
+}
+}  // namespace
+
 void Director::drawFrame() {
-    Renderer& target = renderer();
+    Renderer& target = renderer();  // may make the view, which asks for a redraw
+    // Lowered before the visit: a change made while drawing (a picture loaded on first use) asks for the
+    // next frame.
+    Redraw::clear();
     const int lastDrawCalls = target.stats().drawCalls;
     target.beginFrame(Color4B{0, 0, 0, 255});
     if (_running) _running->visit(target, AffineTransform::identity(), DrawState{});
     if (_statsOverlay) _stats->draw(target, lastDrawCalls);
     target.endFrame();
     _drewFrame = true;
+    if (_checkDrawn) record(*_checkDrawn, _running, target.designSize());
+}
+
+bool Director::canSkipDraw() {
+    if (!_onlyChanges || !_drewFrame || _statsOverlay || Redraw::isRequested()) return false;
+    if (!_checkDrawn) return true;
+    record(*_checkSkipped, _running, renderer().designSize());
+    const auto& drawn = static_cast<HeadlessRenderer&>(*_checkDrawn).lastFrame();
+    const auto& skipped = static_cast<HeadlessRenderer&>(*_checkSkipped).lastFrame();
+    if (drawn.sameAs(skipped)) return true;
+    ++_checkMisses;
+    ENG_LOGE("director", "redraw check: frame %llu changed the picture without asking for a redraw",
+             static_cast<unsigned long long>(_frames + 1));
+    return false;
 }
 
 bool Director::stepFrame(bool draw) {
@@ -197,11 +250,16 @@ bool Director::stepFrame(bool draw) {
     Scheduler::instance().update(FRAME_DT);
     ActionManager::instance().update(FRAME_DT);
     if (auto* transition = dynamic_cast<TransitionScene*>(_running)) transition->stepFrame();
-    if (_drawing && draw) {
+    if (_drawing && draw && !canSkipDraw()) {
         drawFrame();
         _drewLastStep = true;
     }
     AutoreleasePool::instance().drain();
+    if (_screenLeft) {
+        // The heroes and stages of the screen left behind are not kept in memory for later.
+        _screenLeft = false;
+        TextureCache::instance().removeUnused();
+    }
     // Everything the frame wrote to the settings store goes to disk together.
     Settings::instance().commitIfDirty();
     if (Clock::isFixed()) Clock::advanceFrame();
@@ -210,6 +268,7 @@ bool Director::stepFrame(bool draw) {
 }
 
 bool Director::saveScreenshot(const std::string& path) {
+    // The last frame drawn is the picture on screen, also when later frames skipped their draw.
     if (!_drewFrame) drawFrame();
     return renderer().saveScreenshot(path);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/FrameTime.h"
@@ -24,7 +25,8 @@ class View;
 //   1. input events (the event source is pumped);
 //   2. scheduler (per-frame steps and timers), 3. actions and steppers (then a running transition
 //   advances one frame);
-//   4. draw, 5. autorelease drain, 6. the settings written during the frame are saved together,
+//   4. draw, 5. autorelease drain (after a scene change the texture cache then drops the pictures
+//   nothing holds any more), 6. the settings written during the frame are saved together,
 //   7. the fixed engine clock advances 1/60 s.
 // While the frame loop is stopped (background) stepFrame only pumps lifecycle events and lets the fixed
 // clock advance: no game time passes and frameCount() stays.
@@ -78,16 +80,26 @@ public:
 
     // Headless simulation (benchmarks, re-simulated frames): while off, frames step everything but the
     // draw phase. On by default; the game's state never depends on drawing.
-    void setDrawingEnabled(bool enabled) { _drawing = enabled; }
+    void setDrawingEnabled(bool enabled);
     bool isDrawingEnabled() const { return _drawing; }
 
-    // One whole frame; false when the frame loop is stopped (nothing stepped).
+    // One whole frame; false when the frame loop is stopped (nothing stepped). Its draw phase draws and
+    // shows the frame only when something asked for a redraw since the last frame drawn (Redraw.h) or
+    // the stats overlay is on: a still screen costs no drawing and no present.
     bool stepFrame() { return stepFrame(true); }
     // The same without its draw phase when `draw` is false: a loop tick that owes several steps draws
     // only after the last.
     bool stepFrame(bool draw);
     // True when the last stepFrame drew and showed a frame.
     bool drewLastStep() const { return _drewLastStep; }
+    // Off: every frame is drawn whether anything changed or not (for measuring the drawing).
+    void setDrawOnlyChanges(bool enabled) { _onlyChanges = enabled; }
+    bool isDrawOnlyChanges() const { return _onlyChanges; }
+    // For tests: each frame that skips its draw is drawn into a recording anyway and compared with the
+    // last frame drawn; a difference (something changed the picture without asking for a redraw) logs
+    // one error naming the frame, is counted, and that frame is drawn.
+    void setRedrawCheck(bool enabled);
+    uint64_t redrawCheckMisses() const { return _checkMisses; }
     // Writes the last drawn frame as an 800 x 480 PNG (draws one now if no frame was drawn yet).
     bool saveScreenshot(const std::string& path);
 
@@ -104,6 +116,8 @@ private:
     ~Director();
     void applyPendingScene();
     void drawFrame();
+    // Whether the draw phase of this frame may be skipped (the picture on screen is this frame's).
+    bool canSkipDraw();
     void exitScene(Scene* scene);
 
     Scene* _running = nullptr;
@@ -118,6 +132,10 @@ private:
     bool _statsOverlay = false;
     bool _drewFrame = false;
     bool _drewLastStep = false;
+    bool _onlyChanges = true;
+    bool _screenLeft = false;                              // a scene exited this frame
+    std::unique_ptr<Renderer> _checkDrawn, _checkSkipped;  // recordings of the redraw check
+    uint64_t _checkMisses = 0;
     bool _drawing = true;
 };
 

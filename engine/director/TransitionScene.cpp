@@ -2,6 +2,7 @@
 #include "engine/director/TransitionScene.h"
 
 #include <algorithm>
+#include "engine/base/Redraw.h"
 
 #include "engine/base/FrameTime.h"
 #include "engine/director/Director.h"
@@ -39,6 +40,7 @@ void TransitionScene::onEnter() {
 void TransitionScene::stepFrame() {
     if (_done) return;
     ++_elapsed;
+    Redraw::request();
     if (_elapsed >= _durationFrames) {
         _done = true;
         Director::instance().transitionFinished(this);

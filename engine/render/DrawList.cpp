@@ -53,6 +53,42 @@ void DrawList::addPopTarget() {
     push(Kind::PopTarget, nullptr);
 }
 
+bool DrawList::sameAs(const DrawList& other) const {
+    if (!(_clearColor == other._clearColor) || _commands.size() != other._commands.size()) return false;
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        const Command& a = _commands[i];
+        const Command& b = other._commands[i];
+        if (a.kind != b.kind || a.texture != b.texture) return false;
+        switch (a.kind) {
+            case Kind::Texture:
+                if (!(a.rect == b.rect) || !(a.transform == b.transform) || !(a.size == b.size) ||
+                    a.state.opacity != b.state.opacity || !(a.state.color == b.state.color))
+                    return false;
+                break;
+            case Kind::SolidRect:
+                if (!(a.rect == b.rect) || !(a.color == b.color)) return false;
+                break;
+            case Kind::Triangles: {
+                const Mesh& ma = _meshes[size_t(a.mesh)];
+                const Mesh& mb = other._meshes[size_t(b.mesh)];
+                if (ma.indices != mb.indices || ma.vertices.size() != mb.vertices.size()) return false;
+                for (size_t v = 0; v < ma.vertices.size(); ++v) {
+                    const Vertex2D& va = ma.vertices[v];
+                    const Vertex2D& vb = mb.vertices[v];
+                    if (!(va.position == vb.position) || !(va.texCoord == vb.texCoord) ||
+                        !(va.color == vb.color))
+                        return false;
+                }
+                break;
+            }
+            case Kind::PushTarget:
+            case Kind::PopTarget:
+                break;
+        }
+    }
+    return true;
+}
+
 void DrawList::replay(Renderer& renderer) const {
     renderer.beginFrame(_clearColor);
     for (const Command& command : _commands) {

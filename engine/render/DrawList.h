@@ -30,6 +30,8 @@ public:
     // Draws the recorded frame into `renderer`, from beginFrame to endFrame.
     void replay(Renderer& renderer) const;
     size_t size() const { return _commands.size(); }
+    // The same calls with the same pictures and values, so the same picture (exact comparison).
+    bool sameAs(const DrawList& other) const;
 
 private:
     enum class Kind { Texture, SolidRect, Triangles, PushTarget, PopTarget };

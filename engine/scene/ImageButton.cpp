@@ -1,6 +1,7 @@
 // Two-picture button driven by its Menu.
 #include "engine/scene/ImageButton.h"
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -35,6 +36,7 @@ ImageButton::~ImageButton() {
 
 bool ImageButton::setNormalImage(const std::string& path) {
     Texture* texture = path.empty() ? nullptr : TextureCache::instance().load(path);
+    if (texture != _normal) Redraw::request();
     assignRef(_normal, texture);
     setContentSize(_normal ? _normal->getContentSize() : Size());
     return texture != nullptr;
@@ -42,11 +44,13 @@ bool ImageButton::setNormalImage(const std::string& path) {
 
 bool ImageButton::setPressedImage(const std::string& path) {
     Texture* texture = path.empty() ? nullptr : TextureCache::instance().load(path);
+    if (texture != _pressed) Redraw::request();
     assignRef(_pressed, texture);
     return texture != nullptr;
 }
 
 void ImageButton::setEnabled(bool enabled) {
+    if (enabled != _enabled || (!enabled && _isPressed)) Redraw::request();
     _enabled = enabled;
     if (!enabled) _isPressed = false;
 }

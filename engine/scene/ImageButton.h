@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Redraw.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -34,7 +35,10 @@ public:
     bool isEnabled() const { return _enabled; }
 
     // Menu use: press state and activation.
-    void setPressed(bool pressed) { _isPressed = pressed; }
+    void setPressed(bool pressed) {
+        if (pressed != _isPressed) Redraw::request();
+        _isPressed = pressed;
+    }
     bool isPressed() const { return _isPressed; }
     void activate();
 

@@ -7,6 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Redraw.h"
 #include "engine/base/Trig.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
@@ -98,6 +99,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
+    Redraw::request();
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrival;
     // Newest arrival: goes behind every sibling of equal or lower z.
@@ -113,6 +115,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end()) {
+        Redraw::request();
         _children.erase(it);
         child->_parent = nullptr;
         child->release();
@@ -131,6 +134,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> children;
     children.swap(_children);
+    if (!children.empty()) Redraw::request();
     for (Node* child : children) {
         if (_running) child->onExit();
         if (cleanup) child->cleanup();
@@ -174,19 +178,40 @@ Node* Node::findChildByNameRecursive(const std::string& name) const {
     return nullptr;
 }
 
-// ---- transform ----
+// ---- transform and looks ----
+
+void Node::setVisible(bool visible) {
+    if (visible == _visible) return;
+    _visible = visible;
+    Redraw::request();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == _opacity) return;
+    _opacity = opacity;
+    Redraw::request();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color.r == _color.r && color.g == _color.g && color.b == _color.b) return;
+    _color = color;
+    Redraw::request();
+}
 
 void Node::setPosition(const Vec2& position) {
+    if (position == _position) return;
     _position = position;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == _anchor) return;
     _anchor = anchor;
     markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size.width == _contentSize.width && size.height == _contentSize.height) return;
     _contentSize = size;
     markTransformDirty();
 }
@@ -196,6 +221,7 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX == _scaleX && scaleY == _scaleY) return;
     _scaleX = scaleX;
     _scaleY = scaleY;
     markTransformDirty();
@@ -210,6 +236,7 @@ void Node::setScaleY(float scaleY) {
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == _rotation) return;
     _rotation = degrees;
     markTransformDirty();
 }

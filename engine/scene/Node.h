@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Redraw.h"
 #include "engine/base/Ref.h"
 #include "engine/render/DrawState.h"
 #include "engine/scheduler/Scheduler.h"
@@ -77,13 +78,13 @@ public:
     void setRotation(float degrees);
     float getRotation() const { return _rotation; }
 
-    virtual void setVisible(bool visible) { _visible = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return _visible; }
     // Multiplies down to the children when drawn.
-    virtual void setOpacity(uint8_t opacity) { _opacity = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return _opacity; }
     // Tint, multiplied down to the children when drawn.
-    virtual void setColor(const Color3B& color) { _color = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return _color; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
@@ -156,7 +157,11 @@ protected:
 
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
-    void markTransformDirty() { _transformDirty = true; }
+    // Every change of what the node shows goes through here, which also asks for a redraw.
+    void markTransformDirty() {
+        _transformDirty = true;
+        Redraw::request();
+    }
 
     Node* _parent = nullptr;
     std::vector<Node*> _children;

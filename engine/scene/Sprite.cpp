@@ -1,6 +1,7 @@
 // Picture node; the texture cache shares pictures between sprites and logs missing files once.
 #include "engine/scene/Sprite.h"
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -52,6 +53,7 @@ bool Sprite::setTexture(const std::string& path) {
 }
 
 void Sprite::setTexture(Texture* texture) {
+    if (texture != _texture) Redraw::request();
     assignRef(_texture, texture);
     if (_texture) {
         setTextureRect(Rect(0, 0, static_cast<float>(_texture->getPixelsWide()),
@@ -63,6 +65,7 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::setTextureRect(const Rect& pixels) {
+    if (!(pixels == _textureRect)) Redraw::request();
     _textureRect = pixels;
     setContentSize(pixels.size);
 }

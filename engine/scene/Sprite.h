@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/base/Redraw.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -32,9 +33,15 @@ public:
     const Rect& getTextureRect() const { return _textureRect; }
 
     // Mirrors the picture inside the node without changing its transform or bounding box.
-    void setFlippedX(bool flipped) { _flippedX = flipped; }
+    void setFlippedX(bool flipped) {
+        if (flipped != _flippedX) Redraw::request();
+        _flippedX = flipped;
+    }
     bool isFlippedX() const { return _flippedX; }
-    void setFlippedY(bool flipped) { _flippedY = flipped; }
+    void setFlippedY(bool flipped) {
+        if (flipped != _flippedY) Redraw::request();
+        _flippedY = flipped;
+    }
     bool isFlippedY() const { return _flippedY; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Redraw.h"
 #include "engine/base/Trig.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -173,6 +174,7 @@ void SkeletonNode::step() {
 
 void SkeletonNode::updatePose() {
     if (!_data) return;
+    Redraw::request();
     const size_t n = _data->bones.size();
     if (_animation) {
         float t = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Redraw.h"
 #include "engine/base/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -95,6 +96,7 @@ bool TileMap::initWithData(TileMapData data) {
 }
 
 void TileMap::loadPictures() {
+    Redraw::request();
     _pictures.resize(_data.tilesets.size());
     _maxTileWidth = _data.tileWidth;
     _maxTileHeight = _data.tileHeight;
@@ -136,6 +138,7 @@ void TileMap::loadPictures() {
 bool TileMap::setLayerVisible(std::string_view name, bool visible) {
     for (TileLayerData& l : _data.layers) {
         if (l.name == name) {
+            if (l.visible != visible) Redraw::request();
             l.visible = visible;
             return true;
         }

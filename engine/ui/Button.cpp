@@ -1,6 +1,7 @@
 // Button pictures and enabled state; touches come from Widget.
 #include "engine/ui/Button.h"
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/WidgetTexture.h"
@@ -49,6 +50,7 @@ void Button::loadTextureDisabled(const std::string& path) {
 }
 
 void Button::setEnabled(bool enabled) {
+    if (enabled != enabled_) Redraw::request();
     enabled_ = enabled;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/WidgetTexture.h"
@@ -26,6 +27,7 @@ DigitLabel::~DigitLabel() {
 }
 
 void DigitLabel::setCharMap(const std::string& path, int glyphWidth, int glyphHeight, char firstChar) {
+    Redraw::request();
     replaceWidgetTexture(charMap_, path);
     charMapPath_ = path;
     glyphWidth_ = std::max(1, glyphWidth);
@@ -35,6 +37,7 @@ void DigitLabel::setCharMap(const std::string& path, int glyphWidth, int glyphHe
 }
 
 void DigitLabel::setText(const std::string& text) {
+    if (text != text_) Redraw::request();
     text_ = text;
     updateSize();
 }

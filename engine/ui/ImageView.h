@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/base/Redraw.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
@@ -21,7 +22,10 @@ public:
     const std::string& getPicturePath() const { return path_; }
     Texture* getTexture() const { return texture_; }
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedX(bool flipped) {
+        if (flipped != flippedX_) Redraw::request();
+        flippedX_ = flipped;
+    }
     bool isFlippedX() const { return flippedX_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/base/Redraw.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
@@ -20,12 +21,18 @@ public:
     Texture* getTexture() const { return texture_; }
 
     // Any value is kept as given (a bar may be asked for more than 100); drawing clamps to 0..100.
-    void setPercent(float percent) { percent_ = percent; }
+    void setPercent(float percent) {
+        if (percent != percent_) Redraw::request();
+        percent_ = percent;
+    }
     float getPercent() const { return percent_; }
     // The share actually drawn, 0..1.
     float drawnFraction() const;
 
-    void setDirection(BarDirection direction) { direction_ = direction; }
+    void setDirection(BarDirection direction) {
+        if (direction != direction_) Redraw::request();
+        direction_ = direction;
+    }
     BarDirection getDirection() const { return direction_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;

@@ -1,6 +1,7 @@
 // Panel: container with optional background colour and picture.
 #include "engine/ui/Panel.h"
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/WidgetTexture.h"
@@ -22,6 +23,7 @@ Panel::~Panel() {
 }
 
 void Panel::setBackgroundColor(Color3B color, uint8_t opacity) {
+    Redraw::request();
     hasColor_ = true;
     color_ = color;
     colorOpacity_ = opacity;

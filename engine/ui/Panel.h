@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/base/Redraw.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
@@ -17,7 +18,10 @@ public:
     WidgetKind getKind() const override { return WidgetKind::Panel; }
 
     void setBackgroundColor(Color3B color, uint8_t opacity = 255);
-    void clearBackgroundColor() { hasColor_ = false; }
+    void clearBackgroundColor() {
+        if (hasColor_) Redraw::request();
+        hasColor_ = false;
+    }
     bool hasBackgroundColor() const { return hasColor_; }
     Color3B getBackgroundColor() const { return color_; }
     uint8_t getBackgroundOpacity() const { return colorOpacity_; }

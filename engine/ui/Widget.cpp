@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/Redraw.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
@@ -142,6 +143,7 @@ void Widget::cleanup() {
     // The dispatcher drops the listeners of cleaned-up nodes; register again if the widget comes back.
     Node::cleanup();
     listener_ = nullptr;
+    if (highlighted_) Redraw::request();
     highlighted_ = false;
     claimedTouch_ = -1;
 }
@@ -161,6 +163,7 @@ bool Widget::onTouchBegan(Touch* touch) {
     if (claimedTouch_ != -1 || !canClaimTouch() || !hitTest(touch->getLocation())) return false;
     claimedTouch_ = touch->getId();
     highlighted_ = true;
+    Redraw::request();
     onHighlightChanged();
     dispatch(TouchEventType::Began);
     return true;
@@ -171,6 +174,7 @@ void Widget::onTouchMoved(Touch* touch) {
     const bool inside = hitTest(touch->getLocation());
     if (inside != highlighted_) {
         highlighted_ = inside;
+        Redraw::request();
         onHighlightChanged();
     }
     dispatch(TouchEventType::Moved);
@@ -181,6 +185,7 @@ void Widget::onTouchEnded(Touch* touch) {
     const bool inside = hitTest(touch->getLocation());
     claimedTouch_ = -1;
     highlighted_ = false;
+    Redraw::request();
     onHighlightChanged();
     dispatch(inside ? TouchEventType::Ended : TouchEventType::Cancelled);
 }
@@ -189,6 +194,7 @@ void Widget::onTouchCancelled(Touch* touch) {
     if (touch->getId() != claimedTouch_) return;
     claimedTouch_ = -1;
     highlighted_ = false;
+    Redraw::request();
     onHighlightChanged();
     dispatch(TouchEventType::Cancelled);
 }

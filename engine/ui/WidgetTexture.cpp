@@ -1,6 +1,7 @@
 // Picture slots of widgets (see WidgetTexture.h). Depends on the texture cache.
 #include "engine/ui/WidgetTexture.h"
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -8,12 +9,14 @@ namespace eng {
 
 void replaceWidgetTexture(Texture*& slot, const std::string& path) {
     Texture* next = path.empty() ? nullptr : TextureCache::instance().load(path);
+    if (next != slot) Redraw::request();
     if (next) next->retain();
     if (slot) slot->release();
     slot = next;
 }
 
 void releaseWidgetTexture(Texture*& slot) {
+    if (slot) Redraw::request();
     if (slot) slot->release();
     slot = nullptr;
 }

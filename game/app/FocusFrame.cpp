@@ -1,6 +1,7 @@
 // FocusFrame: four solid bars around the target's box in screen coordinates.
 #include "game/app/FocusFrame.h"
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 
 FocusFrame* FocusFrame::create() {
@@ -14,6 +15,7 @@ FocusFrame::~FocusFrame() {
 }
 
 void FocusFrame::setTarget(eng::Node* target) {
+    if (target != _target) eng::Redraw::request();
     eng::assignRef(_target, target);
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/audio/headless/HeadlessAudio.h"
 #include "engine/base/Resources.h"
 #include "engine/clock/Clock.h"
+#include "engine/director/Director.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 #include "game/app/AssetCheck.h"
@@ -61,6 +63,10 @@ int Launcher::prepare() {
         eng::Audio::setCallObserver([](const eng::AudioCall& call) { Trace::audio(call); });
     }
     Trace::setFrame(0);
+    // Tests run every scenario with the redraw check: a frame that skips its draw must show the picture
+    // on screen already.
+    if (const char* check = std::getenv("FIGHTGAME_REDRAW_CHECK"); check && std::string(check) == "1")
+        eng::Director::instance().setRedrawCheck(true);
 
     const std::string assets =
         _options.assetsDir.empty() ? defaultResourceFolder(_argv0) : _options.assetsDir;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -98,11 +99,17 @@ TEST_P(Scenario, TraceMeetsTheScriptsExpectations) {
     TempDir work;
     ASSERT_FALSE(work.path().empty());
     const fs::path tracePath = work.path() / "trace.jsonl";
+    // Every play-through also checks that each frame that skipped its draw showed the picture on screen.
+    setenv("FIGHTGAME_REDRAW_CHECK", "1", 1);
     RunResult run = runGame({"--headless", "--data", (work.path() / "data").string(), "--assets",
                              menuAssets(), "--script", scriptPath.string(), "--trace", tracePath.string()},
                             work.path(), tracePath);
+    unsetenv("FIGHTGAME_REDRAW_CHECK");
     ASSERT_EQ(run.exitCode, expectedExit) << "stderr:\n" << run.stderrText;
     EXPECT_TRUE(run.traceError.empty()) << run.traceError;
+    EXPECT_EQ(run.stderrText.find("redraw check"), std::string::npos)
+        << "a frame changed the picture without asking for a redraw:\n"
+        << run.stderrText;
 
     size_t next = 0;  // first trace line not yet passed
     std::vector<const Expectation*> absent;

@@ -11,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/sdl/SdlView.h"
+#include "engine/base/Redraw.h"
 #include "engine/director/Director.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/KeyCode.h"
@@ -181,6 +182,7 @@ bool SdlPlatform::toggleFullScreen() {
         return false;
     }
     ENG_LOGI("app", "full screen %s", on ? "on" : "off");
+    Redraw::request();
     return true;
 }
 
@@ -218,6 +220,20 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
                 if (app) app->enterForeground();
                 break;
             case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    // The window's pixels may be gone or the wrong size: draw the next frame even if
+                    // nothing in the game changed.
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        Redraw::request();
+                        break;
+                    default:
+                        break;
+                }
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     _minimised = true;
                     if (app) app->enterBackground();

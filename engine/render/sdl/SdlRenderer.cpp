@@ -98,16 +98,31 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture* texture) {
     }
     if (SDL_Texture* made = data->deviceTexture(_renderer)) return made;
     SDL_Texture* made = nullptr;
-    if (data->surface()) {
-        made = SDL_CreateTextureFromSurface(_renderer, data->surface());
-    } else {
+    if (texture->isRenderTarget()) {
         made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  texture->getPixelsWide(), texture->getPixelsHigh());
+    } else if (data->surface()) {
+        made = SDL_CreateTextureFromSurface(_renderer, data->surface());
+    } else {
+        // The pixels went after their upload to the window's GPU renderer; another renderer (the
+        // screenshot's) decodes them again for its own copy and keeps only that.
+        std::string error;
+        SDL_Surface* again = data->decodeAgain(&error);
+        if (!again) {
+            ENG_LOGE("render", "cannot decode picture %s again: %s", texture->getPath().c_str(),
+                     error.c_str());
+            return nullptr;
+        }
+        made = SDL_CreateTextureFromSurface(_renderer, again);
+        SDL_FreeSurface(again);
     }
     if (!made) {
         ENG_LOGE("render", "cannot upload picture %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
+    // On the GPU the device copy is all that is drawn; the decoded pixels would only take memory. The
+    // software renderer and the headless screenshots keep them.
+    if (_window && !_software) data->dropSurface();
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     // Smooth sampling everywhere, so scaled and rotated sprites are not blocky on the screen nor in
     // screenshots; a 1:1 copy at whole pixels samples texel centres and stays exact.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/render/sdl/PictureDecode.h"
+
 namespace eng {
 
 namespace {
@@ -24,6 +26,43 @@ SdlTextureData::~SdlTextureData() {
     liveData().erase(this);
     for (const Copy& copy : _copies) SDL_DestroyTexture(copy.texture);
     if (_surface) SDL_FreeSurface(_surface);
+}
+
+SDL_Surface* SdlTextureData::convert(SDL_Surface* loaded, bool* opaque, std::string* error) {
+    // JPEG and RGB pictures have no transparent pixel; palettes and colour keys may have.
+    if (opaque)
+        *opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&
+                  !SDL_HasColorKey(loaded);
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return surface;
+}
+
+SDL_Surface* SdlTextureData::decodeFile(const std::string& path, bool* opaque, std::string* error) {
+    // Within the loader's size limits, also when the file changed since it was first decoded.
+    SDL_Surface* loaded = loadPictureSurface(path, error);
+    if (!loaded) return nullptr;
+    return convert(loaded, opaque, error);
+}
+
+bool SdlTextureData::dropSurface() {
+    if (!_surface || _file.empty()) return false;
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
+    return true;
+}
+
+SDL_Surface* SdlTextureData::decodeAgain(std::string* error) const {
+    if (_file.empty()) {
+        if (error) *error = "the picture was made in code and has no file";
+        return nullptr;
+    }
+    return decodeFile(_file, nullptr, error);
 }
 
 SDL_Texture* SdlTextureData::deviceTexture(SDL_Renderer* renderer) const {

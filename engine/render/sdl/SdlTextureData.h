@@ -1,6 +1,7 @@
 // SDL pixel data of a texture: the decoded surface plus one SDL_Texture per renderer that drew it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -15,7 +16,23 @@ public:
     explicit SdlTextureData(SDL_Surface* surface);
     ~SdlTextureData() override;
 
+    // The decoded pixels; nullptr for a render target and for a picture whose pixels were dropped
+    // after their upload to the GPU (decodeAgain() makes them again from the file).
     SDL_Surface* surface() const { return _surface; }
+    // The picture file the pixels were decoded from ("" for pixels made in code, which are never dropped).
+    void setSourceFile(const std::string& path) { _file = path; }
+    const std::string& sourceFile() const { return _file; }
+    // Frees the decoded pixels of a picture that has a file to decode them from again; false (and
+    // nothing freed) otherwise.
+    bool dropSurface();
+    // A new 32-bit ARGB surface decoded from the source file (the caller frees it), or nullptr with the
+    // reason in `error`.
+    SDL_Surface* decodeAgain(std::string* error) const;
+    // Decodes a picture file into a 32-bit ARGB surface; `opaque` tells whether the file has no
+    // transparency at all.
+    static SDL_Surface* decodeFile(const std::string& path, bool* opaque, std::string* error);
+    // Converts any surface (freed here) the same way.
+    static SDL_Surface* convert(SDL_Surface* loaded, bool* opaque, std::string* error);
     // True when every pixel is opaque (decoded from a picture without alpha): such a picture may be
     // copied without blending.
     bool isOpaque() const { return _opaque; }
@@ -33,6 +50,7 @@ private:
         SDL_Texture* texture;
     };
     SDL_Surface* _surface;
+    std::string _file;
     bool _opaque = false;
     std::vector<Copy> _copies;  // rarely more than one (window plus screenshot renderer)
 };

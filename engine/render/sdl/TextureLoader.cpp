@@ -1,37 +1,28 @@
-// Picture decoding with SDL_image; every texture keeps its pixels as a 32-bit ARGB surface.
+// Picture decoding (SdlTextureData::decodeFile, within the size limits); every texture starts with its pixels
+// as a 32-bit ARGB surface.
 #include "engine/render/TextureLoader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include "engine/render/sdl/PictureDecode.h"
 #include "engine/render/sdl/SdlTextureData.h"
 
 namespace eng {
 
 namespace {
-Texture* wrapSurface(SDL_Surface* loaded, const std::string& name, std::string* error) {
-    // JPEG and RGB pictures have no transparent pixel; palettes and colour keys may have.
-    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&
-                        !SDL_HasColorKey(loaded);
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+Texture* wrapSurface(SDL_Surface* surface, bool opaque, const std::string& name, const std::string& file) {
     const int w = surface->w, h = surface->h;
     auto data = std::make_unique<SdlTextureData>(surface);
     data->setOpaque(opaque);
+    data->setSourceFile(file);
     return Texture::createWithData(std::move(data), w, h, name);
 }
 }  // namespace
 
 Texture* loadTextureFile(const std::string& fullPath, std::string* error) {
-    SDL_Surface* loaded = loadPictureSurface(fullPath, error);
-    if (!loaded) return nullptr;
-    return wrapSurface(loaded, fullPath, error);
+    bool opaque = false;
+    SDL_Surface* surface = SdlTextureData::decodeFile(fullPath, &opaque, error);
+    if (!surface) return nullptr;
+    return wrapSurface(surface, opaque, fullPath, fullPath);
 }
 
 Texture* createTextureFromImage(const Image& image, const std::string& name) {
@@ -51,7 +42,10 @@ Texture* createTextureFromImage(const Image& image, const std::string& name) {
         }
     }
     SDL_UnlockSurface(surface);
-    return wrapSurface(surface, name, nullptr);
+    bool opaque = false;
+    SDL_Surface* converted = SdlTextureData::convert(surface, &opaque, nullptr);
+    if (!converted) return nullptr;
+    return wrapSurface(converted, opaque, name, "");
 }
 
 }  // namespace eng

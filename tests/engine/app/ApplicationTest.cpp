@@ -64,6 +64,7 @@ TEST_F(HeadlessApp, BackgroundStopsFramesUntilForeground) {
 TEST_F(HeadlessApp, TickRunsTheDueStepsAndDrawsOnceAfterTheLast) {
     Director& director = Director::instance();
     auto& renderer = dynamic_cast<HeadlessRenderer&>(director.renderer());
+    director.setDrawOnlyChanges(false);  // this still scene is drawn whenever a tick draws
     constexpr double step = 1.0 / 60, start = 500;
     struct Tick {
         double at;  // in steps after the first tick
@@ -92,6 +93,7 @@ TEST_F(HeadlessApp, TickRunsTheDueStepsAndDrawsOnceAfterTheLast) {
     EXPECT_EQ(app->tick(start + 67 * step), 1) << "the foreground event arrives in this slot's step";
     EXPECT_EQ(app->tick(start + 67.5 * step), 0) << "the pacer starts again from the first tick back";
     EXPECT_EQ(app->tick(start + 68.2 * step), 1);
+    director.setDrawOnlyChanges(true);
 }
 
 TEST_F(HeadlessApp, QuitEndsRunWithItsExitCode) {

@@ -14,6 +14,7 @@
 #include "engine/render/TextureLoader.h"
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/SdlTextureData.h"
 
 namespace eng {
 namespace {
@@ -188,6 +189,58 @@ void drawSampleFrame(Renderer& renderer, Texture* picture, Texture* target) {
     };
     renderer.drawTriangles(target, mesh, {0, 1, 2});
     renderer.endFrame();
+}
+
+// A window on the GPU renderer (SDL's offscreen video driver with Mesa's EGL; where there is none, the
+// software renderer) frees a picture file's decoded pixels once they are on the device, keeps pixels
+// made in code, and still draws both into screenshots.
+TEST(SdlRenderer, GpuWindowFreesDecodedPixelsAfterUploadAndScreenshotsStillShowThem) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("gpu", 0, 0, 800, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    TempDir dir;
+    constexpr Color4B kBlue{0, 0, 255, 255};
+    ASSERT_TRUE(Image(40, 40, kRed).savePng(dir.file("red.png")));
+    std::string error;
+    Texture* fromFile = loadTextureFile(dir.file("red.png"), &error);
+    ASSERT_NE(fromFile, nullptr) << error;
+    fromFile->retain();
+    Texture* madeInCode = createTextureFromImage(Image(40, 40, kBlue), "blue");
+    madeInCode->retain();
+    {
+        auto renderer = SdlRenderer::createForWindow(window);
+        ASSERT_TRUE(renderer);
+        RecordProperty("renderer", renderer->backendName());
+        renderer->beginFrame(kBlack);
+        renderer->drawTexture(fromFile, Rect(0, 0, 40, 40), AffineTransform{1, 0, 0, 1, 100, 100},
+                              Size(40, 40), DrawState{});
+        renderer->drawTexture(madeInCode, Rect(0, 0, 40, 40), AffineTransform{1, 0, 0, 1, 300, 100},
+                              Size(40, 40), DrawState{});
+        renderer->endFrame();
+        const auto* fileData = static_cast<const SdlTextureData*>(fromFile->data());
+        const auto* codeData = static_cast<const SdlTextureData*>(madeInCode->data());
+        if (renderer->isSoftware())
+            EXPECT_NE(fileData->surface(), nullptr) << "the software renderer keeps the decoded pixels";
+        else
+            EXPECT_EQ(fileData->surface(), nullptr) << "the GPU renderer " << renderer->backendName()
+                                                    << " kept the decoded pixels after the upload";
+        EXPECT_NE(codeData->surface(), nullptr) << "pixels made in code have no file to come back from";
+
+        ASSERT_TRUE(renderer->saveScreenshot(dir.file("shot.png")));
+        const auto shot = Image::load(dir.file("shot.png"), &error);
+        ASSERT_TRUE(shot) << error;
+        // Design (120, 120) and (320, 120) are rows 480 - 120 from the top.
+        EXPECT_EQ(describe(shot->pixel(120, 360)), describe(kRed)) << "the freed picture is missing";
+        EXPECT_EQ(describe(shot->pixel(320, 360)), describe(kBlue));
+        EXPECT_EQ(describe(shot->pixel(500, 360)), describe(kBlack));
+    }
+    fromFile->release();
+    madeInCode->release();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
 }
 
 TEST(HeadlessRenderer, ScreenshotDrawsTheSameAsADirectRender) {
