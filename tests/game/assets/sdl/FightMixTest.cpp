@@ -77,6 +77,8 @@ TEST(FightMix, ARecordedFightOverMusicNeverClips) {
     unsetenv("SDL_DISKAUDIOFILE");
 
     const std::string bytes = testsupport::readFile(device);
+    // For listening: FIGHT_MIX_RECORDING=FILE keeps the raw samples (44100 Hz, 16-bit stereo).
+    if (const char* keep = std::getenv("FIGHT_MIX_RECORDING")) testsupport::writeFile(keep, bytes);
     ASSERT_GE(bytes.size(), size_t(44100 * 4 * 10)) << "less than 10 s reached the device";
     size_t clipped = 0, count = bytes.size() / 2;
     int peak = 0;
