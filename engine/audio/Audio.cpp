@@ -44,6 +44,14 @@ const char* audioOpName(AudioOp op) {
             return "stopAllEffects";
         case AudioOp::Shutdown:
             return "shutdown";
+        case AudioOp::PlayAmbience:
+            return "playAmbience";
+        case AudioOp::StopAmbience:
+            return "stopAmbience";
+        case AudioOp::PauseAmbience:
+            return "pauseAmbience";
+        case AudioOp::ResumeAmbience:
+            return "resumeAmbience";
     }
     return "?";
 }
@@ -123,8 +131,46 @@ void Audio::stopAllEffects() {
     notify(makeCall(AudioOp::StopAllEffects));
 }
 
+void Audio::playAmbience(const std::string& path) {
+    const AudioCall call = makeCall(AudioOp::PlayAmbience, path);
+    doPlayAmbience(call);
+    ambience_ = path;
+    ambiencePaused_ = false;
+    notify(call);
+}
+
+void Audio::stopAmbience() {
+    doStopAmbience();
+    const AudioCall call = makeCall(AudioOp::StopAmbience, ambience_);
+    ambience_.clear();
+    ambiencePaused_ = false;
+    notify(call);
+}
+
+void Audio::pauseAmbience() {
+    doPauseAmbience();
+    if (!ambience_.empty()) ambiencePaused_ = true;
+    notify(makeCall(AudioOp::PauseAmbience, ambience_));
+}
+
+void Audio::resumeAmbience() {
+    doResumeAmbience();
+    ambiencePaused_ = false;
+    notify(makeCall(AudioOp::ResumeAmbience, ambience_));
+}
+
+bool Audio::isAmbiencePlaying() {
+    return !ambience_.empty();
+}
+
+bool Audio::isAmbiencePaused() {
+    return !ambience_.empty() && ambiencePaused_;
+}
+
 void Audio::shutdown() {
     doShutdown();
+    ambience_.clear();
+    ambiencePaused_ = false;
     notify(makeCall(AudioOp::Shutdown));
 }
 

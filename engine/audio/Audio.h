@@ -1,4 +1,5 @@
-// Background music and one-shot sound effects, through the active backend (SDL2_mixer or headless).
+// Background music, one-shot sound effects and an ambience loop, through the active backend (SDL2_mixer or
+// headless).
 #pragma once
 
 #include <functional>
@@ -37,6 +38,15 @@ public:
     // Plays an effect once; returns its id, 0 when nothing plays (no device, missing file).
     unsigned playEffect(const std::string& path, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     void stopAllEffects();
+    // A quiet loop under everything on a channel of its own: stopAllEffects leaves it playing and it is no
+    // effect. playAmbience replaces the current loop; the stop, pause and resume calls concern that loop.
+    void playAmbience(const std::string& path);
+    void stopAmbience();
+    void pauseAmbience();
+    void resumeAmbience();
+    // True from playAmbience until stopAmbience or shutdown; paused counts as playing.
+    bool isAmbiencePlaying();
+    bool isAmbiencePaused();
     // Stops everything and releases the device; a later play opens it again.
     void shutdown();
 
@@ -50,9 +60,17 @@ protected:
     virtual unsigned doPlayEffect(const AudioCall& call) = 0;
     virtual void doStopAllEffects() = 0;
     virtual void doShutdown() = 0;
+    // A backend without a channel to spare plays no ambience; both backends here have one.
+    virtual void doPlayAmbience(const AudioCall&) {}
+    virtual void doStopAmbience() {}
+    virtual void doPauseAmbience() {}
+    virtual void doResumeAmbience() {}
 
 private:
     void notify(const AudioCall& call);
+
+    std::string ambience_;  // the loop playing, "" for none
+    bool ambiencePaused_ = false;
 };
 
 // The SDL2_mixer backend (engine/audio/sdl).

@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/settings/Settings.h"
+#include "game/app/Ambience.h"
 #include "game/screens/HelloWorld.h"
 
 FightGameApp::FightGameApp() = default;
@@ -43,10 +44,12 @@ bool FightGameApp::onLaunchFinished() {
 void FightGameApp::onEnterBackground() {
     eng::Director::instance().stopFrameLoop();
     eng::Audio::instance().pauseMusic();
+    Ambience::enterBackground();
 }
 
 void FightGameApp::onEnterForeground() {
     // The music switch is not consulted here: whatever was paused plays again.
     eng::Director::instance().startFrameLoop();
     eng::Audio::instance().resumeMusic();
+    Ambience::enterForeground();
 }

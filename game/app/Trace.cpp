@@ -164,6 +164,18 @@ void Trace::audio(const eng::AudioCall& call) {
         case eng::AudioOp::StopAllEffects:
             event("effects", {{"op", "stop"}});
             break;
+        case eng::AudioOp::PlayAmbience:
+            event("ambience", {{"op", "play"}, {"path", call.path}});
+            break;
+        case eng::AudioOp::StopAmbience:
+            event("ambience", {{"op", "stop"}, {"path", call.path}});
+            break;
+        case eng::AudioOp::PauseAmbience:
+            event("ambience", {{"op", "pause"}, {"path", call.path}});
+            break;
+        case eng::AudioOp::ResumeAmbience:
+            event("ambience", {{"op", "resume"}, {"path", call.path}});
+            break;
     }
 }
 

@@ -7,6 +7,17 @@ std::string heroSoundPath(int heroId, const std::string& cue) {
     return "Music/" + std::to_string(heroId) + "/" + cue + ".mp3";
 }
 
+std::string stageAmbiencePath(int n) {
+    return "Ambience/" + std::to_string(n) + ".mp3";
+}
+
+std::vector<std::string> ambiencePaths() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= kStageCount; ++n) out.push_back(stageAmbiencePath(n));
+    out.push_back(kAmbienceTraining);
+    return out;
+}
+
 std::vector<std::string> musicPaths() {
     return {kMusicMenu, kMusicSelect};
 }
@@ -29,7 +40,7 @@ std::vector<std::string> allSoundPaths() {
 std::vector<std::string> allAssetPaths() {
     std::vector<std::string> out;
     for (const auto& list :
-         {allSoundPaths(), portraitPaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
+         {allSoundPaths(), ambiencePaths(), portraitPaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
         out.insert(out.end(), list.begin(), list.end());
     return out;
 }

@@ -28,6 +28,13 @@ inline constexpr const char* kHeroCues[] = {"ti", "jizhong", "qingji", "zhongji"
 // "Music/<heroId>/<cue>.mp3", e.g. heroSoundPath(10, "ti") == "Music/10/ti.mp3".
 std::string heroSoundPath(int heroId, const std::string& cue);
 
+// Quiet loops under the places where one fights: stage n (1..4, the stage picture n.jpg) has
+// "Ambience/<n>.mp3", the training hall its own.
+inline constexpr const char* kAmbienceTraining = "Ambience/training.mp3";
+std::string stageAmbiencePath(int n);
+// The five ambience loops: the stages 1..4, then the training hall.
+std::vector<std::string> ambiencePaths();
+
 // Background music files.
 std::vector<std::string> musicPaths();
 // Every sound effect: the shared ones, then each hero's five cues.
@@ -35,8 +42,8 @@ std::vector<std::string> soundEffectPaths();
 // Music and sound effects together.
 std::vector<std::string> allSoundPaths();
 
-// Every asset file the game needs, of all kinds: sounds, portraits, screen pictures, layouts and maps
-// (the skeleton files come from heroSkeletonPath, one per hero id).
+// Every asset file the game needs, of all kinds: sounds, ambience loops, portraits, screen pictures, layouts
+// and maps (the skeleton files come from heroSkeletonPath, one per hero id).
 std::vector<std::string> allAssetPaths();
 
 // ---- Heroes: skeleton files and portraits ----

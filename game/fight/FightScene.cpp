@@ -23,6 +23,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/ai/HeroAI.h"
+#include "game/app/Ambience.h"
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
@@ -92,6 +93,7 @@ FightScene::~FightScene() {
 
 void FightScene::onExit() {
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
+    Ambience::leave(this);
     eng::Layer::onExit();
 }
 
@@ -113,7 +115,8 @@ bool FightScene::init() {
 
     // The stage: one of four pictures, drawn by the C library's generator seeded with the engine clock.
     srand48(static_cast<long>(eng::Clock::now().seconds));
-    stage = eng::Sprite::create(game::stagePicturePath(static_cast<int>(lrand48() % game::kStageCount) + 1));
+    const int stageNumber = static_cast<int>(lrand48() % game::kStageCount) + 1;
+    stage = eng::Sprite::create(game::stagePicturePath(stageNumber));
     stage->setAnchorPoint(eng::Vec2(0, 0));
     stage->setPosition(kStageStartX, 0);
     addChild(stage);
@@ -175,6 +178,7 @@ bool FightScene::init() {
     ToolJni::init()->sendMessage("Enter FightScene", 4);
     Trace::setFightProbe(this);
     Trace::screen("FightScene");
+    Ambience::enter(this, game::stageAmbiencePath(stageNumber));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/app/Ambience.h"
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
@@ -74,6 +75,7 @@ void Pause::setBgMusicEnable(eng::Widget*, eng::TouchEventType type) {
         eng::Audio::instance().resumeMusic();
     else
         eng::Audio::instance().pauseMusic();
+    Ambience::musicSwitched(global->isBgMusicEnable);
     musicButton->loadTextureNormal(global->isBgMusicEnable ? game::kMusicOnPicture : game::kMusicOffPicture);
 }
 

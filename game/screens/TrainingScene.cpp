@@ -6,6 +6,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Ambience.h"
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
@@ -42,6 +43,7 @@ TrainingScene::~TrainingScene() {
 
 void TrainingScene::onExit() {
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
+    Ambience::leave(this);
     eng::Layer::onExit();
 }
 
@@ -95,6 +97,7 @@ bool TrainingScene::init() {
     ToolJni::init()->sendMessage("Enter TrainingScene", 3);
     Trace::setFightProbe(this);
     Trace::screen("TrainingScene");
+    Ambience::enter(this, game::kAmbienceTraining);
     return true;
 }
 

@@ -23,6 +23,7 @@ public:
 
     ~TrainingScene() override;
     bool init() override;
+    // Leaving the hall lets go of the runner's probe and stops the hall's ambience.
     void onExit() override;
 
     // FightProbe: the hero in the runner's dumps as "player"; `set player.hp` and the like need a fight.

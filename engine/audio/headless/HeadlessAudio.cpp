@@ -45,6 +45,22 @@ void HeadlessAudio::doStopAllEffects() {
     record(plain(AudioOp::StopAllEffects));
 }
 
+void HeadlessAudio::doPlayAmbience(const AudioCall& call) {
+    record(call);
+}
+
+void HeadlessAudio::doStopAmbience() {
+    record(plain(AudioOp::StopAmbience));
+}
+
+void HeadlessAudio::doPauseAmbience() {
+    record(plain(AudioOp::PauseAmbience));
+}
+
+void HeadlessAudio::doResumeAmbience() {
+    record(plain(AudioOp::ResumeAmbience));
+}
+
 void HeadlessAudio::doShutdown() {
     record(plain(AudioOp::Shutdown));
     musicPlaying_ = false;

@@ -26,6 +26,10 @@ protected:
     unsigned doPlayEffect(const AudioCall& call) override;
     void doStopAllEffects() override;
     void doShutdown() override;
+    void doPlayAmbience(const AudioCall& call) override;
+    void doStopAmbience() override;
+    void doPauseAmbience() override;
+    void doResumeAmbience() override;
 
 private:
     void record(const AudioCall& call) {

@@ -20,6 +20,10 @@ namespace {
 
 const char* const kTag = "audio";
 constexpr int kEffectChannels = 32;
+// Channel 0 is kept for the ambience loop; the effects share channels 1..32 as one group, so neither
+// taking a free channel nor stopping all effects touches it.
+constexpr int kAmbienceChannel = 0;
+constexpr int kEffectGroup = 1;
 // The mixer adds sounds at this share of their level; it would only saturate when more than four sounds
 // peaked at full scale in the same sample. The limiter's make-up gain is its inverse.
 constexpr double kHeadroom = 0.25;
@@ -61,7 +65,9 @@ bool SdlAudio::ensureOpen() {
     }
     if (!(decoders & MIX_INIT_MP3))
         logPrint(LogPriority::Warning, kTag, "no MP3 decoder: %s", Mix_GetError());
-    Mix_AllocateChannels(kEffectChannels);
+    Mix_AllocateChannels(kEffectChannels + 1);
+    Mix_ReserveChannels(1);
+    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
     Mix_QuerySpec(&frequency_, &format_, &channels_);
     // The limiter reads 16-bit samples; another format (never asked for) plays at full level unguarded.
     headroom_ = format_ == AUDIO_S16SYS ? kHeadroom : 1.0;
@@ -169,8 +175,8 @@ unsigned SdlAudio::doPlayEffect(const AudioCall& call) {
     if (!ensureOpen()) return 0;
     Effect* effect = effectFor(call.fullPath, call.pitch);
     if (!effect) return 0;
-    int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) channel = Mix_GroupOldest(-1);  // all busy: the oldest effect gives way
+    int channel = Mix_GroupAvailable(kEffectGroup);
+    if (channel < 0) channel = Mix_GroupOldest(kEffectGroup);  // all busy: the oldest effect gives way
     if (channel < 0) return 0;
     Mix_HaltChannel(channel);
     Mix_Volume(channel, mixVolume(std::clamp(call.gain, 0.0f, 1.0f) * headroom_));
@@ -183,12 +189,44 @@ unsigned SdlAudio::doPlayEffect(const AudioCall& call) {
 }
 
 void SdlAudio::doStopAllEffects() {
-    if (device_ == Device::Open) Mix_HaltChannel(-1);
+    if (device_ == Device::Open) Mix_HaltGroup(kEffectGroup);
+}
+
+void SdlAudio::freeAmbience() {
+    Mix_HaltChannel(kAmbienceChannel);
+    if (ambience_) Mix_FreeChunk(ambience_);
+    ambience_ = nullptr;
+}
+
+void SdlAudio::doPlayAmbience(const AudioCall& call) {
+    if (!ensureOpen()) return;
+    freeAmbience();  // one loop at a time, so only one stays decoded in memory
+    SDL_RWops* file = SDL_RWFromFile(call.fullPath.c_str(), "rb");
+    ambience_ = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    if (!ambience_) {
+        reportMissing(call.fullPath, "ambience");
+        return;
+    }
+    Mix_Volume(kAmbienceChannel, mixVolume(headroom_));
+    if (Mix_PlayChannel(kAmbienceChannel, ambience_, -1) < 0) reportMissing(call.fullPath, "ambience");
+}
+
+void SdlAudio::doStopAmbience() {
+    if (device_ == Device::Open) freeAmbience();
+}
+
+void SdlAudio::doPauseAmbience() {
+    if (device_ == Device::Open) Mix_Pause(kAmbienceChannel);
+}
+
+void SdlAudio::doResumeAmbience() {
+    if (device_ == Device::Open) Mix_Resume(kAmbienceChannel);
 }
 
 void SdlAudio::doShutdown() {
     if (device_ == Device::Open) {
         Mix_HaltChannel(-1);
+        freeAmbience();
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         music_ = nullptr;

@@ -1,4 +1,4 @@
-// Audio backend on SDL2_mixer: MP3/WAV/OGG music and effects; silent when no device opens.
+// Audio backend on SDL2_mixer: MP3/WAV/OGG music, effects and the ambience loop; silent when no device opens.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -28,6 +28,10 @@ protected:
     unsigned doPlayEffect(const AudioCall& call) override;
     void doStopAllEffects() override;
     void doShutdown() override;
+    void doPlayAmbience(const AudioCall& call) override;
+    void doStopAmbience() override;
+    void doPauseAmbience() override;
+    void doResumeAmbience() override;
 
 private:
     enum class Device { Closed, Open, Failed };
@@ -41,9 +45,11 @@ private:
     bool ensureOpen();
     Effect* effectFor(const std::string& fullPath, float pitch);
     void reportMissing(const std::string& fullPath, const char* what);
+    void freeAmbience();
 
     Device device_ = Device::Closed;
     Mix_Music* music_ = nullptr;
+    Mix_Chunk* ambience_ = nullptr;                           // the loop on the reserved channel
     std::map<std::string, std::unique_ptr<Effect>> effects_;  // key: path, or path + "@" + pitch
     std::set<std::string> reported_;                          // "kind:path" already logged as unplayable
     int frequency_ = 0;

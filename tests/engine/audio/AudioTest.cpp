@@ -233,4 +233,82 @@ TEST_F(AudioTest, SdlMixOfLoudSoundsNeverClips) {
     EXPECT_GT(peak, 26000) << "the limiter should hold the mix near its ceiling, not far below";
 }
 
+TEST_F(AudioTest, AmbienceIsItsOwnLoopApartFromTheEffects) {
+    eng::HeadlessAudio& audio = eng::Audio::useHeadless();
+    audio.clearCalls();
+    EXPECT_FALSE(audio.isAmbiencePlaying());
+    audio.pauseAmbience();  // nothing playing: nothing to pause
+    EXPECT_FALSE(audio.isAmbiencePaused());
+    audio.playAmbience("Ambience/1.mp3");
+    audio.playEffect("Music/3/ti.mp3");
+    audio.stopAllEffects();
+    EXPECT_TRUE(audio.isAmbiencePlaying()) << "stopping the effects must leave the ambience playing";
+    audio.pauseAmbience();
+    EXPECT_TRUE(audio.isAmbiencePaused());
+    audio.resumeAmbience();
+    EXPECT_FALSE(audio.isAmbiencePaused());
+    audio.playAmbience("Ambience/2.mp3");  // replaces the first loop
+    audio.stopAmbience();
+    EXPECT_FALSE(audio.isAmbiencePlaying());
+    audio.playAmbience("Ambience/3.mp3");
+    audio.shutdown();
+    EXPECT_FALSE(audio.isAmbiencePlaying()) << "shutdown ends the ambience too";
+
+    using Op = eng::AudioOp;
+    struct Expected {
+        Op op;
+        const char* path;  // as the observer sees it: the loop each call concerns
+    };
+    const Expected expected[] = {{Op::PauseAmbience, ""},
+                                 {Op::PlayAmbience, "Ambience/1.mp3"},
+                                 {Op::PlayEffect, "Music/3/ti.mp3"},
+                                 {Op::StopAllEffects, ""},
+                                 {Op::PauseAmbience, "Ambience/1.mp3"},
+                                 {Op::ResumeAmbience, "Ambience/1.mp3"},
+                                 {Op::PlayAmbience, "Ambience/2.mp3"},
+                                 {Op::StopAmbience, "Ambience/2.mp3"},
+                                 {Op::PlayAmbience, "Ambience/3.mp3"},
+                                 {Op::Shutdown, ""}};
+    ASSERT_EQ(observed_.size(), std::size(expected));
+    ASSERT_EQ(audio.calls().size(), std::size(expected)) << "the headless backend records them too";
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(observed_[i].op, expected[i].op)
+            << "call " << i << " is " << eng::audioOpName(observed_[i].op);
+        EXPECT_EQ(observed_[i].path, expected[i].path) << "call " << i;
+    }
+    EXPECT_STREQ(eng::audioOpName(Op::PlayAmbience), "playAmbience");
+}
+
+TEST_F(AudioTest, SdlAmbienceKeepsItsChannel) {
+    // Forty effects at once (more than the effect channels) and then "stop all effects": the ambience on
+    // its reserved channel plays on, as the disk driver's last samples show.
+    const fs::path samples = dir_ / "device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", samples.c_str(), 1);
+    eng::Audio& audio = eng::Audio::useSdl();
+    audio.playAmbience("Music/hit.wav");  // 0.2 s, so only a loop is still sounding at the end
+    for (int k = 0; k < 40; ++k) EXPECT_NE(audio.playEffect("Music/loop.wav"), 0u) << logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    audio.stopAllEffects();
+    EXPECT_TRUE(audio.isAmbiencePlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    audio.stopAmbience();
+    audio.shutdown();
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(samples, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t window = 44100 * 4 / 5;  // the last 0.2 s of stereo 16-bit samples
+    ASSERT_GT(bytes.size(), 2 * window) << "too little reached the device";
+    double sum = 0;
+    for (size_t i = bytes.size() - window; i + 1 < bytes.size(); i += 2) {
+        int16_t v = 0;
+        std::memcpy(&v, bytes.data() + i, 2);
+        sum += double(v) * v;
+    }
+    const double rms = std::sqrt(sum / double(window / 2));
+    EXPECT_GT(rms, 1000.0) << "the ambience went quiet with the effects: RMS " << rms;
+    EXPECT_TRUE(logs_.empty()) << logText();
+}
+
 }  // namespace

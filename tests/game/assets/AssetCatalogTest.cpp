@@ -54,6 +54,9 @@ TEST(AssetCatalog, EveryAssetPathIsRelativeUniqueAndIncludesTheSounds) {
     }
     for (const auto& s : game::allSoundPaths())
         EXPECT_TRUE(unique.count(s)) << s << " not in allAssetPaths()";
+    const auto ambience = game::ambiencePaths();
+    EXPECT_EQ(ambience.size(), size_t(game::kStageCount) + 1) << "one loop per stage and the training hall";
+    for (const auto& s : ambience) EXPECT_TRUE(unique.count(s)) << s << " not in allAssetPaths()";
 }
 
 TEST(AssetCatalog, HeroPicturesSkeletonsAndStagesKeepTheirPaths) {
@@ -73,6 +76,8 @@ TEST(AssetCatalog, HeroPicturesSkeletonsAndStagesKeepTheirPaths) {
         {game::heroSkeletonPath(13), ""},
         {game::stagePicturePath(1), "1.jpg"},
         {game::stagePicturePath(game::kStageCount), "4.jpg"},
+        {game::stageAmbiencePath(1), "Ambience/1.mp3"},
+        {game::stageAmbiencePath(game::kStageCount), "Ambience/4.mp3"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
     const auto all = game::allAssetPaths();

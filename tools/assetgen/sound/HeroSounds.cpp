@@ -247,7 +247,7 @@ Buffer beingHit(const HeroVoice& h, Rng& rng) {
     Buffer out;
     mix(out, crack(h.blowHz, 0.16 + 0.05 * h.weight, rng.next()), 0.004, 1.0);
     mix(out, crack(h.blowHz * 1.7, 0.08, rng.next()), 0.0045, 0.7);
-    mix(out, crack(h.blowHz * 1.2, 0.3, rng.next()), 0.005, 0.45);  // the sting that lingers
+    mix(out, crack(h.blowHz * 1.2, 0.3, rng.next()), 0.005, 0.5);  // the sting that lingers
     mix(out, thump(170 - 60 * h.weight, 70 - 20 * h.weight, 0.2, 0.6, rng.next()), 0.004,
         0.18 + 0.1 * h.weight);
     mix(out, bodyFlavour(h, rng), 0.005, 0.3);
@@ -261,7 +261,7 @@ Buffer beingHit(const HeroVoice& h, Rng& rng) {
     VoiceTraits pained = h.voice;
     pained.rough = std::min(1.0, pained.rough + 0.25);
     pained.breath += 0.15;
-    mix(out, voice(pained, u, rng.next()), 0.07, 0.2);
+    mix(out, voice(pained, u, rng.next()), 0.07, 0.18);
     return out;
 }
 

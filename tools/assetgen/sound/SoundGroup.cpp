@@ -3,6 +3,7 @@
 // into one WAV file, and prints each sound's length and levels.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -23,6 +24,9 @@ constexpr double kBlowCeiling = -3.5;      // a blow's bright crack overshoots m
 constexpr double kCeiling = -2.5;          // dBFS before encoding; MP3 overshoot stays under -1 dBFS
 constexpr int kEffectKbps = 96;
 constexpr int kMusicKbps = 128;
+constexpr int kAmbienceKbps = 64;  // the lowest rate whose frames hold the info frame of a gapless loop
+constexpr double kAmbienceLoudness = -40.0;  // dBFS, RMS of the whole loop: far under the fight
+constexpr double kAmbiencePeak = -14.0;      // dBFS: a bell or a knock stays in the distance
 
 // Longest an effect may be, by file.
 double maxSeconds(const std::string& path) {
@@ -51,6 +55,16 @@ void finishEffect(const std::string& path, Buffer& b) {
     fadeEdges(b, 0.002, 0.03);
 }
 
+// A loop is only scaled: a limiter or a fade would break the seam.
+void finishAmbience(const std::string& path, Buffer& b) {
+    double sum = 0;
+    for (float v : b) sum += double(v) * v;
+    const double rms = std::sqrt(sum / double(std::max<size_t>(b.size(), 1)));
+    if (rms <= 0) throw std::runtime_error(path + " is silent");
+    scale(b, dbToGain(kAmbienceLoudness) / rms);
+    if (peakOf(b) > dbToGain(kAmbiencePeak)) scale(b, dbToGain(kAmbiencePeak) / peakOf(b));
+}
+
 void writeListenFile(const std::string& file, const std::vector<SoundSpec>& specs,
                      const std::vector<std::vector<uint8_t>>& encoded,
                      const std::vector<double>& renderSeconds) {
@@ -70,7 +84,7 @@ void writeListenFile(const std::string& file, const std::vector<SoundSpec>& spec
         std::printf("%-26s %8.3f %9.2f %9.2f %8.1f %8.0f\n", specs[i].path.c_str(), mono.size() / kSampleRate,
                     gainToDb(peak), gainToDb(loudestRms(mono)), encoded[i].size() / 1024.0,
                     renderSeconds[i] * 1000);
-        if (specs[i].kind == SoundSpec::Kind::Music) {
+        if (specs[i].kind != SoundSpec::Kind::Effect) {
             music.push_back(std::move(mono));
         } else {
             mixAt(all, mono, all.size());
@@ -96,18 +110,22 @@ void writeListenFile(const std::string& file, const std::vector<SoundSpec>& spec
 
 void generateSounds(const GenContext& ctx) {
     std::vector<SoundSpec> specs = musicSounds();
-    for (auto list : {sharedSounds(), heroSounds()}) specs.insert(specs.end(), list.begin(), list.end());
+    for (auto list : {sharedSounds(), heroSounds(), ambienceSounds()})
+        specs.insert(specs.end(), list.begin(), list.end());
     std::vector<std::vector<uint8_t>> encoded(specs.size());
     std::vector<double> renderSeconds(specs.size());
     ctx.parallelFor(specs.size(), [&](size_t i) {
         const auto start = std::chrono::steady_clock::now();
         const SoundSpec& spec = specs[i];
         std::vector<Buffer> channels = spec.render();
-        if (spec.kind == SoundSpec::Kind::Effect) {
-            if (channels.size() != 1) throw std::runtime_error(spec.path + ": effects are mono");
-            finishEffect(spec.path, channels[0]);
-        }
-        encoded[i] = encodeMp3(channels, spec.kind == SoundSpec::Kind::Music ? kMusicKbps : kEffectKbps);
+        if (spec.kind != SoundSpec::Kind::Music && channels.size() != 1)
+            throw std::runtime_error(spec.path + ": effects and ambience loops are mono");
+        if (spec.kind == SoundSpec::Kind::Effect) finishEffect(spec.path, channels[0]);
+        if (spec.kind == SoundSpec::Kind::Ambience) finishAmbience(spec.path, channels[0]);
+        const int kbps = spec.kind == SoundSpec::Kind::Music      ? kMusicKbps
+                         : spec.kind == SoundSpec::Kind::Ambience ? kAmbienceKbps
+                                                                  : kEffectKbps;
+        encoded[i] = encodeMp3(channels, kbps);
         ctx.writeFile(spec.path, encoded[i]);
         renderSeconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });

@@ -1,6 +1,6 @@
 // A recorded fight heard as a speaker would get it: the sound cues of the demo's first fight (a headless
-// run's trace) replayed at their frames through the engine's SDL audio, with the hero-select music under
-// them, into SDL's disk audio driver; the written samples are then counted.
+// run's trace: effects and the stage's ambience) replayed at their frames through the engine's SDL audio,
+// with the hero-select music under them, into SDL's disk audio driver; the written samples are then counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +45,8 @@ TEST(FightMix, ARecordedFightOverMusicNeverClips) {
     }
     ASSERT_GT(std::count_if(cues.begin(), cues.end(), [](const Cue& c) { return c.ev == "effect"; }), 30)
         << "the demo's fight played too few effects to test the mix";
+    ASSERT_TRUE(std::any_of(cues.begin(), cues.end(), [](const Cue& c) { return c.ev == "ambience"; }))
+        << "the demo's fight has no ambience";
 
     const std::string device = (work.path() / "device.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -58,6 +60,14 @@ TEST(FightMix, ARecordedFightOverMusicNeverClips) {
         std::this_thread::sleep_until(start + std::chrono::microseconds(cue.frame * 1000000 / 60));
         if (cue.ev == "effect") {
             EXPECT_NE(audio.playEffect(cue.path), 0u) << cue.path << " did not play";
+        } else if (cue.op == "play") {
+            audio.playAmbience(cue.path);
+        } else if (cue.op == "stop") {
+            audio.stopAmbience();
+        } else if (cue.op == "pause") {
+            audio.pauseAmbience();
+        } else if (cue.op == "resume") {
+            audio.resumeAmbience();
         }
     }
     std::this_thread::sleep_until(start + std::chrono::microseconds(frames * 1000000 / 60));
@@ -67,6 +77,8 @@ TEST(FightMix, ARecordedFightOverMusicNeverClips) {
     unsetenv("SDL_DISKAUDIOFILE");
 
     const std::string bytes = testsupport::readFile(device);
+    // For listening: FIGHT_MIX_RECORDING=FILE keeps the raw samples (44100 Hz, 16-bit stereo).
+    if (const char* keep = std::getenv("FIGHT_MIX_RECORDING")) testsupport::writeFile(keep, bytes);
     ASSERT_GE(bytes.size(), size_t(44100 * 4 * 10)) << "less than 10 s reached the device";
     size_t clipped = 0, count = bytes.size() / 2;
     int peak = 0;

@@ -9,6 +9,8 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +26,11 @@ struct Decoded {
     std::vector<float> mono;  // channels averaged, -1..1
     double peak = 0;          // over all channels
 };
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(std::string(FIGHTGAME_RESOURCES_DIR) + "/" + path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 double db(double g) {
     return 20.0 * std::log10(std::max(g, 1e-9));
@@ -127,6 +134,7 @@ protected:
         ASSERT_EQ(format, AUDIO_S16SYS);
         channels_ = channels;
         for (const auto& path : game::allSoundPaths()) decoded_[path] = decode(path);
+        for (const auto& path : game::ambiencePaths()) decoded_[path] = decode(path);
     }
     static void TearDownTestSuite() {
         decoded_.clear();
@@ -275,6 +283,36 @@ TEST_F(SoundFiles, GongCarriesOnASmallSpeaker) {
     const Decoded& d = decoded_[game::kSoundGong];
     const double share = spectrumOf(d.mono, d.rate).shareAbove(300);
     EXPECT_GE(share, 0.5) << "the gong has " << share * 100 << "% of its energy above 300 Hz, half wanted";
+}
+
+// The first MP3 frame header's channel mode (the two top bits of its fourth byte: 3 = one channel).
+bool isMonoMp3(const std::string& bytes) {
+    for (size_t i = 0; i + 3 < bytes.size(); ++i)
+        if (uint8_t(bytes[i]) == 0xFF && (uint8_t(bytes[i + 1]) & 0xE0) == 0xE0)
+            return (uint8_t(bytes[i + 3]) >> 6) == 3;
+    return false;
+}
+
+TEST_F(SoundFiles, AmbienceLoopsAreQuietSeamlessAndSmall) {
+    for (const auto& path : game::ambiencePaths()) {
+        const Decoded& d = decoded_[path];
+        ASSERT_GT(d.mono.size(), size_t(4 * rate_)) << path << " is missing, does not decode or is too short";
+        EXPECT_EQ(d.mono.size() % 1152, 0u) << path << ": " << d.mono.size() << " samples, padding left in";
+        expectSeamlessLoop(path, d.mono, rate_);
+        // Quiet: far under the effects, yet never the digital silence of a fight without it.
+        const double level = rmsDb(d.mono, 0, d.mono.size());
+        EXPECT_LE(level, -34.0) << path << " at " << level << " dB RMS is too loud for a background";
+        EXPECT_GE(level, -48.0) << path << " at " << level << " dB RMS can hardly be heard";
+        EXPECT_LE(db(d.peak), -10.0) << path << ": a peak at " << db(d.peak) << " dBFS stands out";
+        double quietest = 0;
+        for (size_t at = 0; at + size_t(rate_) <= d.mono.size(); at += size_t(rate_))
+            quietest = std::min(quietest, rmsDb(d.mono, at, size_t(rate_)));
+        EXPECT_GT(quietest, -60.0) << path << " has a second at " << quietest << " dB, near silence";
+        // Short, one channel, a modest rate: the web build carries every file.
+        const std::string bytes = readBytes(path);
+        EXPECT_TRUE(isMonoMp3(bytes)) << path << " should be one channel";
+        EXPECT_LE(bytes.size(), 128u * 1024) << path << " takes " << bytes.size() << " bytes";
+    }
 }
 
 TEST(SoundFileSizes, AllSoundsTogetherStayUnderFourMegabytes) {
