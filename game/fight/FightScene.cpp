@@ -28,6 +28,8 @@
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/fight/ControllerScene.h"
+#include "game/fight/ControlsLayout.h"
+#include "game/fight/FightEffects.h"
 #include "game/fight/Pause.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
@@ -45,6 +47,8 @@ constexpr float kStageStartX = -620.0f;
 constexpr float kPlayerStartX = 50.0f;
 constexpr float kAiStartX = 760.0f;
 constexpr float kFighterY = -40.0f;
+// The floor line the fighters stand on (their feet lie this high above their node's origin).
+constexpr float kFloorY = kFighterY + 80.0f;
 constexpr float kKnockBackSeconds = 0.3f;
 constexpr float kHopHeight = 150.0f;
 constexpr float kHopSeconds = 0.4f;
@@ -124,11 +128,14 @@ bool FightScene::init() {
     stage->setAnchorPoint(eng::Vec2(0, 0));
     stage->setPosition(kStageStartX, 0);
     addChild(stage);
+    effects = FightEffects::create();
+    addChild(effects->shadowLayer());
 
     rootWidget = eng::LayoutReader::load(game::kFightLayout);
     // A missing layout is logged by the reader; the fight still runs (placeholder widgets, no HUD).
     if (!rootWidget) rootWidget = eng::Widget::create();
     addChild(rootWidget);
+    addChild(effects->trailLayer());
 
     playerHero = Hero::myCreate(currentPlayerHeroId());
     addChild(playerHero);
@@ -139,6 +146,7 @@ bool FightScene::init() {
     addChild(aiHero);
     aiHero->changeState(READY);
     aiHero->setPosition(kAiStartX, kFighterY);
+    addChild(effects);
 
     controller = ControllerScene::create();
     addChild(controller);
@@ -156,6 +164,11 @@ bool FightScene::init() {
     addTouXiang();
     getMyUIComponent();
     setRemaining();
+    effects->setFighters(playerHero, aiHero);
+    effects->setHealthBars(playerHpBar, aiHpBar);
+    effects->setFloor(kFighterY, kFloorY);
+    effects->setFrozenCheck([this] { return playerHero->isPaused(); });
+    effects->setReduceMotion(ControlsLayout::current().reduceMotion);
 
     // The music switch, not the sound switch, governs the opening sound.
     if (global->isBgMusicEnable) eng::Audio::instance().playEffect(game::kSoundGong);
@@ -280,6 +293,7 @@ void FightScene::resolvePlayerAttack(bool& comboHit) {
     switch (attack) {
         case AIR_KICK:
         case KICK:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
             if (!isOneOf(guard, {DEFEND, SPECIAL})) {
                 knockBack(y, 60 * dir);
                 comboHit = true;
@@ -290,6 +304,7 @@ void FightScene::resolvePlayerAttack(bool& comboHit) {
             }
             break;
         case CROUCH_STRIKE:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, KNOCKDOWN, SPECIAL, JUMP}));
             if (!isOneOf(guard, {DEFEND, KNOCKDOWN, SPECIAL, JUMP})) {
                 y->changeState(KNOCKDOWN);
                 y->hp -= dmg;
@@ -297,6 +312,7 @@ void FightScene::resolvePlayerAttack(bool& comboHit) {
             }
             break;
         case LIGHT_ATTACK:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, CROUCH, SPECIAL}));
             if (!isOneOf(guard, {DEFEND, CROUCH, SPECIAL})) {
                 comboHit = true;
                 y->hp -= dmg;
@@ -307,6 +323,7 @@ void FightScene::resolvePlayerAttack(bool& comboHit) {
             }
             break;
         case HEAVY_ATTACK:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, JUMP}));
             knockBack(y, 10 * dir);
             if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
                 comboHit = true;
@@ -340,6 +357,7 @@ void FightScene::resolveAiAttack(bool& playerStruck) {
     const float dmg = x->getHurt(attack);
     switch (attack) {
         case AIR_KICK:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
             if (!isOneOf(guard, {DEFEND, SPECIAL})) {
                 knockBack(y, 80 * dir);
                 playerStruck = true;
@@ -351,6 +369,7 @@ void FightScene::resolveAiAttack(bool& playerStruck) {
         case CROUCH_STRIKE:
             // Even a guarded low strike makes the player reel and ends the combo.
             playerStruck = true;
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, KNOCKDOWN, JUMP}));
             if (!isOneOf(guard, {DEFEND, SPECIAL, KNOCKDOWN, JUMP})) {
                 y->changeState(KNOCKDOWN);
                 y->hp -= dmg;
@@ -358,6 +377,7 @@ void FightScene::resolveAiAttack(bool& playerStruck) {
             }
             break;
         case LIGHT_ATTACK:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, CROUCH}));
             if (!isOneOf(guard, {DEFEND, SPECIAL, CROUCH})) {
                 playerStruck = true;
                 y->hp -= dmg;
@@ -368,6 +388,7 @@ void FightScene::resolveAiAttack(bool& playerStruck) {
             }
             break;
         case KICK:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
             if (!isOneOf(guard, {DEFEND, SPECIAL})) {
                 knockBack(y, 60 * dir);
                 playerStruck = true;
@@ -377,6 +398,7 @@ void FightScene::resolveAiAttack(bool& playerStruck) {
             }
             break;
         case HEAVY_ATTACK:
+            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, JUMP}));
             knockBack(y, 40 * dir);
             if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
                 playerStruck = true;
@@ -398,10 +420,24 @@ void FightScene::resolveAiAttack(bool& playerStruck) {
 void FightScene::resolveSpecial(Hero* attacker, Hero* victim) {
     // A special that misses is spent all the same (the caller has set isAtkDone).
     if (!isDaZhaoHit(attacker, victim)) return;
+    noteBlow(attacker, victim, SPECIAL, victim->getState() != DEFEND);
     float dmg = attacker->getHurt(SPECIAL);
     if (victim->getState() == DEFEND) dmg /= 2;
     victim->hp -= dmg;
     victim->getHurtByDaZhao(attacker->getId());
+}
+
+void FightScene::noteBlow(Hero* attacker, Hero* victim, HEROSTATE attack, bool landed) {
+    // A blow that was ducked, jumped or met an untouchable victim shows nothing; a guarded one its guard.
+    if (!landed && victim->getState() != DEFEND) return;
+    FightHit hit;
+    hit.kind = FightHit::kindOf(attack, !landed);
+    const eng::Rect body = victim->getHurtBoundingBox();
+    // A special needs no contact: it lands on the middle of the body.
+    hit.point = attack == SPECIAL ? eng::Vec2(body.getMidX(), body.getMidY())
+                                  : FightHit::contactPoint(attacker->getAtkBoundingBox(), body);
+    hit.victimIsPlayer = victim == playerHero;
+    effects->onHit(hit);
 }
 
 void FightScene::knockBack(Hero* victim, float dx) {
@@ -488,6 +524,7 @@ void FightScene::DynamicConduct() {
 void FightScene::endFight(bool playerWon) {
     Hero* winner = playerWon ? static_cast<Hero*>(playerHero) : aiHero;
     Hero* loser = playerWon ? static_cast<Hero*>(aiHero) : playerHero;
+    effects->onKnockOut();
     if (endFrameCount <= kEndFrames) {
         controller->pause();
         standWhenDone(winner);
@@ -730,6 +767,35 @@ void FightScene::leaveForMainMenu() {
 
 void FightScene::applyControlsLayout() {
     controller->applyLayout(ControlsLayout::current());
+    effects->setReduceMotion(ControlsLayout::current().reduceMotion);
+}
+
+void FightScene::visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld,
+                       const eng::DrawState& parentState) {
+    if (!isVisible()) return;
+    auto mul = [](unsigned x, unsigned y) { return uint8_t((x * y + 127) / 255); };
+    auto tinted = [&](const eng::DrawState& s, eng::Color3B c) {
+        eng::DrawState out = s;
+        out.color = eng::Color3B(mul(s.color.r, c.r), mul(s.color.g, c.g), mul(s.color.b, c.b));
+        return out;
+    };
+    const eng::AffineTransform nodeToWorld =
+        eng::AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
+    const eng::DrawState state =
+        tinted(eng::DrawState{mul(parentState.opacity, getOpacity()), parentState.color}, getColor());
+    const eng::Vec2 offset = effects->shakeOffset();
+    const eng::AffineTransform shaken =
+        eng::AffineTransform::concat(nodeToWorld, eng::AffineTransform::translation(offset.x, offset.y));
+    for (eng::Node* child : getChildren()) {
+        const bool isFighter = child == playerHero || child == aiHero;
+        if (!isFighter && child != stage && child != effects->shadowLayer()) {
+            child->visit(renderer, nodeToWorld, state);
+            continue;
+        }
+        const eng::DrawState childState =
+            isFighter ? tinted(state, effects->flashTint(child == playerHero)) : state;
+        child->visit(renderer, shaken, childState);
+    }
 }
 
 // ---- the runner's probe ----

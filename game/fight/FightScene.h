@@ -20,6 +20,7 @@ class Scene;
 class Sprite;
 }  // namespace eng
 class ControllerScene;
+class FightEffects;
 class Hero;
 class HeroAI;
 
@@ -79,8 +80,12 @@ public:
     // Leaving for the main menu (back key, the pause overlay's "menu"): stops the effects, clears the
     // contact flags, the challenge team and mode, the carried values and the best combo.
     static void leaveForMainMenu();
-    // The controller takes the controls layout in use (after the controls editor closed).
+    // The controller and the effects take the controls layout in use (after the controls editor closed).
     void applyControlsLayout();
+    // The stage, the shadows and the fighters are drawn shifted by the effects' shake, and a struck
+    // fighter with its flash; the HUD, the effects and the controller stay still.
+    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld,
+               const eng::DrawState& parentState) override;
 
     // FightProbe: the fighters in the runner's dumps, and `set player.hp` and the like.
     void addToDump(nlohmann::ordered_json& line) override;
@@ -119,6 +124,8 @@ public:
     eng::Sprite* fightSprite = nullptr;
     // The stage picture the controller scrolls.
     eng::Sprite* stage = nullptr;
+    // Sparks, flashes, the shake, health trails, "K.O." and shadows, from the blows resolved below.
+    FightEffects* effects = nullptr;
     // The result layer has been added: the intro's end no longer unfreezes the fight.
     bool isResultShown = false;
 
@@ -138,6 +145,9 @@ private:
     // A fighter's health is gone: the loser lies down, the winner finishes its move and stands.
     bool isDecided() const;
     void standWhenDone(Hero* winner);
+    // Tells the effects of a blow: `landed` false for one that was guarded (or met nothing it could hurt:
+    // no effect then unless the victim guarded).
+    void noteBlow(Hero* attacker, Hero* victim, HEROSTATE attack, bool landed);
     void endFight(bool playerWon);
     void playerWonOutcome();
     void aiWonOutcome();

@@ -245,6 +245,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex2D>& v
         if (data && data->isOpaque()) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(device, 255, 255, 255);
         SDL_SetTextureAlphaMod(device, 255);
+    } else {
+        // Untextured geometry takes the renderer's draw blend mode, which the last solid rectangle left
+        // behind (none after an opaque one): vertex alpha would then be ignored.
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(_renderer, device, mapped.data(), int(mapped.size()), indices.data(),
                        int(indices.size() / 3 * 3));

@@ -929,7 +929,7 @@ std::vector<PictureJob> uiPictureJobs() {
     add(game::kKnockOutPicture, [] {
         TextStyle s = fiery(340);
         s.outlineWidth = 7;
-        return title("K.O.", 360, 170, 110, s, hex(0xb3261e), 0.95, 15, true);
+        return title("K.O.", 340, 150, 96, s, hex(0xb3261e), 0.95, 15, true);
     });
     add("EndScene/frame.png", [] { return frame(540, 400, ""); });
     add("EndScene/frameSmall.png", [] { return frame(480, 300, ""); });
