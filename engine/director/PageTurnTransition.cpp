@@ -1,6 +1,6 @@
 // PageTurnTransition: the outgoing scene is drawn into a render target each frame and shown as a strip
 // mesh (SDL_RenderGeometry in the SDL backend) curling around a vertical fold that sweeps right to left.
-// Limits: the fold is vertical (no corner curl); the page's back shows the page mirrored and lightened.
+// Limits: the fold is vertical (no corner curl); the page's back is plain paper (never the page mirrored).
 #include "engine/director/PageTurnTransition.h"
 
 #include <algorithm>
@@ -32,9 +32,10 @@ PageTurnTransition::~PageTurnTransition() {
 }
 
 void PageTurnTransition::buildPageMesh(float progress, Size size, std::vector<Vertex2D>& vertices,
-                                       std::vector<int>& indices) {
+                                       std::vector<int>& indices, std::vector<int>* backIndices) {
     vertices.clear();
     indices.clear();
+    if (backIndices) backIndices->clear();
     const float w = size.width, h = size.height, midY = h * 0.5f;
     // The fold starts at the right edge and ends one radius left of the screen, where even the
     // top of the cylinder is out of sight.
@@ -66,7 +67,10 @@ void PageTurnTransition::buildPageMesh(float progress, Size size, std::vector<Ve
     // Columns left to right: the wrapped part comes last and so lies over the flat part.
     for (int i = 0; i < kColumns; ++i) {
         const int top = 2 * i, bottom = 2 * i + 1, nextTop = 2 * i + 2, nextBottom = 2 * i + 3;
-        indices.insert(indices.end(), {top, bottom, nextBottom, top, nextBottom, nextTop});
+        // A column whose middle has turned past upright shows the back of the page.
+        const float middle = w * (float(i) + 0.5f) / kColumns - fold;
+        std::vector<int>& into = backIndices && middle > kRadius * kPi / 2 ? *backIndices : indices;
+        into.insert(into.end(), {top, bottom, nextBottom, top, nextBottom, nextTop});
     }
 }
 
@@ -85,8 +89,17 @@ void PageTurnTransition::drawTransition(Renderer& renderer, const AffineTransfor
     }
     if (inScene()) inScene()->visit(renderer, parentToWorld, parent);
     if (!outScene()) return;
-    buildPageMesh(progress, size, _vertices, _indices);
-    renderer.drawTriangles(_page, _vertices, _indices);
+    buildPageMesh(progress, size, _vertices, _indices, &_backIndices);
+    if (!_indices.empty()) renderer.drawTriangles(_page, _vertices, _indices);
+    if (_backIndices.empty()) return;
+    // The back is plain paper, shaded like the page's curl.
+    _backVertices = _vertices;
+    for (Vertex2D& v : _backVertices) {
+        const unsigned shade = v.color.r;
+        v.color =
+            Color4B{uint8_t(240 * shade / 255), uint8_t(230 * shade / 255), uint8_t(208 * shade / 255), 255};
+    }
+    renderer.drawTriangles(nullptr, _backVertices, _backIndices);
 }
 
 }  // namespace eng

@@ -15,9 +15,10 @@ public:
     static PageTurnTransition* create(float seconds, Scene* incoming);
 
     // The page mesh for `progress` over a page of `size`: a strip of columns, the part right of the fold
-    // wrapped around a cylinder and laid back over the page. Public for tests.
+    // wrapped around a cylinder and laid back over the page. With `backIndices` the columns that show the
+    // page's back (turned past upright) go there instead of into `indices`. Public for tests.
     static void buildPageMesh(float progress, Size size, std::vector<Vertex2D>& vertices,
-                              std::vector<int>& indices);
+                              std::vector<int>& indices, std::vector<int>* backIndices = nullptr);
 
 protected:
     ~PageTurnTransition() override;
@@ -30,6 +31,8 @@ private:
     Texture* _page = nullptr;  // the outgoing scene drawn offscreen
     std::vector<Vertex2D> _vertices;
     std::vector<int> _indices;
+    std::vector<int> _backIndices;
+    std::vector<Vertex2D> _backVertices;
 };
 
 }  // namespace eng

@@ -270,5 +270,23 @@ TEST(PageTurnMesh, CoversThePageAtTheStartAndLeavesItAtTheEnd) {
     for (const Vertex2D& v : vertices) ASSERT_LE(v.position.x, 0) << "the turned page must be off screen";
 }
 
+TEST(PageTurnMesh, TheTurnedPartShowsThePaperBackNeverThePageMirrored) {
+    std::vector<Vertex2D> vertices;
+    std::vector<int> front, back;
+    PageTurnTransition::buildPageMesh(0.5f, Size(800, 480), vertices, front, &back);
+    ASSERT_FALSE(back.empty()) << "half way the page's back shows";
+    ASSERT_FALSE(front.empty());
+    // Texture coordinates rise to the right on the front; on the back they would run the other way
+    // (mirrored), so the back must be drawn apart from the picture.
+    for (size_t t = 0; t + 2 < front.size(); t += 6) {
+        const Vertex2D& a = vertices[size_t(front[t])];
+        const Vertex2D& c = vertices[size_t(front[t + 2])];
+        EXPECT_GE(c.position.x, a.position.x - 1e-3f) << "a front column must not be mirrored";
+    }
+    std::vector<int> all;
+    PageTurnTransition::buildPageMesh(0.5f, Size(800, 480), vertices, all);
+    EXPECT_EQ(all.size(), front.size() + back.size()) << "without a back list every column is in one list";
+}
+
 }  // namespace
 }  // namespace eng
