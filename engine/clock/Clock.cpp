@@ -51,6 +51,10 @@ int64_t Clock::fixedFrames() {
     return gFixed ? gFrames : 0;
 }
 
+int64_t Clock::fixedStartSeconds() {
+    return gFixed ? gStartSeconds : 0;
+}
+
 double Clock::steadySeconds() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -23,6 +23,8 @@ public:
     static void advanceFrame();
     // Frames counted since setFixed (0 on the wall clock).
     static int64_t fixedFrames();
+    // The start given to setFixed (0 on the wall clock).
+    static int64_t fixedStartSeconds();
     // Monotonic seconds for frame pacing; unrelated to now() and never fixed.
     static double steadySeconds();
 };

@@ -1,7 +1,6 @@
 // HeroAI: the computer's decision rules, its per-frame step and its walking steps.
-// Limits: main thread only; draws come from the C library's 48-bit generator, reseeded from the engine
-// clock, so a run on the fixed clock repeats exactly. Depends on Hero, FightScene's contact flags and the
-// engine's clock, scheduler and actions.
+// Limits: main thread only; draws come from the fight's 48-bit generator, reseeded from the fight's clock,
+// so a run on the fixed clock repeats exactly.
 #include "game/ai/HeroAI.h"
 
 #include <algorithm>
@@ -30,20 +29,17 @@ constexpr float kJumpHalfSeconds = 0.3f;
 constexpr const char* kMoveRightKey = "MoveRight";
 constexpr const char* kMoveLeftKey = "MoveLeft";
 
-// The engine clock in milliseconds as a 32-bit seed. The product wraps modulo 2^32 (unsigned, so the
-// wrap is defined) and the result is read back as a signed value, exactly as a 32-bit int would hold it.
-long clockSeed() {
-    const eng::ClockTime now = eng::Clock::now();
-    const uint32_t ms =
-        static_cast<uint32_t>(now.seconds) * 1000u + static_cast<uint32_t>(now.microseconds) / 1000u;
-    return static_cast<int32_t>(ms);
-}
-
-int drawBelow(int modulo) {
-    return static_cast<int>(lrand48() % modulo);
-}
-
 }  // namespace
+
+Random48& HeroAI::random() {
+    return fightState ? fightState->random : ownRandom;
+}
+
+int32_t HeroAI::clockSeed() const {
+    if (fightState) return fightState->clock.millisecondSeed();
+    const eng::ClockTime now = eng::Clock::now();
+    return millisecondSeed(now.seconds, now.microseconds);
+}
 
 HeroAI* HeroAI::myCreate(int id) {
     auto* ai = new HeroAI();
@@ -122,8 +118,8 @@ bool HeroAI::isNeedMove(float& distance) {
 }
 
 bool HeroAI::isNeedAtk(float distance, HEROSTATE& action) {
-    srand48(clockSeed());
-    const int r = drawBelow(11);
+    random().seed(clockSeed());
+    const int r = random().below(11);
     // The band factors are decimal fractions; they are applied in double precision.
     const double w = skeletonWidth(playerHero);
     if (distance > 1.3 * w && distance <= 1.6 * w) {
@@ -168,7 +164,7 @@ void HeroAI::lunge(float length, bool contactChecked) {
 
 bool HeroAI::isNeedDAZHAO() {
     if (isAtkDone) return false;
-    const int r = drawBelow(10);
+    const int r = random().below(10);
     return (r <= 3 && isMpBox1Full) || isMpBox2Full;
 }
 

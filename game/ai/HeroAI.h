@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/fighters/Hero.h"
+#include "game/rules/FightState.h"
 
 // Decides once per frame while it stands in READY (opening pause, facing and approach, attack choice with
 // a lunge, special move) and ends its own states: attacks, hits and walks as soon as their animation
@@ -45,6 +46,9 @@ public:
     void MoveLeft(float dt);
 
     Hero* playerHero = nullptr;
+    // The running fight's state, whose clock seeds and whose generator makes the computer's draws; not
+    // owned. Without a fight (a computer on its own) the engine clock and a generator of its own serve.
+    FightState* fightState = nullptr;
     float walkStep = 3.0f;   // points per frame of a walk while in WALK
     float slideStep = 6.0f;  // points per frame of a walk in any other state
     int moveFrameCount = 0;  // shared by MoveRight and MoveLeft
@@ -72,5 +76,10 @@ private:
     void scheduleWalk(bool right);
     void walkStepBy(float direction, const char* key);
 
+    // The generator the draws come from, reseeded from the clock's milliseconds at each decision.
+    Random48& random();
+    int32_t clockSeed() const;
+
     bool missingPlayerLogged = false;
+    Random48 ownRandom;
 };

@@ -63,11 +63,13 @@ float DemoPilot::centre(const Hero& hero) {
 }
 
 std::string DemoPilot::summaryLine(int64_t frames) const {
-    char line[160];
+    char hash[17];
+    formatHash(FightScene::finishedFightsHash(), hash);
+    char line[192];
     std::snprintf(line, sizeof line,
-                  "demo: fights %d, player wins %d, computer wins %d, unfinished %d, frames %lld",
+                  "demo: fights %d, player wins %d, computer wins %d, unfinished %d, frames %lld, hash %s",
                   _summary.fights, _summary.playerWins, _summary.computerWins, _summary.unfinished,
-                  static_cast<long long>(frames));
+                  static_cast<long long>(frames), hash);
     return line;
 }
 

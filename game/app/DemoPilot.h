@@ -40,7 +40,7 @@ public:
     // One decision step; runs at the end of every input phase (installed as the input's phase hook).
     void step();
     const Summary& summary() const { return _summary; }
-    // "demo: fights 3, player wins 1, computer wins 2, unfinished 0, frames 5000"
+    // "demo: fights 3, player wins 1, computer wins 2, unfinished 0, frames 5000, hash 0123456789abcdef"
     std::string summaryLine(int64_t frames) const;
 
     static constexpr int kResultFrames = 180;

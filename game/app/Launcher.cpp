@@ -82,8 +82,10 @@ int Launcher::prepare() {
         // observer), and keeping it would grow memory over a long demo or soak run.
         eng::HeadlessAudio& audio = eng::Audio::useHeadless();
         if (_options.demo) audio.setRecording(false);
-    } else if (_options.clockStart) {
-        eng::Clock::setFixed(*_options.clockStart);
+    } else {
+        // The window's game runs on a clock fixed at launch too (or at --clock), so a recorded game
+        // replays: the fight's draws are seeded from it, never from the wall clock between frames.
+        eng::Clock::setFixed(_options.clockStart.value_or(eng::Clock::now().seconds));
     }
     return 0;
 }

@@ -41,6 +41,7 @@
 bool FightScene::isPlayerLeftCollision = false;
 bool FightScene::isPlayerRightCollision = false;
 float FightScene::maxComboNum = 0;
+uint64_t FightScene::sFinishedFightsHash = 0;
 
 namespace {
 
@@ -92,6 +93,8 @@ FightScene::~FightScene() {
 }
 
 void FightScene::onExit() {
+    // A fight left without a result (the back key, the pause overlay's menu) ends here.
+    traceHash(true);
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
     Ambience::leave(this);
     eng::Layer::onExit();
@@ -113,10 +116,17 @@ bool FightScene::init() {
     comboCount = 0;
     shownComboCount = 0;
 
-    // The stage: one of four pictures, drawn by the C library's generator seeded with the engine clock.
-    srand48(static_cast<long>(eng::Clock::now().seconds));
-    const int stageNumber = static_cast<int>(lrand48() % game::kStageCount) + 1;
+    // The fight's clock starts from the engine's; from here on the fight counts its own frames.
+    fightState.clock = eng::Clock::isFixed()
+                           ? FightClock{eng::Clock::fixedStartSeconds(), eng::Clock::fixedFrames()}
+                           : FightClock{eng::Clock::now().seconds, 0};
+    // The stage: one of four pictures, drawn by the fight's generator seeded with the clock's seconds.
+    fightState.random.seed(fightState.clock.seconds());
+    const int stageNumber = fightState.random.below(game::kStageCount) + 1;
     stage = eng::Sprite::create(game::stagePicturePath(stageNumber));
+    // From here on the clock holds the time of the frame the computer decides in next: the computer's step
+    // runs before the fight's in every frame, and the fight's step moves the clock on.
+    ++fightState.clock.frames;
     stage->setAnchorPoint(eng::Vec2(0, 0));
     stage->setPosition(kStageStartX, 0);
     addChild(stage);
@@ -152,6 +162,7 @@ bool FightScene::init() {
     controller->setBg(stage);
     controller->setHero(playerHero);
     aiHero->addPlayerHero(playerHero);
+    aiHero->fightState = &fightState;
 
     addTouXiang();
     getMyUIComponent();
@@ -245,6 +256,8 @@ void FightScene::setRemaining() {
 // ---- the frame step and hit resolution ----
 
 void FightScene::update(float) {
+    ++fightState.frame;
+    ++fightState.clock.frames;
     DynamicConduct();
 
     bool comboHit = false;
@@ -264,10 +277,74 @@ void FightScene::update(float) {
     }
     // From the frame after the deciding blow, the pad and the buttons start nothing.
     if (isDecided()) controller->pause();
+    if (fightState.frame % 60 == 0 && !isResultShown) traceHash(false);
 }
 
 bool FightScene::isDecided() const {
     return aiHero->hp <= 0 || playerHero->hp <= 0;
+}
+
+void FightScene::captureState() {
+    FightState& s = fightState;
+    auto fighter = [](const Hero* hero, FighterState& f) {
+        f.id = hero->getId();
+        f.x = hero->getPositionX();
+        f.y = hero->getPositionY();
+        f.facingRight = hero->isFacingRight;
+        f.state = hero->getState();
+        f.stateFrameCount = hero->stateFrameCount;
+        f.hp = hero->hp;
+        f.maxHp = hero->maxHp;
+        f.mp = hero->mp;
+        f.maxMp = hero->maxMp;
+        f.atk = hero->atk;
+        f.isAtkDone = hero->isAtkDone;
+        f.charge1 = hero->isMpBox1Full;
+        f.charge2 = hero->isMpBox2Full;
+        f.poseFrames = hero->herosAnim ? hero->herosAnim->framesSincePlay() : 0;
+        f.poseWidth = hero->herosAnim ? hero->herosAnim->getBoundingBox().size.width : 0;
+    };
+    if (playerHero) fighter(playerHero, s.player);
+    if (aiHero) {
+        fighter(aiHero, s.ai);
+        s.computer.moveFrameCount = aiHero->moveFrameCount;
+        s.computer.holdFrameCount = aiHero->holdFrameCount;
+        s.computer.isActing = aiHero->isActing;
+        s.computer.isWaiting = aiHero->isWaiting;
+        s.computer.waitFrameCount = aiHero->waitFrameCount;
+    }
+    if (controller) {
+        s.controller.actionLock = controller->actionLock;
+        s.controller.firstTap = controller->firstTap;
+        s.controller.secondTap = controller->secondTap;
+        s.controller.lastTapSide = controller->lastTapSide;
+        s.controller.isStickActive = controller->isStickActive;
+        s.controller.paused = controller->isPaused();
+    }
+    s.endFrameCount = endFrameCount;
+    s.comboCount = comboCount;
+    s.shownComboCount = shownComboCount;
+    s.maxComboNum = maxComboNum;
+    s.isResultShown = isResultShown;
+    s.stageX = stage ? stage->getPositionX() : 0;
+    s.isPlayerLeftCollision = isPlayerLeftCollision;
+    s.isPlayerRightCollision = isPlayerRightCollision;
+}
+
+void FightScene::traceHash(bool final) {
+    if (finalHashTraced) return;
+    captureState();
+    const uint64_t hash = hashFightState(fightState);
+    char text[17];
+    formatHash(hash, text);
+    Trace::event("hash", {{"value", text}});
+    if (!final) return;
+    finalHashTraced = true;
+    sFinishedFightsHash = combineHashes(sFinishedFightsHash, hash);
+}
+
+uint64_t FightScene::finishedFightsHash() {
+    return sFinishedFightsHash;
 }
 
 void FightScene::resolvePlayerAttack(bool& comboHit) {
@@ -629,6 +706,7 @@ void FightScene::showResult(ENDSCENEMOD mode, int score, int combo) {
     // Also drops a pending intro timer: its end would unfreeze the fight under the result.
     unscheduleAll();
     isResultShown = true;
+    traceHash(true);
     if (EndScene* result = EndScene::myCreate(mode, score, combo)) addChild(result);
 }
 

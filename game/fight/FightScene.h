@@ -9,6 +9,7 @@
 #include "engine/ui/Widget.h"
 #include "game/app/FightProbe.h"
 #include "game/fighters/HEROSTATE.h"
+#include "game/rules/FightState.h"
 #include "game/screens/ENDSCENEMOD.h"
 
 namespace eng {
@@ -129,6 +130,14 @@ public:
     FightEffects* effects = nullptr;
     // The result layer has been added: the intro's end no longer unfreezes the fight.
     bool isResultShown = false;
+    // The fight as data: its clock and random generator live here; captureState copies the rest in from
+    // the nodes.
+    FightState fightState;
+    // Copies the fighters, the computer's and the controller's counters and the fight's own into
+    // fightState.
+    void captureState();
+    // The hash of every fight that has ended in this run, in order (the demo's summary prints it).
+    static uint64_t finishedFightsHash();
 
     static constexpr float kStageWidth = 800.0f;
 
@@ -155,4 +164,9 @@ private:
     void showResult(ENDSCENEMOD mode, int score, int combo);
     void readyPassed();
     void fightPassed();
+    // {"ev":"hash"} with the state's hash now; `final` also adds it to finishedFightsHash (once).
+    void traceHash(bool final);
+
+    bool finalHashTraced = false;
+    static uint64_t sFinishedFightsHash;
 };

@@ -20,6 +20,7 @@
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/fight/FightScene.h"
+#include "game/rules/Random48.h"
 
 namespace {
 
@@ -69,8 +70,10 @@ void Vs::stopSameHero(int& heroId, int otherId) {
 
 void Vs::playNormalModVs() {
     Global* global = Global::init();
-    srand48(static_cast<long>(eng::Clock::now().seconds));
-    int drawn = static_cast<int>(lrand48() % 12);
+    // The opponent is drawn by a generator of its own, seeded with the engine clock's seconds.
+    Random48 random;
+    random.seed(eng::Clock::now().seconds);
+    int drawn = random.below(12);
     stopSameHero(drawn, global->playerHeroId);
     global->aiHeroId = drawn;
     buildSplash(global->playerHeroId, global->aiHeroId);

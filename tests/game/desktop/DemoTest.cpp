@@ -42,7 +42,7 @@ TEST(Demo, HeadlessDemoPlaysFightAfterFightAndPrintsItsSummary) {
     ASSERT_TRUE(std::regex_search(
         out.text, m,
         std::regex(
-            R"(^demo: fights (\d+), player wins (\d+), computer wins (\d+), unfinished (\d+), frames (\d+)\n$)")))
+            R"(^demo: fights (\d+), player wins (\d+), computer wins (\d+), unfinished (\d+), frames (\d+), hash [0-9a-f]{16}\n$)")))
         << "unexpected summary: " << out.text;
     const int fights = std::stoi(m[1]), playerWins = std::stoi(m[2]), computerWins = std::stoi(m[3]);
     const int unfinished = std::stoi(m[4]);

@@ -1,0 +1,87 @@
+// Everything that decides a fight, as plain data: both fighters, the computer's counters, the controller's
+// state, the fight's own counters, the contact flags, the fight's clock and its random generator.
+#pragma once
+
+#include <cstdint>
+
+#include "game/fighters/HEROSTATE.h"
+#include "game/rules/Random48.h"
+
+// A clock time in milliseconds as a 32-bit seed: the product wraps modulo 2^32 (unsigned, so the wrap is
+// defined) and is read back as a signed value, as a 32-bit int holds it.
+inline int32_t millisecondSeed(int64_t seconds, int64_t microseconds) {
+    const uint32_t ms = static_cast<uint32_t>(seconds) * 1000u + static_cast<uint32_t>(microseconds) / 1000u;
+    return static_cast<int32_t>(ms);
+}
+
+// The engine clock as the fight reads it: a start and a count of 1/60 s frames, derived exactly as the
+// engine's fixed clock derives it (start + frames * 1000000 / 60 microseconds).
+struct FightClock {
+    int64_t startSeconds = 0;
+    int64_t frames = 0;
+
+    int64_t seconds() const { return startSeconds + micros() / 1000000; }
+    int64_t microseconds() const { return micros() % 1000000; }
+    int32_t millisecondSeed() const { return ::millisecondSeed(seconds(), microseconds()); }
+
+private:
+    int64_t micros() const { return frames * 1000000 / 60; }
+};
+
+struct FighterState {
+    int32_t id = -1;
+    float x = 0, y = 0;
+    bool facingRight = true;
+    HEROSTATE state = READY;
+    int32_t stateFrameCount = 0;
+    float hp = 0, maxHp = 0, mp = 0, maxMp = 0, atk = 0;
+    bool isAtkDone = false;
+    bool charge1 = false, charge2 = false;
+    // The skeleton's playback: the animation (its state), the frames it has played and the pose width the
+    // rules read.
+    int64_t poseFrames = 0;
+    float poseWidth = 0;
+};
+
+// The computer's own counters.
+struct ComputerState {
+    int32_t moveFrameCount = 0;
+    int32_t holdFrameCount = 0;
+    bool isActing = false;
+    bool isWaiting = true;
+    int32_t waitFrameCount = 0;
+};
+
+// The touch controller's state that the rules read.
+struct ControllerState {
+    bool actionLock = false;
+    bool firstTap = false, secondTap = false;
+    int32_t lastTapSide = 0;  // 0 none, 1 left, 2 right
+    bool isStickActive = false;
+    bool paused = false;
+};
+
+struct FightState {
+    FighterState player, ai;
+    ComputerState computer;
+    ControllerState controller;
+    int32_t endFrameCount = 0;
+    int32_t comboCount = 0;
+    int32_t shownComboCount = 0;
+    float maxComboNum = 0;
+    bool isResultShown = false;
+    float stageX = 0;
+    bool isPlayerLeftCollision = false, isPlayerRightCollision = false;
+    // Frames of this fight, and the clock its draws are seeded from.
+    int64_t frame = 0;
+    FightClock clock;
+    Random48 random;
+};
+
+// A 64-bit hash of every field's value (never of raw bytes, so padding does not count; -0.0 and 0.0 differ,
+// as their bits do).
+uint64_t hashFightState(const FightState& state);
+// Combines hashes in order (the demo's hash of all its fights).
+uint64_t combineHashes(uint64_t seed, uint64_t hash);
+// "0123456789abcdef".
+void formatHash(uint64_t hash, char out[17]);
