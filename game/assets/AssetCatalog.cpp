@@ -40,6 +40,17 @@ std::string heroSkeletonPath(int heroId) {
     return "Heros/" + name + "/" + name + ".ExportJson";
 }
 
+std::string heroSpecialEffectName(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return std::string(kHeroSkeletonNames[heroId]) + "_dazhao";
+}
+
+std::string heroSpecialEffectPath(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return "Heros/" + std::string(kHeroSkeletonNames[heroId]) + "/" + heroSpecialEffectName(heroId) +
+           ".ExportJson";
+}
+
 std::string portraitPath(int picture) {
     return "SelectScene/Hero/r" + std::to_string(picture) + ".png";
 }

@@ -47,6 +47,10 @@ inline constexpr const char* kHeroSkeletonNames[kHeroCount] = {
     "shanzinv",    "mojingnan", "dadao", "liandaonv", "heshang", "boss"};
 // The skeleton file of hero `heroId`; "" for an id outside 0..12.
 std::string heroSkeletonPath(int heroId);
+// What hero `heroId`'s special sends across the stage: skeleton "<name>_dazhao" in
+// "Heros/<name>/<name>_dazhao.ExportJson" (its one animation is "dazhao"); "" for an id outside 0..12.
+std::string heroSpecialEffectName(int heroId);
+std::string heroSpecialEffectPath(int heroId);
 
 // Portrait picture n (1..13): "SelectScene/Hero/r<n>.png". Hero id i shows picture i + 1; the last one
 // doubles as the lock picture.

@@ -215,3 +215,53 @@ TEST_F(MovesFixture, NoTwoFightersShareAStrikePose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The special's effect is drawn beside the fighter, not by its bones: the fighter's pose stays about as
+// wide as the body (the computer reads that width), while the effect crosses the stage in front.
+TEST_F(MovesFixture, EverySpecialCrossesTheStageWithinTenFramesBesideTheFighter) {
+    std::vector<std::string> looks;
+    for (const char* name : kHeroes) {
+        SkeletonNode* body = hero(name);
+        ASSERT_TRUE(body) << name;
+        const float w = body->getContentSize().width;
+        const std::string fxName = std::string(name) + "_dazhao";
+        SkeletonNode* fx = build(fxName, "Heros/" + std::string(name) + "/" + fxName + ".ExportJson");
+        ASSERT_TRUE(fx) << fxName;
+        const eng::SkeletonAnimation* special = body->data()->findAnimation("dazhao");
+        const eng::SkeletonAnimation* effect = fx->data()->findAnimation("dazhao");
+        ASSERT_TRUE(special && effect) << name;
+        EXPECT_EQ(effect->gameFrames(), special->gameFrames())
+            << name << ": the effect lasts as long as the special";
+        EXPECT_FALSE(effect->loop) << name;
+        EXPECT_EQ(fx->getContentSize().width, w) << name << ": the effect is placed like the body";
+        body->play("dazhao", 0, 0);
+        fx->play("dazhao", 0, 0);
+        float widest = 0, front = -1e9f;
+        int crossedAt = -1;
+        std::string shown;
+        for (int guard = 0; guard < 2 * special->gameFrames() + 4; ++guard) {
+            const int k = static_cast<int>(fx->framesSincePlay());
+            widest = std::max(widest, body->getBoundingBox().size.width);
+            const eng::Rect box = fx->getBoundingBox();
+            // From the fighter's origin (the content's back edge), like the rules' boxes.
+            if (box.size.width > 0) front = std::max(front, box.getMaxX());
+            if (crossedAt < 0 && front >= kStageWidth + w) crossedAt = k;
+            if (k >= special->gameFrames()) break;
+            advance();
+        }
+        EXPECT_GE(crossedAt, 1) << name << ": the effect reaches only " << front << " points ahead";
+        EXPECT_LE(crossedAt, 10) << name << ": the effect crosses the stage in frame " << crossedAt;
+        EXPECT_LT(widest, kStageWidth / 2) << name << ": the special's pose is " << widest
+                                           << " wide; its effect must not be part of the body";
+        // No two specials look alike: their pictures differ.
+        std::string pixels;
+        for (const auto& p : atlas(fx).pixels()) pixels.push_back(static_cast<char>(p.r ^ p.g ^ p.b ^ p.a));
+        for (size_t i = 0; i < looks.size(); ++i)
+            EXPECT_NE(looks[i], pixels) << name << " shows the same special as " << kHeroes[i];
+        looks.push_back(std::move(pixels));
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tools/assetgen/heroes/AtlasPacker.h"
@@ -39,7 +40,7 @@ const Column kColumns[] = {
     {"zhongji", 2, "zhongji"},
     {"zhongji", 8, "zhongji (follows)"},
     {"dazhao", 3, "dazhao (charge)"},
-    {"dazhao", 8, "dazhao", 2.0},
+    {"dazhao", 8, "dazhao and its effect (frame 8)", 4.0},
     {"fangyu", 8, "fangyu"},
     {"bingdong", 0, "bingdong"},
     {"fly", 8, "fly"},
@@ -102,6 +103,7 @@ void ContactSheet::write(const std::vector<const HeroKit*>& kits, const std::str
             cairo_translate(cr, left + cw * 0.42, floor);
             cairo_scale(cr, kScale, -kScale);
             renderer.draw(cr, kit.animation(kColumns[c].animation).sample(kColumns[c].frame));
+            if (std::string(kColumns[c].animation) == "dazhao") kit.specialFx().draw(cr, kColumns[c].frame);
             cairo_restore(cr);
         }
         auto portrait = PortraitPainter::paint(kit);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "tools/assetgen/heroes/EffectPainter.h"
 #include "tools/assetgen/heroes/PartPainter.h"
@@ -11,7 +12,15 @@
 
 namespace heroes {
 
-HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look) {
+namespace {
+int specialFrames() {
+    for (const AnimationSpec& spec : animationTable())
+        if (std::string(spec.name) == "dazhao") return spec.frames;
+    throw std::runtime_error("the animation table has no special");
+}
+}  // namespace
+
+HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look), fx_(look, specialFrames()) {
     for (Picture& p : PartPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
     for (Picture& p : EffectPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
     // The computer stops walking at 1.6 of its own stance width but attacks within 1.6 of the player's, so

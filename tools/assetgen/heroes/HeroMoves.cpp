@@ -783,10 +783,10 @@ Pose HeroAnimations::specialRelease() const {
     p.armF = hand(p, 70, 56);
     p.armB = hand(p, 60, 48);
     switch (look_.id) {
-        case 0:  // the blade cut level through the air
-            p.armF = hand(p, 60, 50);
+        case 0:  // the blade cut through the air, rising
+            p.armF = hand(p, 40, 50);
             p.armB = hand(p, -40, 50);
-            p.weapon = 0;
+            p.weapon = 30;
             break;
         case 1:
         case 12:  // driven into the floor
@@ -794,9 +794,9 @@ Pose HeroAnimations::specialRelease() const {
             p.lean = -34;
             p.legF = foot(48, 0);
             p.legB = foot(-30, 0);
-            p.armF = hand(p, 56, -10);
-            p.armB = hand(p, 44, -4);
-            p.weapon = -50;
+            p.armF = hand(p, 40, -4);
+            p.armB = hand(p, 30, 0);
+            p.weapon = -74;
             break;
         case 2:  // the wine spat out in a freezing spray
             p.lean = -20;

@@ -1,5 +1,6 @@
 // Asset group "heroes": the thirteen fighters' skeleton files with their atlases, and their portraits.
-// Writes Heros/<name>/<name>.ExportJson, Heros/<name>/<name>.png and SelectScene/Hero/r1.png .. r13.png.
+// Writes Heros/<name>/<name>.ExportJson and .png, the special's effect Heros/<name>/<name>_dazhao.ExportJson
+// and .png, and SelectScene/Hero/r1.png .. r13.png.
 // Option --contact-sheet FILE also writes a review sheet of every fighter's key poses and portraits.
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ void generateHeroes(const assetgen::GenContext& ctx) {
         AtlasPacker atlas(kit.pictures());
         ctx.writeFile(folder + name + ".png", atlas.png());
         ctx.writeFile(folder + name + ".ExportJson", SkeletonWriter::write(kit, atlas, name + ".png"));
+        const SpecialFx& fx = kit.specialFx();
+        AtlasPacker fxAtlas(fx.pictures());
+        ctx.writeFile(folder + fx.name() + ".png", fxAtlas.png());
+        ctx.writeFile(folder + fx.name() + ".ExportJson", fx.write(fxAtlas, fx.name() + ".png"));
         auto portrait = PortraitPainter::paint(kit);
         ctx.writeFile("SelectScene/Hero/r" + std::to_string(i + 1) + ".png", encodePng(portrait.get()));
     });
