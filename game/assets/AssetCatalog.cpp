@@ -29,7 +29,7 @@ std::vector<std::string> allSoundPaths() {
 std::vector<std::string> allAssetPaths() {
     std::vector<std::string> out;
     for (const auto& list :
-         {allSoundPaths(), portraitPaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
+         {allSoundPaths(), portraitPaths(), heroNamePaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
         out.insert(out.end(), list.begin(), list.end());
     return out;
 }
@@ -53,6 +53,25 @@ std::string heroSpecialEffectPath(int heroId) {
 
 std::string portraitPath(int picture) {
     return "SelectScene/Hero/r" + std::to_string(picture) + ".png";
+}
+
+std::string heroNamePath(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return "SelectScene/Hero/name" + std::to_string(heroId + 1) + ".png";
+}
+
+std::string heroNameLabelPath(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return "SelectScene/Hero/label" + std::to_string(heroId + 1) + ".png";
+}
+
+std::vector<std::string> heroNamePaths() {
+    std::vector<std::string> out;
+    for (int id = 0; id < kHeroCount; ++id) {
+        out.push_back(heroNamePath(id));
+        out.push_back(heroNameLabelPath(id));
+    }
+    return out;
 }
 
 std::string heroPortraitPath(int heroId) {

@@ -60,6 +60,12 @@ std::string portraitPath(int picture);
 // The portrait of hero `heroId` (picture heroId + 1).
 std::string heroPortraitPath(int heroId);
 std::vector<std::string> portraitPaths();
+// Hero `heroId`'s name over a few words of its style ("SelectScene/Hero/name<id + 1>.png", for the select
+// and versus screens) and its name alone ("SelectScene/Hero/label<id + 1>.png", for the fight's top bar);
+// "" for an id outside 0..12.
+std::string heroNamePath(int heroId);
+std::string heroNameLabelPath(int heroId);
+std::vector<std::string> heroNamePaths();
 
 // ---- Screens: pictures loaded by path, the UI layouts and the select map ----
 

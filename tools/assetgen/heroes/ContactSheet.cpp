@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/assetgen/heroes/AtlasPacker.h"
+#include "tools/assetgen/heroes/HeroNames.h"
 #include "tools/assetgen/heroes/PortraitPainter.h"
 #include "tools/assetgen/heroes/PoseRenderer.h"
 
@@ -89,6 +90,7 @@ void ContactSheet::write(const std::vector<const HeroKit*>& kits, const std::str
             cairo_fill(cr);
         }
         text(cr, 8, top + ch / 2, std::to_string(kit.look().id) + " " + kit.look().name, 12);
+        text(cr, 8, top + ch / 2 + 16, heroNames()[static_cast<size_t>(kit.look().id)].name, 11, 0.3);
         PoseRenderer renderer(kit.look(), kit.pictures());
         // The boss is bigger: draw it at the same scale and let it fill its cells.
         for (int c = 0; c < columns; ++c) {
