@@ -40,7 +40,7 @@ std::vector<std::string> allSoundPaths() {
 std::vector<std::string> allAssetPaths() {
     std::vector<std::string> out;
     for (const auto& list :
-         {allSoundPaths(), ambiencePaths(), portraitPaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
+         {allSoundPaths(), ambiencePaths(), portraitPaths(), heroNamePaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
         out.insert(out.end(), list.begin(), list.end());
     return out;
 }
@@ -51,8 +51,38 @@ std::string heroSkeletonPath(int heroId) {
     return "Heros/" + name + "/" + name + ".ExportJson";
 }
 
+std::string heroSpecialEffectName(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return std::string(kHeroSkeletonNames[heroId]) + "_dazhao";
+}
+
+std::string heroSpecialEffectPath(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return "Heros/" + std::string(kHeroSkeletonNames[heroId]) + "/" + heroSpecialEffectName(heroId) +
+           ".ExportJson";
+}
+
 std::string portraitPath(int picture) {
     return "SelectScene/Hero/r" + std::to_string(picture) + ".png";
+}
+
+std::string heroNamePath(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return "SelectScene/Hero/name" + std::to_string(heroId + 1) + ".png";
+}
+
+std::string heroNameLabelPath(int heroId) {
+    if (heroId < 0 || heroId >= kHeroCount) return "";
+    return "SelectScene/Hero/label" + std::to_string(heroId + 1) + ".png";
+}
+
+std::vector<std::string> heroNamePaths() {
+    std::vector<std::string> out;
+    for (int id = 0; id < kHeroCount; ++id) {
+        out.push_back(heroNamePath(id));
+        out.push_back(heroNameLabelPath(id));
+    }
+    return out;
 }
 
 std::string heroPortraitPath(int heroId) {

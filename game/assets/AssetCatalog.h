@@ -54,6 +54,10 @@ inline constexpr const char* kHeroSkeletonNames[kHeroCount] = {
     "shanzinv",    "mojingnan", "dadao", "liandaonv", "heshang", "boss"};
 // The skeleton file of hero `heroId`; "" for an id outside 0..12.
 std::string heroSkeletonPath(int heroId);
+// What hero `heroId`'s special sends across the stage: skeleton "<name>_dazhao" in
+// "Heros/<name>/<name>_dazhao.ExportJson" (its one animation is "dazhao"); "" for an id outside 0..12.
+std::string heroSpecialEffectName(int heroId);
+std::string heroSpecialEffectPath(int heroId);
 
 // Portrait picture n (1..13): "SelectScene/Hero/r<n>.png". Hero id i shows picture i + 1; the last one
 // doubles as the lock picture.
@@ -63,6 +67,12 @@ std::string portraitPath(int picture);
 // The portrait of hero `heroId` (picture heroId + 1).
 std::string heroPortraitPath(int heroId);
 std::vector<std::string> portraitPaths();
+// Hero `heroId`'s name over a few words of its style ("SelectScene/Hero/name<id + 1>.png", for the select
+// and versus screens) and its name alone ("SelectScene/Hero/label<id + 1>.png", for the fight's top bar);
+// "" for an id outside 0..12.
+std::string heroNamePath(int heroId);
+std::string heroNameLabelPath(int heroId);
+std::vector<std::string> heroNamePaths();
 
 // ---- Screens: pictures loaded by path, the UI layouts and the select map ----
 

@@ -242,6 +242,21 @@ void FightScene::addTouXiang() {
     auto* aiPortrait = rootWidget->find<eng::ImageView>("touxiang2");
     aiPortrait->loadTexture(game::heroPortraitPath(aiId));
     if (aiId + 1 <= 6) aiPortrait->setFlippedX(true);
+
+    // The names beside the portraits, under the bars: the player's after its portrait, the computer's
+    // before its own.
+    auto label = [this](eng::Widget* portrait, int id, bool before) {
+        eng::Sprite* name = eng::Sprite::create(game::heroNameLabelPath(id));
+        if (!name || !portrait->getParent()) return;
+        const eng::Rect box = portrait->getBoundingBox();
+        const eng::Vec2 at(before ? box.getMinX() - 6 : box.getMaxX() + 6, box.getMinY() + 4);
+        name->setAnchorPoint(eng::Vec2(before ? 1.0f : 0.0f, 0.5f));
+        name->setPosition(rootWidget->convertToNodeSpace(portrait->getParent()->convertToWorldSpace(at)));
+        name->setName(before ? "aiName" : "playerName");
+        rootWidget->addChild(name);
+    };
+    label(playerPortrait, playerId, false);
+    label(aiPortrait, aiId, true);
 }
 
 void FightScene::setRemaining() {

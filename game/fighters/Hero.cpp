@@ -7,8 +7,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/FrameTime.h"
 #include "engine/log/Log.h"
+#include "engine/skeleton/SkeletonCache.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "game/app/Global.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
@@ -156,7 +160,31 @@ void Hero::changeState(HEROSTATE newState) {
     state = newState;
     // A new attack has hit nothing yet, whatever the one before it (possibly cut short) left behind.
     if (isAttackState(newState)) isAtkDone = false;
+    if (newState == SPECIAL) showSpecialEffect();
     Trace::state(traceWho(), id, heroStateName(newState));
+}
+
+void Hero::showSpecialEffect() {
+    if (specialEffect) specialEffect->removeFromParent();  // a special started again replaces its effect
+    specialEffect = nullptr;
+    const std::string path = game::heroSpecialEffectPath(id);
+    if (path.empty() || !eng::SkeletonCache::instance().registerFile(path)) return;
+    eng::SkeletonNode* effect = eng::SkeletonNode::create(game::heroSpecialEffectName(id));
+    if (!effect) return;
+    // Placed like the body (HerosAnim::setPosition), so the effect's space is the fighter's: it starts at
+    // the body's centre on the floor line and, as a child, turns with the fighter.
+    addChild(effect);
+    effect->setPosition(eng::Vec2(size.width / 2, size.height / 2 + 20));
+    effect->play("dazhao", 0, 0);
+    specialEffect = effect;
+    // Gone once its last frame has shown.
+    const eng::SkeletonAnimation* anim = effect->data()->findAnimation("dazhao");
+    const float seconds = static_cast<float>(anim ? anim->gameFrames() + 1 : 1) * eng::FRAME_DT;
+    effect->runAction(
+        eng::Sequence::create({eng::Delay::create(seconds), eng::CallFunction::create([this, effect] {
+                                   if (specialEffect == effect) specialEffect = nullptr;
+                                   effect->removeFromParent();
+                               })}));
 }
 
 void Hero::update(float) {

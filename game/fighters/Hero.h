@@ -6,6 +6,9 @@
 #include "game/fighters/HEROSTATE.h"
 
 class HerosAnim;
+namespace eng {
+class SkeletonNode;
+}
 
 // Geometry: facing right, the origin is the lower-left corner of the content; facing left the hero is
 // mirrored (horizontal scale -1) and the origin is the lower-right corner. The skeleton sits inside at
@@ -58,6 +61,7 @@ public:
     int id = -1;
     HEROSTATE state = READY;
     eng::Size size;
+    eng::SkeletonNode* specialEffect = nullptr;  // while a special's effect shows (a child, not retained)
 
 protected:
     Hero() = default;
@@ -66,6 +70,9 @@ protected:
 
 private:
     bool isRefused(HEROSTATE newState) const;
+    // Shows what the special sends across the stage: a skeleton of its own beside the body, placed and
+    // mirrored like it, that removes itself when its animation ends. Drawn only: the rules never see it.
+    void showSpecialEffect();
     eng::Rect localBoxToParent(float width, float height) const;
     void countTimedState(HEROSTATE timedState, int frames);
 };

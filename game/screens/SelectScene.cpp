@@ -10,6 +10,7 @@
 #include "engine/director/FadeTransition.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
@@ -24,6 +25,8 @@ const char* const kStance = "zhunbei";
 constexpr float kPortraitScale = 0.9f;
 constexpr float kMenuButtonScale = 0.8f;
 constexpr float kFadeSeconds = 1.0f;
+// The hero's name and style show this far below the preview spot, under the pedestal.
+constexpr float kNameDrop = 112.0f;
 }  // namespace
 
 SelectScene* SelectScene::create() {
@@ -167,6 +170,13 @@ void SelectScene::showPreview(eng::Layer* layer, HerosAnim*& heroShow, int heroI
     layer->addChild(heroShow);  // after the menu, so it stands above the buttons
     heroShow->setPosition(resetHeroShowPoint(heroId, spot));
     heroShow->play(kStance, -1, -1);
+    // A child of the preview, so it goes with it; placed by the spot, whatever the hero's own offset.
+    if (eng::Sprite* name = eng::Sprite::create(game::heroNamePath(heroId))) {
+        name->setName("heroName");
+        heroShow->addChild(name);
+        name->setPosition(
+            heroShow->convertToNodeSpace(layer->convertToWorldSpace(eng::Vec2(spot.x, spot.y - kNameDrop))));
+    }
 }
 
 void SelectScene::removePreview(HerosAnim*& heroShow) {

@@ -5,8 +5,10 @@
 // so a run can be replayed).
 #include "game/screens/Vs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -26,6 +28,7 @@ namespace {
 
 const char* const kTag = "Vs";
 constexpr float kPortraitScale = 1.5f;
+constexpr float kNameScale = 0.9f;
 constexpr float kPlayerHoldSeconds = 1.0f;
 constexpr float kAiHoldSeconds = 1.5f;
 // Opponents per challenge level 1..3 (level 4 is the boss alone).
@@ -132,6 +135,27 @@ void Vs::buildSplash(int playerId, int aiId) {
     ai->setPosition(900, 2 * h / 3);
     if (aiId + 1 <= 6) ai->setFlippedX(true);
     addChild(ai);
+
+    // Each name and style under its portrait, kept on the screen where the portrait comes to rest (a
+    // child, it slides in with the portrait).
+    auto nameUnder = [&](eng::Sprite* portrait, int id, eng::Vec2 rest, const char* name) {
+        eng::Sprite* card = eng::Sprite::create(game::heroNamePath(id));
+        if (!card) return;
+        const float cw = card->getContentSize().width * kNameScale;
+        const float ch = card->getContentSize().height * kNameScale;
+        const float ph = portrait->getContentSize().height * kPortraitScale;
+        eng::Vec2 at(rest.x, rest.y - ph / 2 - 2 - ch / 2);
+        at.x = std::clamp(at.x, cw / 2 + 4, w - cw / 2 - 4);
+        at.y = std::max(at.y, ch / 2 + 2);
+        card->setName(name);
+        card->setScale(kNameScale / kPortraitScale);
+        const eng::Size local = portrait->getContentSize();
+        card->setPosition(local.width / 2 + (at.x - rest.x) / kPortraitScale,
+                          local.height / 2 + (at.y - rest.y) / kPortraitScale);
+        portrait->addChild(card);
+    };
+    nameUnder(player, playerId, eng::Vec2(w / 6, h / 3 - 30), "playerName");
+    nameUnder(ai, aiId, eng::Vec2(5 * w / 6, 2 * h / 3), "aiName");
 
     player->runAction(eng::Sequence::create({eng::MoveTo::create(kSlideSeconds, eng::Vec2(w / 6, h / 3 - 30)),
                                              eng::MoveBy::create(kPlayerHoldSeconds, eng::Vec2(0, 0)),

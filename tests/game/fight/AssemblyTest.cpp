@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "FightWorld.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DigitLabel.h"
@@ -46,6 +47,15 @@ TEST_F(Assembly, NormalModeFightersWidgetsAndPortraits) {
     EXPECT_TRUE(portrait1->isFlippedX()) << "player picture 8 (> 6) is mirrored";
     EXPECT_EQ(portrait2->getPicturePath(), "SelectScene/Hero/r3.png");
     EXPECT_TRUE(portrait2->isFlippedX()) << "opponent picture 3 (<= 6) is mirrored";
+    // The names beside the portraits, under the bars: the player's after its portrait, the computer's
+    // before its own.
+    auto* name1 = dynamic_cast<eng::Sprite*>(fight->rootWidget->getChildByName("playerName"));
+    auto* name2 = dynamic_cast<eng::Sprite*>(fight->rootWidget->getChildByName("aiName"));
+    ASSERT_TRUE(name1 && name2);
+    EXPECT_TRUE(name1->getTexture()->getPath().ends_with("SelectScene/Hero/label8.png"));
+    EXPECT_TRUE(name2->getTexture()->getPath().ends_with("SelectScene/Hero/label3.png"));
+    EXPECT_GE(name1->getBoundingBox().getMinX(), portrait1->getBoundingBox().getMaxX());
+    EXPECT_LE(name2->getBoundingBox().getMaxX(), portrait2->getBoundingBox().getMinX());
 
     EXPECT_FLOAT_EQ(fight->playerHpBar->getPercent(), 100);
     EXPECT_FLOAT_EQ(fight->aiMpBar->getPercent(), 0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,28 @@ bool pngSize(const std::string& path, uint32_t& w, uint32_t& h) {
     w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
     h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
     return true;
+}
+
+TEST(HeroNames, EveryHeroHasANameCardAndALabelThatFitTheirPlaces) {
+    std::vector<std::string> seen;
+    for (int n = 1; n <= 13; ++n) {
+        const std::string dir = std::string(FIGHTGAME_RESOURCES_DIR) + "/SelectScene/Hero/";
+        uint32_t w = 0, h = 0;
+        const std::string card = dir + "name" + std::to_string(n) + ".png";
+        ASSERT_TRUE(pngSize(card, w, h)) << card << " is missing or not a PNG";
+        // Under the pedestal (a 270-point panel) and two lines high.
+        EXPECT_LE(w, 270u) << card;
+        EXPECT_GE(h, 40u) << card << ": the name and its style are two lines";
+        const std::string label = dir + "label" + std::to_string(n) + ".png";
+        ASSERT_TRUE(pngSize(label, w, h)) << label << " is missing or not a PNG";
+        // Between the portrait and the pause button of the top bar.
+        EXPECT_LE(w, 240u) << label;
+        EXPECT_LE(h, 26u) << label;
+        std::ifstream in(card, std::ios::binary);
+        seen.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (size_t i = 0; i + 1 < seen.size(); ++i)
+            EXPECT_NE(seen[i], seen.back()) << "heroes " << i << " and " << n - 1 << " share a name card";
+    }
 }
 
 TEST(HeroPortraits, ThirteenPicturesOf128Pixels) {

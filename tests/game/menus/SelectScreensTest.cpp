@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/settings/Settings.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "game/app/Global.h"
@@ -162,6 +163,16 @@ TEST_F(SelectScreens, PortraitTouchesPickTheHeroAndPlaceItsPreview) {
             << "hero " << c.id;
         EXPECT_EQ(layer->heroShow->currentAnimationName(), "zhunbei");
         EXPECT_EQ(previews(layer), 1) << "never more than one preview";
+        // The name and style under the pedestal, at the same place for every hero, going with the preview.
+        auto* name = dynamic_cast<eng::Sprite*>(layer->heroShow->getChildByName("heroName"));
+        ASSERT_NE(name, nullptr) << "hero " << c.id << " shows no name";
+        ASSERT_NE(name->getTexture(), nullptr) << "hero " << c.id;
+        EXPECT_TRUE(name->getTexture()->getPath().ends_with("SelectScene/Hero/name" +
+                                                            std::to_string(c.id + 1) + ".png"));
+        const eng::Vec2 at =
+            layer->convertToNodeSpace(layer->heroShow->convertToWorldSpace(name->getPosition()));
+        EXPECT_NEAR(at.x, spot.x, 0.01) << "hero " << c.id;
+        EXPECT_NEAR(at.y, spot.y - 112, 0.01) << "hero " << c.id;
     }
     const struct {
         int id;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 #include "../fight/FightWorld.h"
 #include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/ai/HeroAI.h"
@@ -131,6 +134,35 @@ TEST_F(Versus, PortraitsMirroredAndSlidingIn) {
         EXPECT_FLOAT_EQ(player->getPositionY(), 130);
         EXPECT_NEAR(ai->getPositionX(), 5 * 800.0f / 6, 1e-3);
         EXPECT_FLOAT_EQ(ai->getPositionY(), 320);
+    }
+}
+
+TEST_F(Versus, NamesUnderThePortraitsStayOnTheScreen) {
+    for (auto [playerId, aiId] : {std::pair{0, 11}, std::pair{11, 12}, std::pair{7, 3}}) {
+        Global* g = Global::init();
+        g->isChallengeMode = true;
+        g->challengeLevel = 1;
+        g->challengeTeam[0] = playerId;
+        g->challengeTeam[1] = g->challengeTeam[2] = -1;
+        g->challengeOpponents[0] = aiId;
+        Vs* vs = show();
+        frames(32);  // the portraits have come to rest
+        for (auto [portraitName, name, id] : {std::tuple{"playerPortrait", "playerName", playerId},
+                                              std::tuple{"aiPortrait", "aiName", aiId}}) {
+            eng::Sprite* portrait = this->portrait(vs, portraitName);
+            auto* card = dynamic_cast<eng::Sprite*>(portrait ? portrait->getChildByName(name) : nullptr);
+            ASSERT_NE(card, nullptr) << name << " of hero " << id;
+            EXPECT_TRUE(card->getTexture()->getPath().ends_with("SelectScene/Hero/name" +
+                                                                std::to_string(id + 1) + ".png"));
+            const eng::Rect box = card->getBoundingBox();
+            const eng::Vec2 lo = portrait->convertToWorldSpace(eng::Vec2(box.getMinX(), box.getMinY()));
+            const eng::Vec2 hi = portrait->convertToWorldSpace(eng::Vec2(box.getMaxX(), box.getMaxY()));
+            EXPECT_GE(lo.x, 0) << name << " of hero " << id << " leaves the screen";
+            EXPECT_LE(hi.x, 800) << name << " of hero " << id << " leaves the screen";
+            EXPECT_GE(lo.y, 0) << name << " of hero " << id << " leaves the screen";
+            EXPECT_LT(hi.y, portrait->getPositionY())
+                << name << " of hero " << id << " is not under the portrait";
+        }
     }
 }
 

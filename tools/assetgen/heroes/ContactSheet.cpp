@@ -5,9 +5,11 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tools/assetgen/heroes/AtlasPacker.h"
+#include "tools/assetgen/heroes/HeroNames.h"
 #include "tools/assetgen/heroes/PortraitPainter.h"
 #include "tools/assetgen/heroes/PoseRenderer.h"
 
@@ -27,18 +29,19 @@ const Column kColumns[] = {
     {"zhunbei", 0, "zhunbei"},
     {"zou", 12, "zou"},
     {"fangun", 15, "fangun"},
-    {"kongzhongti", 10, "kongzhongti"},
+    {"kongzhongti", 2, "kongzhongti"},
     {"xia", 8, "xia"},
-    {"xiachuji", 8, "xiachuji"},
+    {"xiachuji", 2, "xiachuji"},
     {"dao", 7, "dao (falls)"},
     {"dao", 40, "dao (lies)"},
     {"jizhong", 3, "jizhong"},
-    {"qingji", 8, "qingji"},
-    {"ti", 10, "ti"},
-    {"zhongji", 11, "zhongji (wind-up)"},
-    {"zhongji", 17, "zhongji"},
-    {"dazhao", 8, "dazhao (charge)"},
-    {"dazhao", 22, "dazhao", 2.0},
+    {"qingji", 2, "qingji"},
+    {"qingji", 8, "qingji (follows)"},
+    {"ti", 2, "ti"},
+    {"zhongji", 2, "zhongji"},
+    {"zhongji", 8, "zhongji (follows)"},
+    {"dazhao", 3, "dazhao (charge)"},
+    {"dazhao", 8, "dazhao and its effect (frame 8)", 4.0},
     {"fangyu", 8, "fangyu"},
     {"bingdong", 0, "bingdong"},
     {"fly", 8, "fly"},
@@ -87,6 +90,7 @@ void ContactSheet::write(const std::vector<const HeroKit*>& kits, const std::str
             cairo_fill(cr);
         }
         text(cr, 8, top + ch / 2, std::to_string(kit.look().id) + " " + kit.look().name, 12);
+        text(cr, 8, top + ch / 2 + 16, heroNames()[static_cast<size_t>(kit.look().id)].name, 11, 0.3);
         PoseRenderer renderer(kit.look(), kit.pictures());
         // The boss is bigger: draw it at the same scale and let it fill its cells.
         for (int c = 0; c < columns; ++c) {
@@ -101,6 +105,7 @@ void ContactSheet::write(const std::vector<const HeroKit*>& kits, const std::str
             cairo_translate(cr, left + cw * 0.42, floor);
             cairo_scale(cr, kScale, -kScale);
             renderer.draw(cr, kit.animation(kColumns[c].animation).sample(kColumns[c].frame));
+            if (std::string(kColumns[c].animation) == "dazhao") kit.specialFx().draw(cr, kColumns[c].frame);
             cairo_restore(cr);
         }
         auto portrait = PortraitPainter::paint(kit);

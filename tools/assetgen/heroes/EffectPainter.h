@@ -1,5 +1,5 @@
-// Paints the effect pictures of a fighter: its special's effect, the ice shell of a frozen fighter, the
-// bonds of a bound fighter, swing trails and hit sparks.
+// Paints the effect pictures of a fighter: the ice shell of a frozen fighter, the bonds of a bound fighter,
+// swing trails and hit sparks.
 #pragma once
 
 #include <vector>
@@ -10,10 +10,6 @@
 namespace heroes {
 
 namespace fx {
-inline constexpr const char* kBlast = "fx_blast";        // pivot: centre
-inline constexpr const char* kIceWave = "fx_icewave";    // pivot: on the floor at its near end
-inline constexpr const char* kChains = "fx_chains";      // pivot: near end, centre height
-inline constexpr const char* kCrush = "fx_crush";        // pivot: on the floor at its centre
 inline constexpr const char* kIceBlock = "fx_iceblock";  // pivot: on the floor at its centre
 inline constexpr const char* kBonds = "fx_bonds";        // pivot: the hip joint
 inline constexpr const char* kSlash = "fx_slash";        // pivot: centre of the arc
@@ -24,15 +20,9 @@ class EffectPainter {
 public:
     explicit EffectPainter(const HeroLook& look) : look_(look) {}
 
-    // The special's effect plus the shared effects.
+    // The shared effects (the special's own effect is SpecialFx).
     std::vector<Picture> paintAll() const;
-    // Name of the picture the special shows.
-    static const char* specialPicture(SpecialEffect e);
 
-    Picture blast() const;
-    Picture iceWave() const;
-    Picture chains() const;
-    Picture crush() const;
     Picture iceBlock() const;
     Picture bonds() const;
     Picture slash() const;

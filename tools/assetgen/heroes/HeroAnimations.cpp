@@ -2,6 +2,7 @@
 // above the floor) and scaled with the fighter's legs, so the boss moves the same way, only bigger.
 #include "tools/assetgen/heroes/HeroAnimations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -95,10 +96,14 @@ Pose HeroAnimations::stance(double t) const {
         p.armB = hand(p, 22, 32 - sway);
         p.handF = 15;
     }
-    return p;
+    return ownStance(p, sway);
 }
 
-std::vector<PoseKey> HeroAnimations::keys(const AnimationSpec& spec) const {
+bool HeroAnimations::isBlow(const std::string& n) {
+    return n == "qingji" || n == "ti" || n == "zhongji" || n == "kongzhongti" || n == "xiachuji";
+}
+
+std::vector<PoseKey> HeroAnimations::keys(const AnimationSpec& spec, const std::vector<int>& extra) const {
     const std::string n = spec.name;
     std::vector<PoseKey> k;
     if (n == "zhunbei")
@@ -148,6 +153,18 @@ std::vector<PoseKey> HeroAnimations::keys(const AnimationSpec& spec) const {
                                    double((k[i].frame + k[i + 1].frame) / 2 - k[i].frame) /
                                        (k[i + 1].frame - k[i].frame))});
     }
+    for (int f : extra) {
+        size_t i = 0;
+        while (i + 1 < out.size() && out[i + 1].frame <= f) ++i;
+        if (out[i].frame == f || i + 1 >= out.size()) continue;
+        const double t = double(f - out[i].frame) / (out[i + 1].frame - out[i].frame);
+        out.insert(out.begin() + static_cast<long>(i) + 1, {f, between(out[i].pose, out[i + 1].pose, t)});
+    }
+    // Blows: nothing but the strike reaches as far as the strike.
+    if (isBlow(n))
+        for (PoseKey& key : out)
+            if (key.frame != kStrikeFrame && key.frame != 4)
+                key.pose = fitted(key.pose, frontEdge_ - kShortOfStrike, true);
     return out;
 }
 
@@ -205,28 +222,35 @@ std::vector<PoseKey> HeroAnimations::ready(int n) const {
 
 std::vector<PoseKey> HeroAnimations::walk(int n) const {
     const double s = unit();
+    const Gait g = gait();
     // Front and back foot positions (x, lift) over eight steps of the cycle.
     const double f[8][2] = {{22, 0}, {11, 0}, {0, 0}, {-11, 0}, {-20, 0}, {-6, 8}, {8, 10}, {18, 4}};
     const double b[8][2] = {{-20, 0}, {-6, 8}, {8, 10}, {18, 4}, {22, 0}, {11, 0}, {0, 0}, {-11, 0}};
+    const Pose base = stance(0);
     std::vector<PoseKey> out;
     for (int i = 0; i <= 8; ++i) {
-        Pose p = stance(0);
+        Pose p = base;
         const int j = i % 8;
-        const double bob = std::cos(j * M_PI / 2);  // low at the contacts, high when passing
-        p.hipY = (-9 - 3 * bob) * s;
-        p.legF = foot(f[j][0] * spread_, f[j][1]);
-        p.legB = foot(b[j][0] * spread_, b[j][1]);
+        const double bob = std::cos(j * M_PI / 2);   // low at the contacts, high when passing
+        const double side = std::sin(j * M_PI / 4);  // one way on the front step, the other on the back
+        p.hipY = base.hipY + (-1 - g.bob * bob) * s;
+        p.hipX = g.sway * side * s;
+        p.legF = foot(f[j][0] * spread_ * g.stride, f[j][1] * g.lift);
+        p.legB = foot(b[j][0] * spread_ * g.stride, b[j][1] * g.lift);
         p.footF = f[j][1] > 0 ? -15 : 0;
         p.footB = b[j][1] > 0 ? -15 : 0;
-        p.lean = -7;
-        const Pose base = stance(0);
-        const double swing = 4 * std::sin(j * M_PI / 4);
+        p.lean = g.lean + g.tilt * side;
+        p.headTilt = base.headTilt - g.tilt * side * 0.5;
+        const double swing = g.swing * side;
         p.armF = base.armF;
         p.armB = base.armB;
-        p.armF.x += swing * s;
-        p.armB.x -= swing * s;
-        p.armF.y += p.hipY - base.hipY;
-        p.armB.y += p.hipY - base.hipY;
+        auto follow = [&](Limb& arm, double dx) {
+            if (!arm.reach) return;
+            arm.x += dx * s + p.hipX;
+            arm.y += p.hipY - base.hipY;
+        };
+        follow(p.armF, swing);
+        follow(p.armB, -swing);
         out.push_back({i * n / 8, p});
     }
     return out;
@@ -289,28 +313,24 @@ std::vector<PoseKey> HeroAnimations::somersault(int n) const {
     return out;
 }
 
+Pose HeroAnimations::airPose(double chamber) const {
+    Pose p = stance(0);
+    p.hipY = 0;
+    p.lean = 4 + 12 * (1 - chamber);
+    p.headTilt = -6;
+    p.legF = Limb::bent(65 + 10 * chamber, -5 - 105 * chamber);
+    p.legB = Limb::bent(20 + 20 * chamber, -115);
+    p.footF = 30 + 20 * (1 - chamber);
+    p.footB = -10;
+    p.armF = Limb::bent(-30 + 60 * chamber, 50);
+    p.armB = Limb::bent(-60 + 50 * chamber, 40);
+    p.weapon = armed() ? 150 : p.weapon;
+    p.weaponStowed = false;
+    return p;
+}
+
 std::vector<PoseKey> HeroAnimations::airKick(int n) const {
-    auto pose = [&](double chamber) {
-        Pose p = stance(0);
-        p.hipY = 0;
-        p.lean = 4 + 12 * (1 - chamber);
-        p.headTilt = -6;
-        p.legF = Limb::bent(65 + 10 * chamber, -5 - 105 * chamber);
-        p.legB = Limb::bent(20 + 20 * chamber, -115);
-        p.footF = 30 + 20 * (1 - chamber);
-        p.footB = -10;
-        p.armF = Limb::bent(-30 + 60 * chamber, 50);
-        p.armB = Limb::bent(-60 + 50 * chamber, 40);
-        p.weapon = armed() ? 150 : p.weapon;
-        return p;
-    };
-    Pose kick = pose(0);
-    Pose k1 = kick;
-    k1.trail = {fx::kSlash, 78 * unit(), -62 * unit(), -60, 0.7, 0.6, 230};
-    Pose k2 = kick;
-    k2.trail = k1.trail;
-    k2.trail.opacity = 0;
-    return {{0, pose(1)}, {4, k1}, {9, k2}, {10, kick}, {16, kick}, {n, pose(0.9)}};
+    return blow(Blow::AirKick, n, airPose(1), airPose(0.9));
 }
 
 std::vector<PoseKey> HeroAnimations::crouch(int n) const {
@@ -328,28 +348,12 @@ std::vector<PoseKey> HeroAnimations::crouch(int n) const {
     return {{0, stance(0)}, {n, p}};
 }
 
+Pose HeroAnimations::low() const {
+    return crouch(8).back().pose;
+}
+
 std::vector<PoseKey> HeroAnimations::crouchStrike(int n) const {
-    const double s = unit();
-    const Pose low = crouch(8).back().pose;
-    Pose sweep = low;
-    sweep.hipY = -58 * s;
-    sweep.lean = -24;
-    sweep.legF = foot(90, 4);
-    sweep.footF = 70;
-    sweep.legB = foot(-20, 0);
-    sweep.armB = hand(sweep, 0, 0);
-    if (armed()) {
-        sweep.armF = hand(sweep, 62, 10);
-        sweep.weapon = -8;
-    } else {
-        sweep.armF = hand(sweep, 30, 40);
-    }
-    Pose s1 = sweep;
-    s1.trail = {fx::kSlash, 84 * s, -36 * s, 0, 0.7, 0.35, 230};
-    Pose s2 = s1;
-    s2.trail.opacity = 0;
-    Pose s3 = sweep;
-    return {{0, low}, {4, s1}, {10, s2}, {11, s3}, {14, sweep}, {n, low}};
+    return blow(Blow::Low, n, low(), low());
 }
 
 std::vector<PoseKey> HeroAnimations::knockdown(int n) const {
@@ -422,214 +426,139 @@ std::vector<PoseKey> HeroAnimations::hit(int n) const {
 }
 
 std::vector<PoseKey> HeroAnimations::lightAttack(int n) const {
-    const double s = unit();
-    Pose wind = stance(0);
-    Pose strike = stance(0);
-    strike.lean = -12;
-    strike.hipX = 6 * s;
-    strike.legF = foot(30, 0);
-    if (armed()) {
-        wind.armF = hand(wind, 6, 60);
-        wind.weapon = 150;
-        strike.armF = hand(strike, 64, 34);
-        strike.weapon = look_.weapon == Weapon::Staff ? 0 : -12;
-        strike.armB = hand(strike, 20, 24);
-        if (look_.weapon == Weapon::Staff) wind.weapon = 20;
-    } else {
-        wind.armF = hand(wind, 16, 40);
-        strike.armF = hand(strike, 92, 48);
-        strike.handF = 80;
-        strike.armB = hand(strike, 12, 30);
-    }
-    wind.weaponStowed = strike.weaponStowed = false;
-    Pose t1 = strike;
-    t1.trail = {fx::kSlash, 58 * s, look_.body.torso * 0.55, armed() ? -20.0 : 0.0, armed() ? 1.0 : 0.55,
-                0.8,        230};
-    Pose t2 = t1;
-    t2.trail.opacity = 0;
-    Pose t3 = strike;
-    return {{0, stance(0)}, {4, wind}, {8, t1}, {12, t2}, {13, t3}, {n, stance(0)}};
+    return blow(Blow::Light, n, stance(0), stance(0));
 }
 
 std::vector<PoseKey> HeroAnimations::kick(int n) const {
-    const double s = unit();
-    Pose chamber = stance(0);
-    chamber.legF = Limb::bent(80, -112);
-    chamber.footF = 20;
-    chamber.lean = 6;
-    Pose ext = stance(0);
-    ext.legF = Limb::bent(90, -4);
-    ext.footF = 70;
-    ext.legB = foot(-14, 0);
-    ext.lean = 18;
-    ext.hipX = -4 * s;
-    ext.headTilt = -8;
-    ext.armF = Limb::bent(20, 80);
-    ext.armB = Limb::bent(-30, 60);
-    if (armed()) ext.weapon = 140;
-    Pose t1 = ext;
-    t1.trail = {fx::kSlash, 92 * s, 4 * s, 0, 0.7, 0.6, 230};
-    Pose t2 = t1;
-    t2.trail.opacity = 0;
-    return {{0, stance(0)}, {5, chamber}, {9, t1}, {14, t2}, {15, ext}, {n, stance(0)}};
+    return blow(Blow::Kick, n, stance(0), stance(0));
 }
 
 std::vector<PoseKey> HeroAnimations::heavyAttack(int n) const {
+    return blow(Blow::Heavy, n, stance(0), stance(0));
+}
+
+Pose HeroAnimations::fitted(Pose p, double target, bool onlyBack) const {
+    if (!measure_) return p;
+    auto beyond = [&](const Pose& q) { return measure_(q)[2] - target; };
+    if (onlyBack && beyond(p) <= 0) return p;
+    // Each lever pulls the reach in as u grows (pushes it out for u < 0); it is solved for the edge by
+    // bisection within its range, and what it cannot do is left to the next one.
+    auto lever = [&](auto apply, double lo, double hi) {
+        if (onlyBack) lo = std::max(lo, 0.0);
+        if (lo >= hi) return;
+        auto at = [&](double u) {
+            Pose q = p;
+            apply(q, u);
+            return q;
+        };
+        if (std::fabs(beyond(p)) < 0.5) return;
+        double u;
+        if (beyond(at(hi)) > 0) {
+            u = hi;
+        } else if (beyond(at(lo)) < 0) {
+            u = lo;
+        } else {
+            double a = lo, b = hi;
+            for (int i = 0; i < 20; ++i) ((beyond(at((a + b) / 2)) > 0) ? a : b) = (a + b) / 2;
+            u = (a + b) / 2;
+        }
+        p = at(u);
+    };
     const double s = unit();
-    Pose wind = stance(0);
-    wind.lean = 16;
-    wind.hipY = -4 * s;
-    wind.hipX = -6 * s;
-    wind.headTilt = -4;
-    wind.legB = foot(-26, 0);
-    Pose strike = stance(0);
-    strike.lean = -24;
-    strike.hipX = 18 * s;
-    strike.hipY = -18 * s;
-    strike.legF = foot(44, 0);
-    strike.legB = foot(-26, 0);
-    strike.headTilt = 10;
-    if (armed()) {
-        wind.armF = hand(wind, -8, 92);
-        wind.armB = hand(wind, 0, 70);
-        wind.weapon = 150;
-        strike.armF = hand(strike, 66, 10);
-        strike.armB = hand(strike, 40, 14);
-        strike.weapon = longWeapon() ? -12 : -40;
-        if (look_.weapon == Weapon::Staff) {
-            wind.weapon = 130;
-            strike.weapon = -20;
+    auto hands = [](Pose& q, double u) {
+        for (Limb* arm : {&q.armF, &q.armB})
+            if (arm->reach) arm->x -= u;
+    };
+    // The body: the hip and the reaching hands move, planted feet half as far (a short step).
+    auto body = [&](Pose& q, double u) {
+        q.hipX -= u;
+        hands(q, u);
+        for (Limb* leg : {&q.legF, &q.legB})
+            if (leg->reach) leg->x -= u / 2;
+    };
+    // A staff is held at its middle: both of its ends reach.
+    if (look_.weapon == Weapon::Staff) p.weapon = std::remainder(p.weapon, 180.0);
+    const double w = p.weapon;
+    auto blade = [w](Pose& q, double u) { q.weapon = w + (w >= 0 ? u : -u); };
+    if (armed() && p.weaponShown) {
+        const Pose authored = p;
+        lever(body, -30 * s, (onlyBack ? 50 : 30) * s);
+        if (std::fabs(w) <= 90) lever(blade, -std::fabs(w), 62 - std::fabs(w));
+        lever(hands, -20 * s, 40 * s);
+        // A blade turned down into the floor is turned up instead, the same amount.
+        if (measure_(p)[1] < -3 && w < 0 && std::fabs(w) <= 90) {
+            Pose up = authored;
+            up.weapon = -w;
+            return fitted(up, target, onlyBack);
         }
     } else {
-        wind.armF = hand(wind, -12, 82);
-        wind.armB = hand(wind, 20, 40);
-        strike.armF = hand(strike, 96, 20);
-        strike.handF = 70;
-        strike.armB = hand(strike, -14, 10);
+        lever(body, -40 * s, (onlyBack ? 70 : 40) * s);
+        lever(hands, -20 * s, 30 * s);
     }
-    wind.weaponStowed = strike.weaponStowed = false;
-    Pose mid = strike;
-    mid.lean = -6;
-    mid.hipX = 8 * s;
-    mid.hipY = -10 * s;
-    mid.weapon = armed() ? 60 : mid.weapon;
-    Pose t1 = strike;
-    t1.trail = {fx::kSlash, 60 * s, look_.body.torso * 0.7, -30, 1.5, 1.2, 255};
-    Pose t2 = t1;
-    t2.trail.opacity = 0;
-    Pose t0 = mid;
-    t0.trail = t1.trail;
-    t0.trail.opacity = 200;
-    t0.trail.angle = 10;
-    return {{0, stance(0)}, {11, wind}, {14, t0}, {17, t1}, {23, t2}, {24, strike}, {n, stance(0)}};
+    return p;
+}
+
+Pose HeroAnimations::strike(Blow b) const {
+    return fitted(authoredStrike(b), frontEdge_, false);
+}
+
+std::vector<PoseKey> HeroAnimations::blow(Blow b, int n, const Pose& from, const Pose& to) const {
+    const double s = unit();
+    const Pose hit = strike(b);
+    // Follow-through: the body settles back, the hands come in, the blade or leg carries on past the
+    // target and away from it, so the reach only shrinks after the strike frame.
+    Pose follow = hit;
+    follow.hipX -= 8 * s;
+    follow.hipY -= 3 * s;
+    follow.lean += 6;
+    follow.spin *= 0.85;
+    for (Limb* arm : {&follow.armF, &follow.armB}) {
+        if (arm->reach) {
+            arm->x -= 22 * s;
+            arm->y -= 8 * s;
+        } else {
+            arm->upper *= 0.85;
+        }
+    }
+    for (Limb* leg : {&follow.legF, &follow.legB}) {
+        if (leg->reach) continue;  // a planted foot stays where it is
+        leg->upper *= 0.75;
+        leg->lower = std::min(leg->lower, 0.0) - 40;
+    }
+    const double w = hit.weapon;
+    if (std::fabs(w) <= 90) follow.weapon = w + (w >= 0 ? 35 : -35);
+    // The swing's trail ends at the front edge, at the height the blow lands; extras live in the hip's
+    // turned frame.
+    const double height = (b == Blow::Low ? 24 : b == Blow::Kick ? 60 : 80) * s;
+    double tx = frontEdge_ - 0.8 * 66 - hit.hipX, ty = height - hip() - hit.hipY;
+    const double turn = -hit.spin * M_PI / 180;
+    const double rx = tx * std::cos(turn) - ty * std::sin(turn),
+                 ry = tx * std::sin(turn) + ty * std::cos(turn);
+    Pose trailed = hit;
+    trailed.trail = {fx::kSlash, rx, ry, -hit.spin + (b == Blow::Low ? 0.0 : -20.0), 0.8, 0.7, 230};
+    Pose held = trailed;
+    held.trail.opacity = 150;
+    Pose fading = follow;
+    fading.trail = trailed.trail;
+    fading.trail.opacity = 0;
+    Pose settle = between(follow, to, 0.5);
+    const int settleAt = std::max(12, n * 3 / 5);
+    // A key on the frame before the strike, so the way in is not an arc through the strike's reach.
+    const Pose in = between(from, hit, 0.5);
+    return {{0, from},   {1, in},     {kStrikeFrame, trailed}, {4, held},
+            {8, fading}, {9, follow}, {settleAt, settle},      {n, to}};
 }
 
 std::vector<PoseKey> HeroAnimations::special(int n) const {
-    const double s = unit();
-    const double T = look_.body.torso;
-    std::vector<PoseKey> out;
-    Pose charge = stance(0);
-    charge.hipY = -18 * s;
-    charge.lean = 10;
-    charge.armF = hand(charge, -16, 26);
-    charge.armB = hand(charge, -22, 20);
-    charge.legF = foot(26, 0);
-    charge.legB = foot(-26, 0);
-    if (armed()) charge.weapon = 160;
-
-    Pose release = stance(0);
-    release.lean = -15;
-    release.hipX = 10 * s;
-    release.hipY = -12 * s;
-    release.legF = foot(38, 0);
-    release.legB = foot(-26, 0);
-    release.armF = hand(release, 86, 56);
-    release.armB = hand(release, 80, 48);
-    release.handF = 90;
-    release.handB = 90;
-    if (armed()) release.weapon = 10;
-
-    charge.weaponStowed = release.weaponStowed = false;
-    auto with = [](Pose p, Extra e) {
-        p.fx = e;
-        return p;
-    };
-    const char* pic = EffectPainter::specialPicture(look_.special);
-    switch (look_.special) {
-        case SpecialEffect::Blast: {
-            out.push_back({0, stance(0)});
-            out.push_back({8, with(charge, {pic, -12 * s, T * 0.55, 0, 0.25, 0.25, 230})});
-            out.push_back({14, with(release, {pic, 84 * s, T * 0.62, 40, 0.8, 0.8, 255})});
-            out.push_back({24, with(release, {pic, 150 * s, T * 0.62, 120, 1.2, 1.2, 255})});
-            out.push_back({34, with(release, {pic, 210 * s, T * 0.62, 200, 1.45, 1.45, 0})});
-            out.push_back({35, release});
-            break;
-        }
-        case SpecialEffect::IceWave: {
-            Pose slam = release;
-            slam.hipY = -40 * s;
-            slam.lean = -30;
-            slam.armF = hand(slam, 64, -30);
-            slam.armB = hand(slam, 44, -20);
-            slam.handF = 40;
-            const double fy = floorY(slam);
-            out.push_back({0, stance(0)});
-            out.push_back({8, charge});
-            out.push_back({13, with(slam, {pic, 40 * s, fy, 0, 0.15, 0.5, 255})});
-            out.push_back({22, with(slam, {pic, 40 * s, fy, 0, 1.0, 1.0, 255})});
-            out.push_back({32, with(slam, {pic, 40 * s, fy, 0, 1.05, 1.0, 230})});
-            out.push_back({38, with(slam, {pic, 40 * s, fy, 0, 1.05, 1.0, 0})});
-            out.push_back({39, slam});
-            break;
-        }
-        case SpecialEffect::Chains: {
-            Pose thrust = release;
-            thrust.armB = hand(thrust, 10, 30);
-            const double hx = 80 * s, hy = T * 0.74;
-            out.push_back({0, stance(0)});
-            out.push_back({8, charge});
-            out.push_back({12, with(thrust, {pic, hx, hy, 4, 0.1, 1.0, 255})});
-            out.push_back({20, with(thrust, {pic, hx, hy, 0, 1.05, 1.0, 255})});
-            out.push_back({32, with(thrust, {pic, hx, hy, -2, 1.05, 1.0, 255})});
-            out.push_back({38, with(thrust, {pic, hx, hy, 0, 1.1, 1.0, 0})});
-            out.push_back({39, thrust});
-            break;
-        }
-        case SpecialEffect::Crush: {
-            Pose leap = stance(0);
-            leap.hipY = 52 * s;
-            leap.lean = 8;
-            leap.legF = Limb::bent(70, -100);
-            leap.legB = Limb::bent(40, -100);
-            leap.footF = 0;
-            leap.footB = -10;
-            leap.armF = hand(leap, 4, 120);
-            leap.armB = hand(leap, -4, 100);
-            leap.weapon = 120;
-            Pose smash = release;
-            smash.hipY = -34 * s;
-            smash.lean = -32;
-            smash.hipX = 22 * s;
-            smash.legF = foot(48, 0);
-            smash.legB = foot(-28, 0);
-            smash.armF = hand(smash, 70, -10);
-            smash.armB = hand(smash, 54, -4);
-            smash.handF = 30;
-            smash.weapon = armed() ? (longWeapon() ? -20 : -35) : smash.weapon;
-            const double fy = floorY(smash);
-            out.push_back({0, stance(0)});
-            out.push_back({7, charge});
-            out.push_back({13, leap});
-            out.push_back({18, with(smash, {pic, 64 * s, fy, 0, 0.4, 0.3, 255})});
-            out.push_back({24, with(smash, {pic, 64 * s, fy, 0, 1.1, 1.1, 255})});
-            out.push_back({32, with(smash, {pic, 64 * s, fy, 0, 1.2, 1.2, 220})});
-            out.push_back({37, with(smash, {pic, 64 * s, fy, 0, 1.25, 1.25, 0})});
-            out.push_back({38, smash});
-            break;
-        }
-    }
-    out.push_back({n, stance(0)});
-    return out;
+    // The gesture only: what it sends across the stage is a skeleton of its own that the fight shows
+    // beside the fighter, so this pose stays about as wide as the body.
+    const Pose charge = specialCharge();
+    const Pose release = specialRelease();
+    Pose hold = between(release, charge, 0.15);
+    hold.weaponShown = release.weaponShown;
+    Pose back = between(hold, stance(0), 0.5);
+    back.weaponShown = true;
+    return {{0, stance(0)}, {3, charge}, {6, release}, {28, hold}, {36, back}, {n, stance(0)}};
 }
 
 std::vector<PoseKey> HeroAnimations::guard(int n) const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "tools/assetgen/heroes/EffectPainter.h"
 #include "tools/assetgen/heroes/PartPainter.h"
@@ -11,7 +12,15 @@
 
 namespace heroes {
 
-HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look) {
+namespace {
+int specialFrames() {
+    for (const AnimationSpec& spec : animationTable())
+        if (std::string(spec.name) == "dazhao") return spec.frames;
+    throw std::runtime_error("the animation table has no special");
+}
+}  // namespace
+
+HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look), fx_(look, specialFrames()) {
     for (Picture& p : PartPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
     for (Picture& p : EffectPainter(look).paintAll()) pictures_.emplace(p.name(), std::move(p));
     // The computer stops walking at 1.6 of its own stance width but attacks within 1.6 of the player's, so
@@ -31,7 +40,43 @@ HeroKit::HeroKit(const HeroLook& look) : look_(look), rig_(look), poses_(look) {
         poses_.setStanceSpread(b);
         wb = stanceWidth();
     }
-    for (const AnimationSpec& spec : animationTable()) animations_.emplace_back(rig_, poses_, spec);
+    // The rules' attack box reaches 1.2 content widths ahead of the fighter's origin, which lies half a
+    // width behind the skeleton origin (the centre of the rest pose, where the skeleton file puts it).
+    const auto rest = PoseRenderer(look_, pictures_).bounds(rig_.solve(poses_.stance(0)));
+    const double origin = std::round((rest[0] + rest[2]) / 2);
+    poses_.setReach(origin + 0.7 * look_.contentW, [this](const Pose& p) {
+        std::vector<BoneState> bones = rig_.solve(p);
+        for (int b : {kTrail, kFx, kOverlay}) bones[b].picture.clear();
+        return PoseRenderer(look_, pictures_).bounds(bones);
+    });
+    // Between two keys the bones turn in straight lines, and a blade turning through the level can reach
+    // further than either key: such frames get keys of their own, held short of the strike.
+    const PoseRenderer renderer(look_, pictures_);
+    auto reach = [&](std::vector<BoneState> bones) {
+        for (int b : {kTrail, kFx, kOverlay}) bones[b].picture.clear();
+        return renderer.bounds(bones)[2];
+    };
+    for (const AnimationSpec& spec : animationTable()) {
+        std::vector<int> extra;
+        for (int round = 0;; ++round) {
+            SolvedAnimation anim(rig_, poses_, spec, extra);
+            bool added = false;
+            if (HeroAnimations::isBlow(spec.name) && round < 4) {
+                const double strike = reach(anim.sample(HeroAnimations::kStrikeFrame));
+                for (int f = 0; f <= spec.frames; ++f)
+                    if ((f < 1 || f > 4) &&
+                        reach(anim.sample(f)) > strike - HeroAnimations::kShortOfStrike / 2 &&
+                        std::find(extra.begin(), extra.end(), f) == extra.end()) {
+                        extra.push_back(f);
+                        added = true;
+                    }
+            }
+            if (!added) {
+                animations_.push_back(std::move(anim));
+                break;
+            }
+        }
+    }
 }
 
 double HeroKit::stanceWidth() const {

@@ -10,6 +10,7 @@
 #include "tools/assetgen/heroes/HeroRig.h"
 #include "tools/assetgen/heroes/Picture.h"
 #include "tools/assetgen/heroes/SolvedAnimation.h"
+#include "tools/assetgen/heroes/SpecialFx.h"
 
 namespace heroes {
 
@@ -26,6 +27,8 @@ public:
     const std::map<std::string, Picture>& pictures() const { return pictures_; }
     const std::vector<SolvedAnimation>& animations() const { return animations_; }
     const SolvedAnimation& animation(const std::string& name) const;
+    // What the special sends across the stage, a skeleton file of its own.
+    const SpecialFx& specialFx() const { return fx_; }
 
     // Width of the stance's bounding box (what the computer's distance rules measure).
     double stanceWidth() const;
@@ -36,6 +39,7 @@ private:
     HeroAnimations poses_;
     std::map<std::string, Picture> pictures_;
     std::vector<SolvedAnimation> animations_;
+    SpecialFx fx_;
 };
 
 }  // namespace heroes

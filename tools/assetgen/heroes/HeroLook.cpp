@@ -42,7 +42,6 @@ std::vector<HeroLook> makeLooks() {
     s0.head = HeadStyle::Hood;
     s0.outfit = Outfit::Ninja;
     s0.weapon = Weapon::Katana;
-    s0.special = SpecialEffect::Blast;
 
     auto& s1 = v[1];
     s1.name = "dajiannan";
@@ -58,7 +57,6 @@ std::vector<HeroLook> makeLooks() {
     s1.outfit = Outfit::Vest;
     s1.bareArms = true;
     s1.weapon = Weapon::GreatSword;
-    s1.special = SpecialEffect::Crush;
 
     auto& s2 = v[2];
     s2.name = "zuizi";
@@ -72,7 +70,6 @@ std::vector<HeroLook> makeLooks() {
     s2.outfit = Outfit::OpenRobe;
     s2.weapon = Weapon::Gourd;
     s2.weaponHand = WeaponHand::Back;
-    s2.special = SpecialEffect::IceWave;
 
     auto& s3 = v[3];
     s3.name = "caomaoren";
@@ -80,7 +77,6 @@ std::vector<HeroLook> makeLooks() {
               h(0x46566a), h(0x5a4028), h(0xdcbc6a), h(0xffa030)};
     s3.head = HeadStyle::StrawHat;
     s3.outfit = Outfit::Peasant;
-    s3.special = SpecialEffect::Crush;
 
     auto& s4 = v[4];
     s4.name = "huangyi";
@@ -90,7 +86,6 @@ std::vector<HeroLook> makeLooks() {
     s4.body.waist = 12;
     s4.head = HeadStyle::Bowl;
     s4.outfit = Outfit::Jumpsuit;
-    s4.special = SpecialEffect::Blast;
 
     auto& s5 = v[5];
     s5.name = "shuangjiegun";
@@ -102,7 +97,6 @@ std::vector<HeroLook> makeLooks() {
     s5.outfit = Outfit::TankTop;
     s5.bareArms = true;
     s5.weapon = Weapon::Nunchaku;
-    s5.special = SpecialEffect::IceWave;
 
     auto& s6 = v[6];
     s6.name = "liandao";
@@ -113,7 +107,6 @@ std::vector<HeroLook> makeLooks() {
     s6.head = HeadStyle::Bandana;
     s6.outfit = Outfit::Tunic;
     s6.weapon = Weapon::Sickle;
-    s6.special = SpecialEffect::Crush;
 
     auto& s7 = v[7];
     s7.name = "shanzinv";
@@ -125,7 +118,6 @@ std::vector<HeroLook> makeLooks() {
     s7.outfit = Outfit::Qipao;
     s7.bareArms = true;
     s7.weapon = Weapon::Fan;
-    s7.special = SpecialEffect::Blast;
 
     auto& s8 = v[8];
     s8.name = "mojingnan";
@@ -134,7 +126,6 @@ std::vector<HeroLook> makeLooks() {
     s8.body.shoulder = 18.5;
     s8.head = HeadStyle::Slick;
     s8.outfit = Outfit::Suit;
-    s8.special = SpecialEffect::Chains;
 
     auto& s9 = v[9];
     s9.name = "dadao";
@@ -149,7 +140,6 @@ std::vector<HeroLook> makeLooks() {
     s9.outfit = Outfit::HeavyVest;
     s9.bareArms = true;
     s9.weapon = Weapon::Broadsword;
-    s9.special = SpecialEffect::Crush;
 
     auto& s10 = v[10];
     s10.name = "liandaonv";
@@ -160,7 +150,6 @@ std::vector<HeroLook> makeLooks() {
     s10.head = HeadStyle::Ponytail;
     s10.outfit = Outfit::Wrap;
     s10.weapon = Weapon::Sickle;
-    s10.special = SpecialEffect::Crush;
 
     auto& s11 = v[11];
     s11.name = "heshang";
@@ -171,7 +160,6 @@ std::vector<HeroLook> makeLooks() {
     s11.head = HeadStyle::Bald;
     s11.outfit = Outfit::MonkRobe;
     s11.weapon = Weapon::Staff;
-    s11.special = SpecialEffect::Crush;
 
     auto& s12 = v[12];
     s12.name = "boss";
@@ -181,7 +169,6 @@ std::vector<HeroLook> makeLooks() {
     s12.head = HeadStyle::Helmet;
     s12.outfit = Outfit::Armour;
     s12.weapon = Weapon::Hammer;
-    s12.special = SpecialEffect::Crush;
     s12.contentW = 150;
     s12.contentH = 290;
 

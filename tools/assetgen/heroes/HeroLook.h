@@ -39,8 +39,6 @@ enum class Outfit {
     Armour
 };
 enum class Weapon { None, Katana, GreatSword, Gourd, Nunchaku, Sickle, Fan, Broadsword, Staff, Hammer };
-// What the special move shows; it matches what the special does to its victim.
-enum class SpecialEffect { Blast, IceWave, Chains, Crush };
 // The bone that carries the weapon picture.
 enum class WeaponHand { Front, Back };
 
@@ -65,7 +63,6 @@ struct HeroLook {
     Outfit outfit = Outfit::Tunic;
     Weapon weapon = Weapon::None;
     WeaponHand weaponHand = WeaponHand::Front;
-    SpecialEffect special = SpecialEffect::Crush;
     bool female = false;
     bool bareArms = false;                  // forearms show skin
     double contentW = 110, contentH = 230;  // the skeleton's content size

@@ -1,5 +1,7 @@
 // Asset group "heroes": the thirteen fighters' skeleton files with their atlases, and their portraits.
-// Writes Heros/<name>/<name>.ExportJson, Heros/<name>/<name>.png and SelectScene/Hero/r1.png .. r13.png.
+// Writes Heros/<name>/<name>.ExportJson and .png, the special's effect Heros/<name>/<name>_dazhao.ExportJson
+// and .png, the portraits SelectScene/Hero/r1.png .. r13.png and the names SelectScene/Hero/name1.png ..
+// name13.png (name and style) and label1.png .. label13.png (the name alone).
 // Option --contact-sheet FILE also writes a review sheet of every fighter's key poses and portraits.
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "tools/assetgen/heroes/AtlasPacker.h"
 #include "tools/assetgen/heroes/ContactSheet.h"
 #include "tools/assetgen/heroes/HeroKit.h"
+#include "tools/assetgen/heroes/HeroNames.h"
 #include "tools/assetgen/heroes/PortraitPainter.h"
 #include "tools/assetgen/heroes/SkeletonWriter.h"
 
@@ -27,8 +30,16 @@ void generateHeroes(const assetgen::GenContext& ctx) {
         AtlasPacker atlas(kit.pictures());
         ctx.writeFile(folder + name + ".png", atlas.png());
         ctx.writeFile(folder + name + ".ExportJson", SkeletonWriter::write(kit, atlas, name + ".png"));
+        const SpecialFx& fx = kit.specialFx();
+        AtlasPacker fxAtlas(fx.pictures());
+        ctx.writeFile(folder + fx.name() + ".png", fxAtlas.png());
+        ctx.writeFile(folder + fx.name() + ".ExportJson", fx.write(fxAtlas, fx.name() + ".png"));
         auto portrait = PortraitPainter::paint(kit);
         ctx.writeFile("SelectScene/Hero/r" + std::to_string(i + 1) + ".png", encodePng(portrait.get()));
+        ctx.writeFile("SelectScene/Hero/name" + std::to_string(i + 1) + ".png",
+                      paintNameCard(static_cast<int>(i)));
+        ctx.writeFile("SelectScene/Hero/label" + std::to_string(i + 1) + ".png",
+                      paintNameLabel(static_cast<int>(i)));
     });
     const std::string sheet = ctx.option("contact-sheet");
     if (!sheet.empty()) {

@@ -7,9 +7,10 @@
 
 namespace heroes {
 
-SolvedAnimation::SolvedAnimation(const HeroRig& rig, const HeroAnimations& poses, const AnimationSpec& spec)
+SolvedAnimation::SolvedAnimation(const HeroRig& rig, const HeroAnimations& poses, const AnimationSpec& spec,
+                                 const std::vector<int>& extraKeys)
     : spec_(spec) {
-    for (const PoseKey& k : poses.keys(spec)) {
+    for (const PoseKey& k : poses.keys(spec, extraKeys)) {
         Key key{k.frame, rig.solve(k.pose)};
         if (!keys_.empty()) {
             const auto& prev = keys_.back().bones;

@@ -9,7 +9,8 @@ namespace heroes {
 
 class SolvedAnimation {
 public:
-    SolvedAnimation(const HeroRig& rig, const HeroAnimations& poses, const AnimationSpec& spec);
+    SolvedAnimation(const HeroRig& rig, const HeroAnimations& poses, const AnimationSpec& spec,
+                    const std::vector<int>& extraKeys = {});
 
     const AnimationSpec& spec() const { return spec_; }
     struct Key {
