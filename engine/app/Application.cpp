@@ -1,6 +1,10 @@
 // Application: launch sequence, frame loop and lifecycle forwarding.
 #include "engine/app/Application.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "engine/app/sdl/SdlPlatform.h"
 #include "engine/base/Redraw.h"
 #include "engine/clock/Clock.h"
@@ -160,6 +164,18 @@ void Application::enterForeground() {
     else
         _pacer.reset();
     onEnterForeground();
+}
+
+void Application::displayLost() {
+    // Anything below that still reaches for the display lands here again: end at once then.
+    static bool once = false;
+    if (once) _exit(1);
+    once = true;
+    ENG_LOGE("app", "the connection to the display was lost; saving and shutting down");
+    Settings::instance().flush();
+    onDisplayLost();
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 void Application::shutdown() {

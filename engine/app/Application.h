@@ -24,6 +24,8 @@ public:
     virtual void onEnterForeground() {}
     // Called before the view is made; overrides call View::setContextAttributes.
     virtual void initContextAttributes() {}
+    // The game's own shut-down steps that need no display (the audio device, say); from displayLost().
+    virtual void onDisplayLost() {}
 
     // Chooses the backend before launch (default: the SDL window platform).
     void setPlatform(std::unique_ptr<Platform> platform);
@@ -75,6 +77,10 @@ public:
     // Ends the scenes, saves pending settings, closes the view and stops the platform (run() does this
     // at the end).
     void shutdown();
+    // The display went away under the game (the X connection was lost, the window destroyed from
+    // outside): the shut-down steps that need no display run as on a close (pending settings saved,
+    // onDisplayLost(), output flushed), with one log line, and the process ends with exit code 1.
+    [[noreturn]] void displayLost();
 
 private:
     std::unique_ptr<Platform> _platform;

@@ -29,6 +29,15 @@ constexpr float kJumpHalfSeconds = 0.3f;
 constexpr const char* kMoveRightKey = "MoveRight";
 constexpr const char* kMoveLeftKey = "MoveLeft";
 
+// A centre in whole points for the distance rule. An extreme skeleton (bone scales compound along a chain)
+// can have a box far beyond any int, or one that is not finite: such a centre is held in a band far
+// outside the stage, so the conversion stays defined.
+int wholePoints(float x) {
+    constexpr float kFar = 1.0e6f;
+    if (std::isnan(x)) return 0;
+    return static_cast<int>(std::clamp(x, -kFar, kFar));
+}
+
 }  // namespace
 
 Random48& HeroAI::random() {
@@ -99,8 +108,8 @@ bool HeroAI::isNeedWait() {
 
 bool HeroAI::isNeedMove(float& distance) {
     const float ownWidth = skeletonWidth(this);
-    const int c1 = std::abs(static_cast<int>(centre(this)));
-    const int c2 = std::abs(static_cast<int>(centre(playerHero)));
+    const int c1 = std::abs(wholePoints(centre(this)));
+    const int c2 = std::abs(wholePoints(centre(playerHero)));
     const bool faceRight = c1 <= c2;
     if (faceRight != isFacingRight) {
         isFacingRight = faceRight;

@@ -2,10 +2,14 @@
 // Limits: key names are the engine's (keyCodeFromName); the back key (Escape) can only be the back action.
 #include "game/app/ControlsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -103,6 +107,8 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
     while (std::getline(lines, raw)) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // Editors on some systems start a UTF-8 file with a byte-order mark: it is not part of the line.
+        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         auto fail = [&](const std::string& problem) {
@@ -191,15 +197,35 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
 }
 
 ControlsFile::Bindings ControlsFile::load(const std::string& path, std::vector<std::string>& problems) {
-    std::error_code ec;
-    // A missing file is the normal case: nothing remapped.
-    if (!std::filesystem::exists(path, ec)) return defaults();
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || file.bad() || std::filesystem::is_directory(path, ec)) {
-        problems.push_back(path + ": cannot be read; the default controls are used");
+    // Non-blocking, and only a regular file is read: a FIFO or a device in its place cannot stop the start.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A missing file is the normal case: nothing remapped.
+        if (errno != ENOENT && errno != ENOTDIR)
+            problems.push_back(path + ": cannot be read (" + std::strerror(errno) +
+                               "); the default controls are used");
         return defaults();
     }
-    return parse(text.str(), path, problems);
+    struct stat info {};
+    std::string text, why;
+    if (fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+    } else {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = std::strerror(errno);
+            if (n <= 0) break;
+            text.append(buffer, size_t(n));
+        }
+    }
+    close(fd);
+    if (!why.empty()) {
+        problems.push_back(path + ": cannot be read (" + why + "); the default controls are used");
+        return defaults();
+    }
+    return parse(text, path, problems);
 }

@@ -22,6 +22,11 @@ void FightGameApp::finish() {
     eng::Audio::instance().shutdown();
 }
 
+void FightGameApp::onDisplayLost() {
+    // As finish() does after the settings: the audio device is let go.
+    eng::Audio::instance().shutdown();
+}
+
 void FightGameApp::initContextAttributes() {
     eng::View::setContextAttributes(eng::ContextAttributes{8, 8, 8, 8, 24, 8});
 }

@@ -31,6 +31,7 @@ private:
     void onEnterBackground() override;
     void onEnterForeground() override;
     void initContextAttributes() override;
+    void onDisplayLost() override;
 
     bool _finished = false;
 };

@@ -1,13 +1,15 @@
 // Launcher: the order of the desktop start-up and shut-down; everything the trace needs is hooked here.
 #include "game/app/Launcher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <memory>
-#include <sstream>
 
 #include "engine/app/headless/HeadlessPlatform.h"
 #include "engine/app/sdl/SdlPlatform.h"
@@ -26,6 +28,34 @@
 #include "game/app/ScriptRunner.h"
 #include "game/app/Trace.h"
 
+namespace {
+// The whole script file. A folder is an error (it would read as no commands at all); a pipe is fine, so a
+// script can come from another program (--script /dev/stdin).
+bool readScriptFile(const std::string& path, std::string& text, std::string& why) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = std::strerror(errno);
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    close(fd);
+    return why.empty();
+}
+}  // namespace
+
 Launcher::Launcher(RunnerOptions options, std::string argv0)
     : _options(std::move(options)), _argv0(std::move(argv0)) {}
 
@@ -38,15 +68,14 @@ Launcher::~Launcher() {
 
 int Launcher::prepare() {
     if (!_options.scriptPath.empty()) {
-        std::ifstream file(_options.scriptPath, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "fightgame: cannot read the script '%s'\n", _options.scriptPath.c_str());
+        std::string text, why;
+        if (!readScriptFile(_options.scriptPath, text, why)) {
+            std::fprintf(stderr, "fightgame: cannot read the script '%s': %s\n", _options.scriptPath.c_str(),
+                         why.c_str());
             return 2;
         }
-        std::ostringstream text;
-        text << file.rdbuf();
         std::string error;
-        auto commands = Script::parse(text.str(), _options.scriptPath, error);
+        auto commands = Script::parse(text, _options.scriptPath, error);
         if (!commands) {
             std::fprintf(stderr, "fightgame: %s\n", error.c_str());
             return 2;

@@ -58,8 +58,11 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
         } else if (arg == "--clock") {
             int64_t seconds = 0;
             if (!value(text)) return std::nullopt;
-            if (!parseInteger(text, seconds) || seconds < 0) {
-                error = "--clock wants whole seconds of Unix time, got '" + text + "'";
+            // Beyond the last second of the year 9999 the game's millisecond and frame arithmetic would
+            // overflow; no run needs such a clock.
+            if (!parseInteger(text, seconds) || seconds < 0 || seconds > kMaxClock) {
+                error = "--clock wants whole seconds of Unix time from 0 to " + std::to_string(kMaxClock) +
+                        ", got '" + text + "'";
                 return std::nullopt;
             }
             options.clockStart = seconds;

@@ -23,6 +23,8 @@ struct RunnerOptions {
 
     // The clock start a headless run uses without --clock (2026-01-01 00:00 UTC).
     static constexpr int64_t kDefaultHeadlessClock = 1767225600;
+    // The latest --clock: 9999-12-31 23:59:59 UTC.
+    static constexpr int64_t kMaxClock = 253402300799;
     static constexpr int64_t kDefaultHeadlessFrames = 600;
 };
 

@@ -183,6 +183,11 @@ std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A NUL byte would cut a word short unseen (a text file has none): the line is refused.
+        if (line.find('\0') != std::string::npos) {
+            error = fileName + ":" + std::to_string(number) + ": a NUL byte in the line (not a text file?)";
+            return std::nullopt;
+        }
         std::istringstream split(line);
         std::vector<std::string> words;
         for (std::string word; split >> word;) words.push_back(word);

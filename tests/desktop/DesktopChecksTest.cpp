@@ -227,6 +227,46 @@ TEST_F(DesktopChecks, WindowRunsTheSameStepsAsHeadless) {
     EXPECT_EQ(window.size(), headless.size()) << "one trace is longer than the other";
 }
 
+// The X server going away under the window (as when the window is destroyed from outside) ends the game
+// through its own shut-down steps: one log line, the settings saved, the audio device let go, exit code 1,
+// instead of Xlib's own exit in the middle of a frame.
+TEST_F(DesktopChecks, ALostXConnectionSavesAndShutsDown) {
+    ASSERT_TRUE(haveTool("Xvfb")) << "Xvfb is missing: run scripts/setup.sh";
+    const std::string display = ":" + std::to_string(1000 + getpid() % 800);
+    const fs::path script = work.path() / "script.txt", trace = work.path() / "trace.jsonl";
+    testsupport::writeFile(script, "frames 30\ntap start\nframes 70\ntap play\nframes 100000\n");
+    // The server is killed once the training visit's save is in the trace; the game must end by itself.
+    const std::string run = "Xvfb " + display +
+                            " -screen 0 800x480x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!; sleep 1; "
+                            "DISPLAY=" +
+                            display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
+                            FIGHTGAME_EXE + " --data " + quoted(work.path() / "data") + " --script " +
+                            quoted(script) + " --trace " + quoted(trace) + " 2>" +
+                            quoted(work.path() / "err.txt") +
+                            " & gpid=$!; "
+                            "for i in $(seq 1 300); do grep -q '\"ev\":\"save\"' " +
+                            quoted(trace) +
+                            " 2>/dev/null && break; sleep 0.1; done; "
+                            "kill -9 $xpid; wait $gpid; echo $? >" +
+                            quoted(work.path() / "rc.txt");
+    shell(run);
+    const std::string err = readFile(work.path() / "err.txt");
+    EXPECT_EQ(readFile(work.path() / "rc.txt"), "1\n")
+        << "the game did not end with exit code 1 (124: it hung)\n"
+        << err;
+    EXPECT_NE(err.find("the connection to the display was lost; saving and shutting down"), std::string::npos)
+        << err;
+    const std::string events = readFile(trace);
+    const size_t lost = events.find("the connection to the display was lost");
+    EXPECT_NE(lost, std::string::npos) << "no log line in the trace";
+    EXPECT_NE(events.find("\"ev\":\"music\",\"op\":\"shutdown\"", lost == std::string::npos ? 0 : lost),
+              std::string::npos)
+        << "the audio device was not let go after the loss";
+    EXPECT_NE(readFile(work.path() / "data" / "settings.txt").find("bool isFirstTime false"),
+              std::string::npos)
+        << "the training visit is not in the settings file";
+}
+
 TEST_F(DesktopChecks, MenuMusicReachesTheAudioDevice) {
     const fs::path samples = work.path() / "audio.raw";
     // One second of the main menu at real speed; the disk driver writes what the device would play

@@ -205,12 +205,47 @@ TEST(ScenarioRunner, BadScriptsStopWithExitTwoNamingTheLine) {
     }
 }
 
+// A NUL byte cuts a word short unseen, and a folder reads as no commands at all: both are errors naming
+// the line or the file.
+TEST(ScenarioRunner, NulBytesAndAFolderAsTheScriptExitTwo) {
+    using namespace std::string_literals;
+    for (const auto& [script, where] : {std::pair{"frames 3\0 junk\n"s, "script.txt:1:"s},
+                                        std::pair{"frames 1\n# a note\0\nframes 1\n"s, "script.txt:2:"s}}) {
+        TempDir work;
+        RunResult run = runScript(script, work.path());
+        EXPECT_EQ(run.exitCode, 2) << "a NUL byte on " << where;
+        EXPECT_NE(run.stderrText.find(where), std::string::npos) << run.stderrText;
+        EXPECT_NE(run.stderrText.find("NUL"), std::string::npos) << run.stderrText;
+    }
+    TempDir work;
+    const fs::path folder = work.path() / "scripts";
+    fs::create_directories(folder);
+    RunResult run =
+        runGame({"--headless", "--data", (work.path() / "d").string(), "--script", folder.string()},
+                work.path(), work.path() / "none");
+    EXPECT_EQ(run.exitCode, 2) << "a folder as the script";
+    EXPECT_NE(run.stderrText.find(folder.string()), std::string::npos) << run.stderrText;
+}
+
+// The latest clock a run takes is the last second of the year 9999; it plays a fight like any other (the
+// sanitizer pass checks its arithmetic), and one second more is a bad option.
+TEST(ScenarioRunner, TheClockHasARange) {
+    TempDir work;
+    RunResult run = runGame({"--headless", "--demo", "--data", (work.path() / "d").string(), "--frames",
+                             "900", "--clock", "253402300799"},
+                            work.path(), work.path() / "none");
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+}
+
 TEST(ScenarioRunner, BadOptionsExitTwo) {
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{"--bogus"}, {"--frames", "-1"}, {"--clock"}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"},
+                                          {"--frames", "-1"},
+                                          {"--clock"},
+                                          {"--clock", "9223372036854775807"},
+                                          {"--clock", "253402300800"}}) {
         TempDir work;
         RunResult run = runGame(args, work.path(), work.path() / "none");
-        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_EQ(run.exitCode, 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
         EXPECT_NE(run.stderrText.find("usage"), std::string::npos) << run.stderrText;
     }
 }

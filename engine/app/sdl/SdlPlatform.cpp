@@ -2,9 +2,12 @@
 #include "engine/app/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,6 +103,28 @@ std::optional<std::pair<PadAxis, float>> mapPadAxis(Uint8 axis, Sint16 raw) {
     }
 }
 
+// Xlib calls this when the connection to the X server breaks (the server ended, the window was destroyed
+// with it); its own handler would end the process at once. The handler must not return.
+int onDisplayConnectionLost(void*) {
+    if (Application* app = Application::instance()) app->displayLost();
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+// SDL loads Xlib itself when it drives an X11 display; the handler is set through the library SDL loaded,
+// so the game needs no X11 headers or link of its own.
+void watchTheXConnection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(onDisplayConnectionLost);
+    dlclose(xlib);  // SDL still holds the library
+}
+
 SDL_Window* currentWindow() {
     auto* view = dynamic_cast<SdlView*>(Director::instance().view());
     return view ? view->window() : nullptr;
@@ -121,6 +146,7 @@ bool SdlPlatform::start() {
         return false;
     }
     _started = true;
+    watchTheXConnection();
     // Without game-controller support the keyboard and mouse still play; SDL announces connected
     // controllers with device-added events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)

@@ -6,6 +6,8 @@
 #include "AppFixture.h"
 #include "engine/app/headless/HeadlessPlatform.h"
 #include "engine/render/headless/HeadlessRenderer.h"
+#include "engine/settings/Settings.h"
+#include "tests/support/TempDir.h"
 
 namespace eng::testing {
 namespace {
@@ -100,6 +102,24 @@ TEST_F(HeadlessApp, QuitEndsRunWithItsExitCode) {
     platform->sendQuit(3);
     EXPECT_EQ(app->run(), 3);
     EXPECT_EQ(Director::instance().runningScene(), nullptr) << "run() must end the scenes on the way out";
+}
+
+// The display going away (the X connection lost) runs the shut-down steps that need no display: values
+// written in the frame that never ended are saved, the game's own steps run, and the process ends with 1.
+TEST_F(HeadlessApp, ALostDisplaySavesAndShutsDownBeforeTheProcessEnds) {
+    testsupport::TempDir data("display-lost");
+    Settings& settings = Settings::instance();
+    settings.setFolder(data.path().string());
+    EXPECT_EXIT(
+        {
+            settings.setInt("ChallengeLevel", 3);  // not committed: the frame never ends
+            app->displayLost();
+        },
+        ::testing::ExitedWithCode(1), "the connection to the display was lost");
+    Settings reread;
+    settings.setFolder("");  // lets go of the folder, as the ended process did
+    reread.setFolder(data.path().string());
+    EXPECT_EQ(reread.getInt("ChallengeLevel", 1), 3) << "the pending value was not saved";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "AiTestWorld.h"
@@ -12,6 +14,7 @@
 #include "game/app/Trace.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HerosAnim.h"
 
 namespace ai_test {
 namespace {
@@ -123,6 +126,23 @@ TEST_P(BandRule, EveryDrawChoosesItsBandsAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BandRule, ::testing::ValuesIn(kBandCases));
+
+// Bone scales compound along a chain, so a skeleton can be wider than any int (or not finite at all): the
+// distance rule must still turn towards the player and measure a distance of whole points.
+TEST_F(Decisions, AnExtremeSkeletonWidthStillGivesASaneDistance) {
+    for (const float scale : {1.0e12f, 1.0e30f, std::numeric_limits<float>::infinity()}) {
+        HeroAI* ai = addAi(addPlayer(100, true), 600, false);
+        ai->herosAnim->setScale(scale);
+        float distance = -1;
+        ai->isNeedMove(distance);
+        EXPECT_TRUE(std::isfinite(distance) && distance >= 0)
+            << "scale " << scale << ": distance " << distance;
+        if (std::isfinite(scale)) {  // an infinite scale leaves no centre at all: either way will do
+            EXPECT_FALSE(ai->isFacingRight) << "scale " << scale << ": its centre lies far from the player";
+        }
+        ai->removeFromParent();
+    }
+}
 
 TEST_F(Decisions, EveryCallReseedsFromTheClock) {
     HeroAI* ai = addAi(addPlayer(500), 100, true);

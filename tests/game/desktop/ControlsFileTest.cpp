@@ -1,9 +1,12 @@
 // The controls file: defaults, remapping lines, and bad lines that are reported and leave the defaults.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "game/app/ControlsFile.h"
 
@@ -102,6 +105,54 @@ TEST(ControlsFile, MissingFileIsTheDefaultsAndNoProblem) {
     const auto loaded = ControlsFile::load((dir / "controls.txt").string(), problems);
     EXPECT_EQ(keysOf(loaded, Action::Ti), (std::vector<KeyCode>{KeyCode::SPACE})) << "CRLF lines are read";
     EXPECT_EQ(problems.size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+// A file starting with a UTF-8 byte-order mark keeps its first line; a FIFO, a folder or a device in place
+// of the file is reported and gives the defaults at once (the game would wait for ever on a FIFO).
+TEST(ControlsFile, AByteOrderMarkIsSkippedAndOnlyARegularFileIsRead) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("controls-file-odd-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "controls.txt").string();
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBFti = space\nqingji = x\n";
+    std::vector<std::string> problems;
+    const auto bom = ControlsFile::load(path, problems);
+    EXPECT_EQ(keysOf(bom, Action::Ti), (std::vector<KeyCode>{KeyCode::SPACE})) << "the first line was lost";
+    EXPECT_EQ(keysOf(bom, Action::Qingji), (std::vector<KeyCode>{KeyCode::X}));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO",
+         [&] {
+             std::filesystem::remove(path);
+             EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+             return path;
+         }},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+             return path;
+         }},
+        {"a device", [] { return std::string("/dev/null"); }},
+    };
+    for (const Case& c : cases) {
+        const std::string file = c.make();
+        problems.clear();
+        alarm(10);  // a reader blocked on the FIFO ends the test here instead of hanging it
+        const auto b = ControlsFile::load(file, problems);
+        alarm(0);
+        EXPECT_EQ(keysOf(b, Action::Ti), (std::vector<KeyCode>{KeyCode::J})) << c.what;
+        ASSERT_EQ(problems.size(), 1u) << c.what;
+        EXPECT_NE(problems[0].find("not a regular file"), std::string::npos) << c.what << ": " << problems[0];
+        std::filesystem::remove_all(path);
+    }
     std::filesystem::remove_all(dir);
 }
 
