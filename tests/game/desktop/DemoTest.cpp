@@ -1,5 +1,6 @@
 // fightgame --demo: the pilot plays whole fights headless and the run ends with its summary line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -28,8 +29,13 @@ Output runGame(const std::string& args) {
     return out;
 }
 
+// Per process: several test runs on one machine must not share (or delete) each other's files.
+std::filesystem::path tempPath(const char* name) {
+    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+}
+
 std::string dataDir(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / name;
+    const auto dir = tempPath(name);
     std::filesystem::remove_all(dir);
     return dir.string();
 }
@@ -67,7 +73,7 @@ TEST(Demo, AFightWithoutResultIsLeftAfterTheLimitAndTheDemoGoesOn) {
     // On this clock (the pilot's seed) with fresh progress, 215000 frames (about two seconds) run some
     // ninety fights. A fight in which both keep missing is left at the limit; when one occurs, the demo must
     // leave it to the main menu and go on.
-    const auto trace = std::filesystem::temp_directory_path() / "demo-limit-trace.jsonl";
+    const auto trace = tempPath("demo-limit-trace.jsonl");
     const Output out = runGame("--demo --headless --frames 215000 --clock 1767225600 --trace " +
                                trace.string() + " --data " + dataDir("demo-test-limit"));
     ASSERT_EQ(out.exitCode, 0) << out.text;

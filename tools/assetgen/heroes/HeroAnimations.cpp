@@ -483,6 +483,7 @@ Pose HeroAnimations::fitted(Pose p, double target, bool onlyBack) const {
     if (armed() && p.weaponShown) {
         const Pose authored = p;
         lever(body, -30 * s, (onlyBack ? 50 : 30) * s);
+        lever(hands, -20 * s, 30 * s);
         if (std::fabs(w) <= 90) lever(blade, -std::fabs(w), 62 - std::fabs(w));
         lever(hands, -20 * s, 40 * s);
         // A blade turned down into the floor is turned up instead, the same amount.

@@ -197,11 +197,12 @@ Pose HeroAnimations::authoredStrike(Blow b) const {
                     p.weapon = 10;
                     p.headTilt = 18;
                     break;
-                case 3:  // a straight punch from the horse stance
-                    at(0, -42, -2);
-                    feet(54, -54);
-                    armF(80, 50);
-                    armB(-6, 40);
+                case 3:  // a two-fisted punch, stepping in on one leg
+                    at(10, -20, -20);
+                    p.legF = foot(30, 0);
+                    p.legB = Limb::bent(-60, -50);
+                    armF(80, 40);
+                    armB(70, 30);
                     p.handF = 0;
                     break;
                 case 4:  // a snapping high punch, the back leg lifted
@@ -241,12 +242,13 @@ Pose HeroAnimations::authoredStrike(Blow b) const {
                     armB(20, 64);
                     p.handF = 0;
                     break;
-                case 9:  // a chop in a long lunge
-                    at(36, -40, -30);
-                    feet(70, -44);
-                    armF(30, 30);
-                    armB(14, 30);
-                    p.weapon = -26;
+                case 9:  // a hopping chop, the front knee drawn up
+                    at(0, 10, -10);
+                    p.legF = Limb::bent(80, -90);
+                    p.legB = foot(-10, 0);
+                    armF(34, 60);
+                    armB(-10, 20);
+                    p.weapon = 40;
                     break;
                 case 10:  // a backhand slash turning on the spot
                     at(-8, -24, 16);
