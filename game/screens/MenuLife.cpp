@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -47,6 +48,8 @@ bool MenuLife::init() {
 
 void MenuLife::update(float) {
     ++frames;
+    // The sky moves on every frame.
+    eng::Redraw::request();
 }
 
 void MenuLife::draw(eng::Renderer& renderer, const eng::AffineTransform&, const eng::DrawState& state) {

@@ -1,6 +1,7 @@
 // PickFrame: a soft gold glow with a bright rim, in screen coordinates.
 #include "game/screens/PickFrame.h"
 
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 
 PickFrame* PickFrame::create() {
@@ -14,6 +15,7 @@ PickFrame::~PickFrame() {
 }
 
 void PickFrame::setTarget(eng::Node* target) {
+    if (target != _target) eng::Redraw::request();
     eng::assignRef(_target, target);
 }
 
