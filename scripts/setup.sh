@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev libpng-dev
-  libcairo2-dev libjpeg-dev fonts-dejavu-core libmp3lame-dev libmpg123-dev
+  libcairo2-dev libfontconfig-dev libjpeg-dev fonts-dejavu-core libmp3lame-dev libmpg123-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   openjdk-17-jdk-headless default-jdk-headless
   xvfb xauth sox libsox-fmt-mp3

@@ -115,7 +115,12 @@ std::vector<std::string> screenPicturePaths() {
         out.push_back(p);
         out.push_back(pressedPicturePath(p));
     }
+    for (int level = 1; level <= kChallengeLevels; ++level) out.push_back(challengeLevelPicture(level));
     return out;
+}
+
+std::string challengeLevelPicture(int level) {
+    return "ChallengeSelect/level" + std::to_string(level) + ".png";
 }
 
 std::string pressedPicturePath(const std::string& picture) {

@@ -110,6 +110,10 @@ inline constexpr const char* kEditorDigits = "EndScene/digits.png";
 // The button that opens the editor, on the main menu and the pause overlay.
 inline constexpr const char* kControlsButton = "MainScene/controls.png";
 inline constexpr const char* kControlsButtonDown = "MainScene/controls_down.png";
+// "LEVEL n" over the opponents on the challenge select, n 1..4: "ChallengeSelect/level<n>.png".
+inline constexpr int kChallengeLevels = 4;
+inline constexpr const char* kPortraitFramePicture = "FightScene/portraitFrame.png";
+std::string challengeLevelPicture(int level);
 // The pressed look beside a button picture: "X.png" gives "X_down.png".
 std::string pressedPicturePath(const std::string& picture);
 // The "K.O." title over a fight that has ended.

@@ -120,6 +120,7 @@ void ControllerScene::addPanel() {
         eng::Button* button = rootWidget->find<eng::Button>(buttonNames[i]);
         button->addTouchHandler(
             [this](eng::Widget* sender, eng::TouchEventType type) { FightTouchCallBack(sender, type); });
+        button->addTouchHandler([this](eng::Widget*, eng::TouchEventType) { refreshOpacity(); });
         button->setTag(tags[i]);
     }
 
@@ -140,19 +141,18 @@ void ControllerScene::applyLayout(const ControlsLayout& layout) {
     }
     yuanWorldPos = moveBg->convertToWorldSpace(yuanHomePos);
     idleAlpha = layout.idleAlpha();
+    refreshOpacity();
 }
 
 float ControllerScene::padScale() const {
     return moveBg->getScaleX();
 }
 
-void ControllerScene::visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld,
-                            const eng::DrawState& parentState) {
+void ControllerScene::refreshOpacity() {
     const auto alpha = [this](bool touched) { return uint8_t(touched ? 255 : idleAlpha); };
     moveBg->setOpacity(alpha(isPadTouched));
     for (int p = ControlsLayout::Ti; p < ControlsLayout::PartCount; ++p)
         parts[p]->setOpacity(alpha(parts[p]->isHighlighted()));
-    eng::Layer::visit(renderer, parentToWorld, parentState);
 }
 
 void ControllerScene::setBg(eng::Sprite* const& background) {
@@ -190,6 +190,7 @@ bool ControllerScene::onTouchBegan(eng::Touch* touch) {
     isTouchRightLeft(p);
     if (!padWorldBox().containsPoint(screen)) return false;
     isPadTouched = true;
+    refreshOpacity();
     const float d = screen.distance(yuanWorldPos);
     if (d <= moveBg->getContentSize().width * padScale() * 3 / 5) {
         yuan->setPosition(p);
@@ -223,6 +224,7 @@ void ControllerScene::onTouchEnded(eng::Touch* touch) {
     unscheduleAll();
     isStickActive = false;
     isPadTouched = false;
+    refreshOpacity();
     if (hero && hero->getState() == CROUCH) hero->changeState(READY);
 }
 

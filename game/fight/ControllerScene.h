@@ -80,9 +80,9 @@ public:
     void applyLayout(const ControlsLayout& layout);
     // The pad's scale (1 at its layout size); the knob's grab and rim distances grow with it.
     float padScale() const;
-    // The pad and the buttons drawn at the idle opacity, each at full opacity while touched.
-    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld,
-               const eng::DrawState& parentState) override;
+    // The pad and the buttons at the idle opacity, each at full opacity while touched (called whenever a
+    // touch on them begins, moves in or out, or ends).
+    void refreshOpacity();
 
     // Tags of the four action buttons, set in code over whatever the layout holds.
     static constexpr int kTagKick = 8;

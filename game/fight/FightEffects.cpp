@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
@@ -143,6 +144,7 @@ void FightEffects::setFrozenCheck(std::function<bool()> check) {
 
 void FightEffects::onHit(const FightHit& hit) {
     if (hitObserver) hitObserver(hit);
+    eng::Redraw::request();
     sparks.push_back(Spark{hit.kind, hit.point, 0, sparksMade++});
     if (hit.kind == FightHit::Kind::Guard) return;
     flashLeft[hit.victimIsPlayer ? 0 : 1] = kFlashFrames;
@@ -185,6 +187,8 @@ void FightEffects::update(float) {
 }
 
 void FightEffects::step() {
+    // Anything still running changes the picture this frame (a spark, a shake, a flash, a trail).
+    bool changed = !sparks.empty() || shakeLeft > 0 || flashLeft[0] > 0 || flashLeft[1] > 0;
     for (Spark& s : sparks) ++s.age;
     sparks.erase(
         std::remove_if(sparks.begin(), sparks.end(), [](const Spark& s) { return s.age >= kSparkFrames; }),
@@ -196,6 +200,7 @@ void FightEffects::step() {
         if (!bars[i]) continue;
         const float now = std::clamp(bars[i]->getPercent(), 0.0f, 100.0f);
         Trail& t = trails[i];
+        const float before = t.percent;
         if (t.percent < 0 || now >= t.percent) {
             // First sight, or health came back: nothing lost to show.
             t.percent = now;
@@ -206,7 +211,9 @@ void FightEffects::step() {
             t.percent = std::max(now, t.percent - kTrailDrainPerFrame);
             if (t.percent == now) t.hold = 0;
         }
+        changed = changed || t.percent != before;
     }
+    if (changed) eng::Redraw::request();
 }
 
 void FightEffects::draw(eng::Renderer& renderer, const eng::AffineTransform&, const eng::DrawState&) {

@@ -9,6 +9,7 @@
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/Global.h"
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
@@ -26,6 +27,9 @@ constexpr float kSlotScale = 0.7f;
 constexpr float kMenuButtonScale = 0.8f;
 // Opponents per level (levels 1..4), in the order of Global::challengeLevelTeams.
 constexpr int kOpponentCount[4] = {3, 4, 5, 1};
+// The level's title and its opponents' portraits, on the left of the pedestal's panel.
+constexpr float kLevelTitleX = 580, kLevelTitleY = 452;
+constexpr float kOpponentX = 545, kOpponentTopY = 410, kOpponentStep = 44, kOpponentSize = 42;
 }  // namespace
 
 ChallengeSelectScene* ChallengeSelectScene::create() {
@@ -79,10 +83,36 @@ bool ChallengeSelectScene::init() {
                                ParsingMap::position(parsingMap->backPoint),
                                [this](eng::Ref* sender) { Back(sender); });
 
+    addLevelPreview();
+
     SelectScene::playSelectMusic();
     ToolJni::init()->sendMessage("Enter ChallengeSelect", 2);
     Trace::screen("ChallengeSelectScene");
     return true;
+}
+
+void ChallengeSelectScene::addLevelPreview() {
+    Global* global = Global::init();
+    const int level = global->challengeLevel;
+    if (level < 1 || level > game::kChallengeLevels) return;
+    // Pictures, not buttons: they take no taps and no focus. The level's title on the top left of the
+    // pedestal's panel, its opponents in a column beneath it, clear of the preview.
+    eng::Sprite* title = eng::Sprite::create(game::challengeLevelPicture(level));
+    title->setPosition(kLevelTitleX, kLevelTitleY);
+    addChild(title);
+    for (int i = 0; i < kOpponentCount[level - 1]; ++i) {
+        const int id = global->challengeLevelTeams[level - 1][i];
+        if (id < 0 || id >= game::kHeroCount) continue;
+        eng::Sprite* frame = eng::Sprite::create(game::kPortraitFramePicture);
+        eng::Sprite* face = eng::Sprite::create(game::heroPortraitPath(id));
+        const eng::Vec2 at(kOpponentX, kOpponentTopY - float(i) * kOpponentStep);
+        frame->setPosition(at);
+        frame->setScale(kOpponentSize / 84.0f);
+        face->setPosition(at);
+        face->setScale(kOpponentSize * 0.86f / 128.0f);
+        addChild(frame);
+        addChild(face);
+    }
 }
 
 void ChallengeSelectScene::touchTouXiang(eng::Ref* sender) {

@@ -28,6 +28,8 @@ public:
     void touchTouXiang(eng::Ref* sender);
     // Puts `heroId` into the first free slot unless it is already in the team or the team is full.
     void ShowTouXiang(int heroId);
+    // "LEVEL n" and the portraits of that level's opponents.
+    void addLevelPreview();
     // Slot callback (tags 12, 13, 14): empties that slot.
     void touchQuXiao(eng::Ref* sender);
     // The preview position of a hero, as on the normal select.

@@ -3,6 +3,8 @@
 // pictures and the menu music of the asset catalogue.
 #include "game/screens/HelloWorld.h"
 
+#include <vector>
+
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RemoveSelf.h"
@@ -24,6 +26,7 @@
 #include "game/assets/AssetCatalog.h"
 #include "game/fight/ControlsEditor.h"
 #include "game/screens/ChallengeSelectScene.h"
+#include "game/screens/MenuLife.h"
 #include "game/screens/SelectScene.h"
 
 namespace {
@@ -92,6 +95,10 @@ bool HelloWorld::init() {
     if (!root) root = eng::Widget::create();
     root->setPosition(0, 0);
     addChild(root);
+    // Over the background, under everything the layout puts on it (their order among themselves kept).
+    const std::vector<eng::Node*> laidOut = root->getChildren();
+    root->addChild(MenuLife::create());
+    for (eng::Node* child : laidOut) root->reorderChild(child, 1);
 
     root->find<eng::Button>("start")->addTouchHandler(
         [this](eng::Widget* sender, eng::TouchEventType type) { StartCallBack(sender, type); });

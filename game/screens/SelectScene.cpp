@@ -18,6 +18,7 @@
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/ParsingMap.h"
+#include "game/screens/PickFrame.h"
 #include "game/screens/TrainingScene.h"
 
 namespace {
@@ -61,6 +62,8 @@ bool SelectScene::init() {
                   ParsingMap::position(parsingMap->playPoint), [this](eng::Ref* sender) { Play(sender); });
     addMenuButton(menu, game::kBackButton, "back", kMenuButtonScale,
                   ParsingMap::position(parsingMap->backPoint), [this](eng::Ref* sender) { Back(sender); });
+    pickFrame = PickFrame::create();
+    addChild(pickFrame);
 
     playSelectMusic();
     ToolJni::init()->sendMessage("Enter NormalSelect", 1);
@@ -76,6 +79,7 @@ void SelectScene::touchTouXiang(eng::Ref* sender) {
         case Pick::Unlocked:
             showPreview(this, heroShow, id, spot);
             Global::init()->playerHeroId = id;
+            pickFrame->setTarget(static_cast<eng::Node*>(sender));
             break;
         case Pick::Locked:
             // The previous pick stays; only the preview goes.

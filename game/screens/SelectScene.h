@@ -14,6 +14,7 @@ class Scene;
 }  // namespace eng
 class HerosAnim;
 class ParsingMap;
+class PickFrame;
 
 // Touching an unlocked portrait sets Global::playerHeroId and shows that hero's stance; a locked one
 // (shown by the lock picture) clears the preview. Play goes to training through a 1 s fade, Back to the
@@ -35,6 +36,8 @@ public:
     // Children of this layer (owned by it); heroShow is null while no preview is shown.
     ParsingMap* parsingMap = nullptr;
     HerosAnim* heroShow = nullptr;
+    // The frame around the picked hero's portrait.
+    PickFrame* pickFrame = nullptr;
 
     // Shared by both select screens.
     // "SelectScene/Hero/r<picture>.png"; hero id i uses picture i + 1, picture 13 is the lock.

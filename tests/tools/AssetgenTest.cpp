@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,6 +88,20 @@ TEST_F(AssetgenRun, SoundsAreTheSameBytesOnEveryRunAndAnyThreadCount) {
     const std::string header = readFile(wav).substr(0, 12);
     EXPECT_EQ(header.substr(0, 4), "RIFF") << "--listen did not write a WAV file";
     EXPECT_EQ(header.substr(8, 4), "WAVE");
+}
+
+TEST_F(AssetgenRun, LettersOnlyInDejaVuAndRefusesASubstitute) {
+    // A fontconfig that knows no fonts: any word drawn now would come out in whatever font is left.
+    const fs::path conf = dir_ / "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const RunResult r = runAssetgen("--out " + (dir_ / "res").string() + " --only screens");
+    ASSERT_EQ(r.exitCode, 0) << "with the system's fonts the screens are drawn: " << r.output;
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    const RunResult bare = runAssetgen("--out " + (dir_ / "bare").string() + " --only screens");
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(bare.exitCode, 1) << bare.output;
+    EXPECT_NE(bare.output.find("font 'DejaVu Sans' is not installed"), std::string::npos) << bare.output;
+    EXPECT_NE(bare.output.find("install fonts-dejavu-core"), std::string::npos) << bare.output;
 }
 
 }  // namespace

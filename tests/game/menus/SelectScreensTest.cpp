@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/headless/HeadlessAudio.h"
@@ -22,6 +23,7 @@
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/ParsingMap.h"
+#include "game/screens/PickFrame.h"
 #include "game/screens/SelectScene.h"
 
 namespace fs = std::filesystem;
@@ -197,6 +199,47 @@ TEST_F(SelectScreens, ALockedPortraitClearsThePreviewAndKeepsThePick) {
     Global::init()->isSoundEnable = false;
     layer->touchTouXiang(button(layer, "hero1"));
     EXPECT_EQ(effects("Music/press.mp3"), 7) << "no press sound with sounds off";
+}
+
+TEST_F(SelectScreens, ThePickedPortraitIsFramedAndALockedOneLeavesTheFrameOnThePick) {
+    SelectScene* layer = run<SelectScene>(SelectScene::scene());
+    ASSERT_NE(layer->pickFrame, nullptr);
+    EXPECT_EQ(layer->pickFrame->target(), nullptr) << "nothing is framed before a pick";
+    layer->touchTouXiang(button(layer, "hero5"));
+    EXPECT_EQ(layer->pickFrame->target(), button(layer, "hero5"));
+    layer->touchTouXiang(button(layer, "hero1"));  // locked
+    EXPECT_EQ(layer->pickFrame->target(), button(layer, "hero5")) << "the pick stays, and so does its frame";
+    layer->touchTouXiang(button(layer, "hero7"));
+    EXPECT_EQ(layer->pickFrame->target(), button(layer, "hero7"));
+}
+
+TEST_F(SelectScreens, ChallengeSelectShowsTheLevelsOpponentsAsPicturesOnly) {
+    const int opponents[] = {3, 4, 5, 1};
+    for (int level = 1; level <= 4; ++level) {
+        Global::init()->challengeLevel = level;
+        ChallengeSelectScene* layer = run<ChallengeSelectScene>(ChallengeSelectScene::scene());
+        ASSERT_NE(layer, nullptr);
+        int titles = 0, portraits = 0, buttons = 0;
+        std::vector<const eng::Node*> stack(layer->getChildren().begin(), layer->getChildren().end());
+        while (!stack.empty()) {
+            const eng::Node* node = stack.back();
+            stack.pop_back();
+            for (const eng::Node* child : node->getChildren()) stack.push_back(child);
+            buttons += dynamic_cast<const eng::ImageButton*>(node) != nullptr;
+            const auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+            if (!sprite || dynamic_cast<const eng::ImageButton*>(node) || !sprite->getTexture()) continue;
+            const std::string path = sprite->getTexture()->getPath();
+            titles += endsWith(path, "ChallengeSelect/level" + std::to_string(level) + ".png");
+            for (int i = 0; i < opponents[level - 1]; ++i)
+                portraits += endsWith(
+                    path, "SelectScene/Hero/r" +
+                              std::to_string(Global::init()->challengeLevelTeams[level - 1][i] + 1) + ".png");
+        }
+        EXPECT_EQ(titles, 1) << "level " << level << " shows its title";
+        EXPECT_GE(portraits, opponents[level - 1]) << "level " << level << " shows each opponent";
+        EXPECT_EQ(buttons, 12 + 3 + 2)
+            << "level " << level << ": only the grid, the slots, play and back are buttons";
+    }
 }
 
 TEST_F(SelectScreens, NormalPlayFadesToTrainingAndBackResetsThePick) {

@@ -203,7 +203,7 @@ std::string controller() {
         c.push_back(w);
     }
     c.push_back(button("fight", "ControllerScene/fightButton", 700, 424));
-    c.push_back(picture("introduce", "ControllerScene/introduce.png", 250, 418));
+    c.push_back(picture("introduce", "ControllerScene/introduce.png", 250, 412));
     c.push_back(picture("guideMoveIntroduce", "ControllerScene/guideMove.png", kCentreX, 262));
     c.push_back(picture("guideAtkIntroduce", "ControllerScene/guideAtk.png", 668, 262));
     return text(r,

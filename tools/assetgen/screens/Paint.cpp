@@ -1,8 +1,14 @@
-// Shared strokes of the screen pictures. Text uses cairo's own font selection with the DejaVu faces.
+// Shared strokes of the screen pictures. Text uses cairo's own font selection with the DejaVu faces, and
+// refuses to draw when fontconfig would hand a substitute for them.
 #include "tools/assetgen/screens/Paint.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <stdexcept>
+#include <string>
 
 #include "tools/assetgen/screens/Rng.h"
 
@@ -10,7 +16,44 @@ namespace screens::paint {
 
 namespace {
 
+// The family fontconfig gives for `wanted` in bold, or "" when it finds nothing.
+std::string matchedFamily(const char* wanted) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted));
+    if (!pattern) return "";
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string family;
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+        family = reinterpret_cast<const char*>(name);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+// Every word of the game is lettered in the one DejaVu family (Debian's fonts-dejavu-core): a missing face
+// would silently become some unrelated font, so the pictures are not drawn at all then.
+void requireDejaVu() {
+    static std::once_flag once;
+    static std::string problem;
+    std::call_once(once, [] {
+        for (const char* face : {"DejaVu Sans", "DejaVu Serif"}) {
+            const std::string got = matchedFamily(face);
+            if (got != face)
+                problem += std::string(problem.empty() ? "" : "; ") + "font '" + face +
+                           "' is not installed (" +
+                           (got.empty() ? "no font found" : "fontconfig offers '" + got + "'") +
+                           "): install fonts-dejavu-core";
+        }
+    });
+    if (!problem.empty()) throw std::runtime_error(problem);
+}
+
 void selectFont(cairo_t* cr, double size, bool serif) {
+    requireDejaVu();
     cairo_select_font_face(cr, serif ? "DejaVu Serif" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size / 0.73);  // DejaVu capitals are about 0.73 of the em

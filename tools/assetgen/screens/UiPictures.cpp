@@ -384,7 +384,8 @@ std::vector<uint8_t> knob() {
 
 // Scroll-like paper panel with lines of help text.
 std::vector<uint8_t> helpPanel() {
-    const int w = 440, h = 116;
+    // Tall enough that the last line's descenders stay inside the inner frame.
+    const int w = 440, h = 128;
     return png(w, h, [&](cairo_t* cr) {
         ink::roundedRectPath(cr, 6, 6, w - 12, h - 12, 12);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
@@ -406,10 +407,10 @@ std::vector<uint8_t> helpPanel() {
         body.outlineWidth = 0.01;
         body.shadow = false;
         body.maxWidth = w - 44;
-        text(cr, "Pad: walk, jump, crouch.  Buttons: kick, heavy, light, guard.", (w - 10) / 2.0, 56, 10.5,
+        text(cr, "Pad: walk, jump, crouch.  Buttons: kick, heavy, light, guard.", (w - 10) / 2.0, 55, 10.5,
              body);
-        text(cr, "Tap a side twice, walk and attack: SPECIAL!", (w - 10) / 2.0, 75, 10.5, body);
-        text(cr, "Press FIGHT! when you are ready.", (w - 10) / 2.0, 94, 10.5, body);
+        text(cr, "Tap a side twice, walk and attack: SPECIAL!", (w - 10) / 2.0, 76, 10.5, body);
+        text(cr, "Press FIGHT! when you are ready.", (w - 10) / 2.0, 97, 10.5, body);
     });
 }
 
@@ -948,6 +949,13 @@ std::vector<PictureJob> uiPictureJobs() {
         s.outlineWidth = 2.5;
         return title("IDLE OPACITY %", 190, 40, 16, s, kOutline, 0.0, 14);
     });
+    for (int level = 1; level <= game::kChallengeLevels; ++level)
+        add(game::challengeLevelPicture(level), [level] {
+            TextStyle s = golden(122);
+            s.outlineWidth = 3;
+            return title("LEVEL " + std::to_string(level), 130, 36, 17, s, kOutline, 0.0,
+                         uint64_t(20 + level));
+        });
     add(game::kKnockOutPicture, [] {
         TextStyle s = fiery(340);
         s.outlineWidth = 7;
