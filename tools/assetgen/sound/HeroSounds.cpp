@@ -243,14 +243,18 @@ Buffer bodyFlavour(const HeroVoice& h, Rng& rng) {
 Buffer beingHit(const HeroVoice& h, Rng& rng) {
     // The blow lands with a crack (each hero's own ring) over the body's thud;
     // the grunt follows once the crack has gone, under it, so the blow is what the ear catches first.
-    // The crack starts 4 ms in: the fade-in and the MP3's short blocks need that much silence ahead.
+    // The crack starts 5 ms in: the fade-in and the MP3's short blocks need that much silence ahead.
     Buffer out;
-    mix(out, crack(h.blowHz, 0.16 + 0.05 * h.weight, rng.next()), 0.004, 1.0);
-    mix(out, crack(h.blowHz * 1.7, 0.08, rng.next()), 0.0045, 0.7);
-    mix(out, crack(h.blowHz * 1.2, 0.3, rng.next()), 0.005, 0.5);  // the sting that lingers
-    mix(out, thump(170 - 60 * h.weight, 70 - 20 * h.weight, 0.2, 0.6, rng.next()), 0.004,
-        0.18 + 0.1 * h.weight);
-    mix(out, bodyFlavour(h, rng), 0.005, 0.3);
+    mix(out, crack(h.blowHz, 0.09 + 0.03 * h.weight, rng.next()), 0.005, 1.0);
+    mix(out, crack(h.blowHz * 1.7, 0.08, rng.next()), 0.0055, 0.7);
+    mix(out, crack(h.blowHz * 1.2, 0.3, rng.next()), 0.006, 0.5);  // the sting that lingers
+    // Saturated, the crack is dense rather than spiky: the limiter then leaves it the loudest moment of
+    // the sound, not just its highest sample.
+    scale(out, 1.0 / peakOf(out));
+    saturate(out, 1.8);
+    mix(out, thump(170 - 60 * h.weight, 70 - 20 * h.weight, 0.2, 0.6, rng.next()), 0.005,
+        0.18 + 0.05 * h.weight);
+    mix(out, bodyFlavour(h, rng), 0.006, 0.22);
     Utterance u;
     u.seconds = 0.34;
     u.vowels = {{0.0, 'a'}, {0.5, 'A'}, {1.0, 'u'}};

@@ -96,9 +96,9 @@ Buffer press() {
 
 Buffer guardedBlow() {
     Rng rng(Rng::seedOf("hit_fangyu"));
-    Buffer out(samplesOf(0.004), 0.0f);  // silence ahead of the clack, as for the blows
-    mix(out, thump(220.0, 120.0, 0.18, 0.9, rng.next()), 0.004);
-    mix(out, woodBlock(520.0, 0.12, rng.next()), 0.004, 0.6);
+    Buffer out(samplesOf(0.005), 0.0f);  // silence ahead of the clack, as for the blows
+    mix(out, thump(220.0, 120.0, 0.18, 0.9, rng.next()), 0.005);
+    mix(out, woodBlock(520.0, 0.12, rng.next()), 0.005, 0.6);
     mix(out, metalRing(780.0, 0.3, 0.6, rng.next()), 0.007, 0.35);
     scale(out, 1.0 / peakOf(out));
     saturate(out, 3.0);  // a dense, solid knock rather than a thin spike
@@ -106,7 +106,7 @@ Buffer guardedBlow() {
     // The clack of the blow on the guard, ahead of the knock.
     Buffer clack = crack(3800.0, 0.12, rng.next());
     mix(clack, metalRing(2900.0, 0.12, 0.7, rng.next()), 0.0, 0.25);
-    mix(out, clack, 0.004, 1.0);
+    mix(out, clack, 0.005, 1.0);
     return Reverb::apply(out, 0.3, 0.5, 0.2, 0.05);
 }
 

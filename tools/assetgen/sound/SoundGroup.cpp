@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kEffectLoudness = -15.0;  // dBFS, RMS of the loudest 200 ms
 constexpr double kStepLoudness = -26.0;    // footsteps stay well under the blows
-constexpr double kBlowCeiling = -3.5;      // a blow's bright crack overshoots more in the MP3
+constexpr double kBlowCeiling = -4.5;      // a blow's bright crack overshoots more in the MP3
 constexpr double kCeiling = -2.5;          // dBFS before encoding; MP3 overshoot stays under -1 dBFS
 constexpr int kEffectKbps = 96;
 constexpr int kMusicKbps = 128;

@@ -97,6 +97,22 @@ double secondsToPeak(const std::vector<float>& x, int rate) {
     return double(at) / rate;
 }
 
+// Where the loudest 10 ms begin: the peak as the ear hears it, whatever the highest sample.
+double secondsToLoudest10Ms(const std::vector<float>& x, int rate) {
+    const size_t w = size_t(rate / 100);
+    double sum = 0, best = -1;
+    size_t at = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sum += double(x[i]) * x[i];
+        if (i >= w) sum -= double(x[i - w]) * x[i - w];
+        if (i + 1 >= w && sum > best) {
+            best = sum;
+            at = i + 1 - w;
+        }
+    }
+    return double(at) / rate;
+}
+
 double rmsDb(const std::vector<float>& x, size_t from, size_t count) {
     double sum = 0;
     for (size_t i = from; i < from + count; ++i) sum += double(x[i]) * x[i];
@@ -258,6 +274,9 @@ TEST_F(SoundFiles, HitsCrackAtOnceAndStepsSitUnderThem) {
         const double toPeak = secondsToPeak(d.mono, d.rate);
         EXPECT_GE(share, 0.15) << path << ": " << share * 100 << "% of the energy above 2 kHz, 15% wanted";
         EXPECT_LE(toPeak, 0.015) << path << ": the peak comes " << toPeak * 1000 << " ms after the start";
+        const double toLoudest = secondsToLoudest10Ms(d.mono, d.rate);
+        EXPECT_LE(toLoudest, 0.015) << path << ": the loudest 10 ms begin " << toLoudest * 1000
+                                    << " ms after the start";
         const double level = db(loudestRms(d.mono, size_t(0.2 * d.rate)));
         quietestHit = quietestHit == 0 ? level : std::min(quietestHit, level);
         bands.emplace_back();
