@@ -7,21 +7,23 @@
 # (at -O1) runs every test, so the code is compiled once, not twice. Locally both passes run as before,
 # so that a plain build is also tested.
 #
-# Stages run in this order, each timed on one line "stage NAME: N s": setup, then build + tests (or, in
+# Stages run in this order, each timed on one line "stage NAME: N s (processor: ...)": setup, then build + tests (or, in
 # CI, the sanitized build + tests), fuzz, then every executable scripts/test-stages/*.sh in name order
 # (e.g. 20-web.sh, 30-compilers.sh, 40-network.sh: further builds and test suites), each given the build
 # folder of the tests in FIGHTGAME_TEST_BUILD. A stage that fails ends the run with its exit code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Runs one stage and prints its wall time and the processor time it used (a figure that a loaded machine
+# does not inflate: on a machine of its own with two cores a stage takes about half its processor time).
 stage() {
   local name=$1
   shift
-  local start=$SECONDS
   echo "== stage $name" >&2
   local status=0
-  "$@" || status=$?
-  echo "stage $name: $((SECONDS - start)) s$([ $status -eq 0 ] || echo ", failed ($status)")" >&2
+  local TIMEFORMAT="stage $name: %0R s (processor: %0U s user, %0S s system)"
+  time { "$@" || status=$?; }
+  [ $status -eq 0 ] || echo "stage $name failed ($status)" >&2
   return $status
 }
 
