@@ -33,11 +33,13 @@ function(engine_service name)
   set_property(GLOBAL APPEND PROPERTY ENGINE_SERVICES engine_${name})
 endfunction()
 
-# add_gtest(NAME [LIBS target...] [SOURCES file...])
+# add_gtest(NAME [LIBS target...] [SOURCES file...] [COST seconds])
 # One GoogleTest executable from the .cpp files of the current folder (or SOURCES), run by CTest
 # from the project root so that tests find ../shared/testdata and fixtures by relative path.
+# COST: about how long its longest test runs; CTest starts costly tests first, so that on a machine of
+# few cores the long ones do not start last (a fresh clone has no timings of earlier runs).
 function(add_gtest name)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(_srcs ${ARG_SOURCES})
   else()
@@ -52,9 +54,13 @@ function(add_gtest name)
   target_compile_definitions(test_${name} PRIVATE
     FIGHTGAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FIGHTGAME_RESOURCES_DIR="${FIGHTGAME_RESOURCES_DIR}")
+  set(_cost "")
+  if(ARG_COST)
+    set(_cost COST ${ARG_COST})
+  endif()
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" ${_cost}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

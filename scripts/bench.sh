@@ -2,11 +2,14 @@
 # Installs what is needed, builds the benchmarks in release mode and runs every figure: the engine's own
 # benchmarks, then the game's (simulation in demo mode and in fights built directly, drawing with the
 # software renderer and with the GPU renderer under Xvfb, start-up headless and windowed, memory, asset
-# generation). Each game figure prints one JSON summary line (min / median / p99 beside its reference
+# generation, the game in a real window beside minimal SDL programs). Each game figure prints one JSON
+# summary line (min / median / p99 beside its reference
 # measured in the same run, its target and "ok"); all of them are repeated together at the end and kept
 # in $BUILD_DIR/bench-results.jsonl.
 # Environment: BUILD_DIR (default build-release), BENCH_CPU (the core of the one-core figures, default 2),
-# BENCH_SKIP_SETUP=1 / BENCH_SKIP_BUILD=1 to reuse an installed machine / a finished build.
+# BENCH_SKIP_SETUP=1 / BENCH_SKIP_BUILD=1 to reuse an installed machine / a finished build, BENCH_JOBS
+# (default: all cores) for the build, BENCH_WINDOW_SECONDS / BENCH_WINDOW_REPEATS (default 20 / 3) for the
+# window figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-release}
@@ -14,8 +17,8 @@ CPU=${BENCH_CPU:-2}
 [ "${BENCH_SKIP_SETUP:-0}" = 1 ] || bash scripts/setup.sh
 if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)" --target assets fightgame bench_engine bench_skeleton \
-    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets
+  cmake --build "$BUILD_DIR" -j "${BENCH_JOBS:-$(nproc)}" --target assets fightgame bench_engine bench_skeleton \
+    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets bench_window
 fi
 export SDL_AUDIODRIVER=dummy
 RESULTS="$BUILD_DIR/bench-results.jsonl"
@@ -56,6 +59,7 @@ figure draw_gpu "${XVFB[@]}" "$G/bench_draw" --gpu
 figure startup_headless env SDL_VIDEODRIVER=dummy "$G/bench_startup" headless
 figure startup_window "${XVFB[@]}" "$G/bench_startup" window
 figure memory env SDL_VIDEODRIVER=dummy "$G/bench_memory"
+figure window "${XVFB[@]}" "$G/bench_window" "${BENCH_WINDOW_SECONDS:-20}" "${BENCH_WINDOW_REPEATS:-3}"
 figure build_assets "$G/bench_assets"
 
 echo "== summary (one line per figure; also in $RESULTS)" >&2

@@ -16,7 +16,13 @@ FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# SANITIZE_OPT (e.g. -O1, as CI uses it: quicker to compile, and the build then runs the normal tests too)
+# replaces the optimisation of the RelWithDebInfo build; line tables stay for the reports.
+OPT=()
+if [ -n "${SANITIZE_OPT:-}" ]; then
+  OPT=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="$SANITIZE_OPT -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$SANITIZE_OPT -g1 -DNDEBUG")
+fi
+cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${OPT[@]}" \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$ASAN_DIR" -j "$(nproc)"

@@ -1,16 +1,49 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test; then the robustness passes: the whole
 # suite again under AddressSanitizer + UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz
-# target for 60 s (scripts/fuzz.sh), and the same demo from gcc -O0, gcc -O3 -march=native and clang -O2 builds
-# (scripts/compare-builds.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
+# target for 60 s (scripts/fuzz.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
+#
+# In CI (CI=true) the normal pass and the sanitizer pass are one: a single build with the sanitizers
+# (at -O1) runs every test, so the code is compiled once, not twice. Locally both passes run as before,
+# so that a plain build is also tested.
+#
+# Stages run in this order, each timed on one line "stage NAME: N s (processor: ...)": setup, then build + tests (or, in
+# CI, the sanitized build + tests), fuzz, then every executable scripts/test-stages/*.sh in name order
+# (e.g. 20-web.sh, 30-compilers.sh, 40-network.sh: further builds and test suites), each given the build
+# folder of the tests in FIGHTGAME_TEST_BUILD. A stage that fails ends the run with its exit code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+
+# Runs one stage and prints its wall time and the processor time it used (a figure that a loaded machine
+# does not inflate: on a machine of its own with two cores a stage takes about half its processor time).
+stage() {
+  local name=$1
+  shift
+  echo "== stage $name" >&2
+  local status=0
+  local TIMEFORMAT="stage $name: %0R s (processor: %0U s user, %0S s system)"
+  time { "$@" || status=$?; }
+  [ $status -eq 0 ] || echo "stage $name failed ($status)" >&2
+  return $status
+}
+
+stage setup bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
-if [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
-  bash scripts/sanitize.sh
-  FUZZ_SECONDS=${FUZZ_SECONDS:-60} bash scripts/fuzz.sh
-  bash scripts/compare-builds.sh
+if [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
+  export SANITIZE_OPT=${SANITIZE_OPT:--O1}
+  stage sanitized-build-and-tests bash scripts/sanitize.sh
+  TEST_BUILD=${ASAN_DIR:-build-asan}
+  stage fuzz env FUZZ_RESOURCES="$TEST_BUILD/Resources" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
+else
+  stage build bash scripts/build.sh
+  stage tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
+  TEST_BUILD=$BUILD_DIR
+  if [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
+    stage sanitize bash scripts/sanitize.sh
+    stage fuzz env FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
+  fi
 fi
+for extra in scripts/test-stages/*.sh; do
+  [ -x "$extra" ] || continue
+  stage "$(basename "$extra" .sh)" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra"
+done

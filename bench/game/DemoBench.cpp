@@ -4,9 +4,11 @@
 // fight screen, which re-simulation replays, are also shown on their own). Figure: game frames
 // per second and microseconds per frame (target: at least 100,000 frames/s). A first run from cold
 // caches (every hero's skeleton and pictures read on its first fight) is reported on its own; the
-// figure is the run after it. Reference, same run: the same demo with the recording renderer of
+// figure is the run after it, from the same starting progress (a fresh data folder and game state), so the
+// same demo. Reference, same run: the same demo with the recording renderer of
 // headless runs drawing every frame.
 // Usage: bench_demo [frames] (default 60000).
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "engine/app/headless/HeadlessPlatform.h"
 #include "engine/director/Director.h"
 #include "game/app/FightGameApp.h"
+#include "game/app/Global.h"
 #include "game/app/Launcher.h"
 #include "game/app/RunnerOptions.h"
 #include "game/app/Trace.h"
@@ -82,6 +85,9 @@ DemoRun runDemo(int64_t frames, bool drawing) {
     if (savedOut < 0 || !file) return run;
     dup2(fileno(file), 1);
     int code = 1;
+    // Every run starts from the same progress: a fresh data folder and a fresh game state (the game
+    // state reads the saved progress once per process, so the one of the run before is let go).
+    if (Global::global) Global::global->release();
     {
         Launcher launcher(*options, "bench_demo");
         if (launcher.prepare() == 0) {
@@ -128,9 +134,11 @@ int main(int argc, char** argv) {
     line["fight_screen_frames"] = bench::summary(simulated.fightFrameMicros);
     line["resim8_us_median"] = std::round(8 * line["median"].get<double>() * 1000) / 1000;
     line["demo"] = simulated.summary;
+    // The same workload both times: the same fights with the same results.
+    line["same_demo_as_cold_run"] = cold.summary == simulated.summary;
     line["peak_resident_mb"] = std::round(double(bench::peakResidentKb()) / 1024 * 100) / 100;
     line["target"] = ">= 100000 frames/s (<= 10 us/frame)";
-    line["ok"] = fps >= 100000;
+    line["ok"] = fps >= 100000 && cold.summary == simulated.summary;
     nlohmann::ordered_json reference = {{"name", "same demo drawn into the headless recording renderer"}};
     reference.update(bench::summary(drawn.frameMicros));
     reference["demo"] = drawn.summary;

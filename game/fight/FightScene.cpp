@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"

@@ -5,6 +5,7 @@
 #include "game/screens/EndScene.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"

@@ -1,6 +1,8 @@
 // PlaceholderScreen: a dark screen named in the trace; its "back" button or the back key returns to the menu.
 #include "game/screens/PlaceholderScreen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/director/Director.h"
 #include "engine/director/FadeTransition.h"
 #include "engine/input/InputDispatcher.h"

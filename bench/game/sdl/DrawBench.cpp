@@ -1,15 +1,18 @@
 // bench_draw: one full fight frame (stage, both fighters mid-attack, HUD, controller) drawn again and
 // again by the engine and, as the reference in the same run, by a plain SDL loop making the same calls
 // from the same pictures (the frame recorded with DrawList, its quads mapped beforehand).
-// Figures: ms per frame p50 / p99 with the software renderer at 800 x 480 (target p99 <= 4 ms and at most
-// 1.3 x the plain loop) and, with --gpu, the accelerated renderer in a window (run under xvfb-run: Mesa).
-// Usage: bench_draw [--software | --gpu] [--shot FILE.png] [frames]
+// The plain loop samples as the engine does (the nearest texel for copies at one texel per pixel, smooth
+// sampling otherwise), so both make the same pixels; the software figure counts the pixels that differ.
+// Figures: ms per frame p50 / p99 with the software renderer at 800 x 480 (target p99 <= 4 ms, at most
+// 1.3 x the plain loop and 0 pixels differing) and, with --gpu, the accelerated renderer in a window (run
+// under xvfb-run: Mesa). Usage: bench_draw [--software | --gpu] [--shot FILE.png] [frames]
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -168,9 +171,11 @@ int main(int argc, char** argv) {
     line["ratio_median"] = std::round(ratioMedian * 100) / 100;
     line["ratio_p99"] = std::round(ratioP99 * 100) / 100;
     if (!gpu) {
-        line["pixels_differing"] = mismatch(*engine, plainSurface);
-        line["target"] = "p99 <= 4 ms, <= 1.3 x plain";
-        line["ok"] = line["p99"].get<double>() <= 4.0 && ratioMedian <= 1.3;
+        // The reference must do the same work: the same pixels, every one of them.
+        const double differing = mismatch(*engine, plainSurface);
+        line["pixels_differing"] = differing;
+        line["target"] = "p99 <= 4 ms, <= 1.3 x plain, 0 pixels differing";
+        line["ok"] = line["p99"].get<double>() <= 4.0 && ratioMedian <= 1.3 && differing == 0;
     } else {
         line["target"] = "<= 1.3 x plain";
         line["ok"] = ratioMedian <= 1.3;

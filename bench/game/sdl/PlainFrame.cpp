@@ -3,6 +3,7 @@
 // SDL calls. Limits: no render targets. Depends on SDL2 and the engine's SDL texture data.
 #include "sdl/PlainFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -23,7 +24,11 @@ SDL_FRect snapped(float left, float top, float right, float bottom) {
 class Converter : public eng::Renderer {
 public:
     Converter(PlainFrame& out, int outW, int outH)
-        : _out(out), _sx(float(outW) / kDesignWidth), _sy(float(outH) / kDesignHeight) {}
+        : _out(out),
+          _outW(outW),
+          _outH(outH),
+          _sx(float(outW) / kDesignWidth),
+          _sy(float(outH) / kDesignHeight) {}
 
     std::string error;
 
@@ -37,17 +42,27 @@ public:
     void drawTexture(eng::Texture* texture, const eng::Rect& src, const eng::AffineTransform& m,
                      eng::Size quad, const eng::DrawState& state) override {
         if (!texture || state.opacity == 0 || quad.width == 0 || quad.height == 0) return;
-        SDL_Texture* device = deviceFor(texture);
-        if (!device) return;
-        PlainFrame::Op op;
-        op.texture = device;
         const float ux = _sx * m.a, uy = -_sy * m.b;
         const float fx = -_sx * m.c, fy = _sy * m.d;
         const float halfW = quad.width * 0.5f, halfH = quad.height * 0.5f;
         const float cx = px(m.a * halfW + m.c * halfH + m.tx);
         const float cy = py(m.b * halfW + m.d * halfH + m.ty);
         const float lenU = std::hypot(ux, uy), lenF = std::hypot(fx, fy);
-        if (std::fabs(ux * fx + uy * fy) > 1e-4f * lenU * lenF) {
+        const bool sheared = std::fabs(ux * fx + uy * fy) > 1e-4f * lenU * lenF;
+        // As a careful program does it: a copy at one texel per pixel on whole pixels samples the nearest
+        // texel (the same pixels as smooth sampling, for less work) and is cut at the output's edges;
+        // everything else samples smoothly.
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        const bool exact = !sheared && std::fabs(uy) < 1e-4f * lenU && std::fabs(fx) < 1e-4f * lenF &&
+                           std::fabs(lenU * quad.width - src.size.width) < 1e-3f &&
+                           std::fabs(lenF * quad.height - src.size.height) < 1e-3f && whole(src.origin.x) &&
+                           whole(src.origin.y) && whole(src.size.width) && whole(src.size.height) &&
+                           whole(cx - lenU * halfW) && whole(cy - lenF * halfH) && fy > 0;
+        SDL_Texture* device = deviceFor(texture, exact);
+        if (!device) return;
+        PlainFrame::Op op;
+        op.texture = device;
+        if (sheared) {
             const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
             const float u0 = src.origin.x / tw, u1 = (src.origin.x + src.size.width) / tw;
             const float v0 = src.origin.y / th, v1 = (src.origin.y + src.size.height) / th;
@@ -80,6 +95,16 @@ public:
         op.mod = SDL_Color{state.color.r, state.color.g, state.color.b, state.opacity};
         op.kind = (op.angle == 0 && op.flip == SDL_FLIP_NONE) ? PlainFrame::Op::Kind::Copy
                                                               : PlainFrame::Op::Kind::CopyEx;
+        if (exact && op.kind == PlainFrame::Op::Kind::Copy) {
+            const int left = std::max(0, -int(op.dst.x)), top = std::max(0, -int(op.dst.y));
+            const int right = std::max(0, int(op.dst.x + op.dst.w) - _outW);
+            const int bottom = std::max(0, int(op.dst.y + op.dst.h) - _outH);
+            if (left + right >= op.src.w || top + bottom >= op.src.h) return;
+            op.src =
+                SDL_Rect{op.src.x + left, op.src.y + top, op.src.w - left - right, op.src.h - top - bottom};
+            op.dst =
+                SDL_FRect{op.dst.x + float(left), op.dst.y + float(top), float(op.src.w), float(op.src.h)};
+        }
         _out.ops().push_back(std::move(op));
     }
 
@@ -114,16 +139,17 @@ public:
 private:
     float px(float x) const { return x * _sx; }
     float py(float y) const { return (kDesignHeight - y) * _sy; }
-    SDL_Texture* deviceFor(eng::Texture* texture) {
+    SDL_Texture* deviceFor(eng::Texture* texture, bool exact = false) {
         auto* data = dynamic_cast<eng::SdlTextureData*>(texture->data());
         if (!data || !data->surface()) {
             error = "picture " + texture->getPath() + " has no pixels";
             return nullptr;
         }
-        return _out.textureFor(data->surface());
+        return _out.textureFor(data->surface(), exact);
     }
 
     PlainFrame& _out;
+    int _outW, _outH;
     float _sx, _sy;
 };
 
@@ -136,15 +162,16 @@ PlainFrame::~PlainFrame() {
     for (auto& [surface, texture] : _textures) SDL_DestroyTexture(texture);
 }
 
-SDL_Texture* PlainFrame::textureFor(SDL_Surface* surface) {
-    auto found = _textures.find(surface);
+SDL_Texture* PlainFrame::textureFor(SDL_Surface* surface, bool exact) {
+    auto found = _textures.find({surface, exact});
     if (found != _textures.end()) return found->second;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, _window ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        // The engine's sampling, on the window and offscreen alike.
+        SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    _textures[surface] = texture;
+    _textures[{surface, exact}] = texture;
     return texture;
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -41,7 +42,8 @@ public:
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
     };
-    SDL_Texture* textureFor(SDL_Surface* surface);
+    // The renderer's texture of `surface`; `exact`: sampling the nearest texel (one texel per pixel).
+    SDL_Texture* textureFor(SDL_Surface* surface, bool exact);
     std::vector<Op>& ops() { return _ops; }
     void setClear(SDL_Color clear) { _clear = clear; }
 
@@ -51,7 +53,7 @@ private:
     bool _window;
     SDL_Color _clear{0, 0, 0, 255};
     std::vector<Op> _ops;
-    std::map<SDL_Surface*, SDL_Texture*> _textures;
+    std::map<std::pair<SDL_Surface*, bool>, SDL_Texture*> _textures;
 };
 
 }  // namespace bench

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log/Log.h"
@@ -89,14 +90,15 @@ void SdlRenderer::updateMapping(int pixelsWide, int pixelsHigh) {
     _sy = float(pixelsHigh) / _designSize.height;
 }
 
-SDL_Texture* SdlRenderer::deviceTexture(Texture* texture) {
+SDL_Texture* SdlRenderer::deviceTexture(Texture* texture, bool exact) {
     auto* data = static_cast<SdlTextureData*>(texture->data());
     if (!data) {
         if (!texture->isRenderTarget()) return nullptr;
         texture->setData(std::make_unique<SdlTextureData>(nullptr));
         data = static_cast<SdlTextureData*>(texture->data());
     }
-    if (SDL_Texture* made = data->deviceTexture(_renderer)) return made;
+    if (texture->isRenderTarget()) exact = false;
+    if (SDL_Texture* made = data->deviceTexture(_renderer, exact)) return made;
     SDL_Texture* made = nullptr;
     if (texture->isRenderTarget()) {
         made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -124,10 +126,12 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture* texture) {
     // software renderer and the headless screenshots keep them.
     if (_window && !_software) data->dropSurface();
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    // Smooth sampling everywhere, so scaled and rotated sprites are not blocky on the screen nor in
-    // screenshots; a 1:1 copy at whole pixels samples texel centres and stays exact.
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    data->setDeviceTexture(_renderer, made);
+    // Smooth sampling, so scaled and rotated sprites are not blocky on the screen nor in screenshots. A
+    // copy at one texel per pixel on whole pixels samples texel centres, where smooth and nearest give the
+    // same pixels: those draw from a nearest copy, which the GPU (Mesa's software GPU above all) and
+    // SDL's software renderer draw far faster.
+    SDL_SetTextureScaleMode(made, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    data->setDeviceTexture(_renderer, made, exact);
     return made;
 }
 
@@ -156,14 +160,6 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTransform& m, Size quad,
                               const DrawState& state) {
     if (!texture || state.opacity == 0 || quad.width == 0 || quad.height == 0) return;
-    SDL_Texture* device = deviceTexture(texture);
-    if (!device) return;
-    if (_recording) _lastFrame.addTexture(texture, src, m, quad, state);
-    const auto* data = static_cast<const SdlTextureData*>(texture->data());
-    const bool opaque = data && data->isOpaque();
-    ++_stats.quads;
-    ++_stats.drawCalls;
-
     // Pixel-space images of the local axes: u (picture right) and f (picture down = -v).
     const float ux = _sx * m.a, uy = -_sy * m.b;
     const float fx = -_sx * m.c, fy = _sy * m.d;
@@ -172,8 +168,23 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
     const float cy = py(m.b * halfW + m.d * halfH + m.ty);
     const float lenU = std::hypot(ux, uy), lenF = std::hypot(fx, fy);
     const float dot = ux * fx + uy * fy;
+    const bool sheared = std::fabs(dot) > 1e-4f * lenU * lenF;
+    // Upright (maybe mirrored), one texel per pixel, on whole pixels: the exact copy draws it.
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    const bool exact = !sheared && std::fabs(uy) < 1e-4f * lenU && std::fabs(fx) < 1e-4f * lenF &&
+                       std::fabs(lenU * quad.width - src.size.width) < 1e-3f &&
+                       std::fabs(lenF * quad.height - src.size.height) < 1e-3f && whole(src.origin.x) &&
+                       whole(src.origin.y) && whole(src.size.width) && whole(src.size.height) &&
+                       whole(cx - lenU * halfW) && whole(cy - lenF * halfH) && fy > 0;
+    SDL_Texture* device = deviceTexture(texture, exact);
+    if (!device) return;
+    if (_recording) _lastFrame.addTexture(texture, src, m, quad, state);
+    const auto* data = static_cast<const SdlTextureData*>(texture->data());
+    const bool opaque = data && data->isOpaque();
+    ++_stats.quads;
+    ++_stats.drawCalls;
 
-    if (std::fabs(dot) > 1e-4f * lenU * lenF) {
+    if (sheared) {
         // Sheared: RenderCopyEx cannot express it, so draw the quad as two triangles.
         const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
         const float u0 = src.origin.x / tw, u1 = (src.origin.x + src.size.width) / tw;
@@ -210,9 +221,9 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
     double angle = std::atan2(dirY, dirX) * kRadToDeg;
     if (std::fabs(angle) < 1e-3) angle = 0;
     const float w = lenU * quad.width, h = lenF * quad.height;
-    const SDL_FRect dst = snapped(cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f);
-    const SDL_Rect srcRect{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
-                           int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+    SDL_FRect dst = snapped(cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f);
+    SDL_Rect srcRect{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                     int(std::lround(src.size.width)), int(std::lround(src.size.height))};
     SDL_SetTextureColorMod(device, state.color.r, state.color.g, state.color.b);
     SDL_SetTextureAlphaMod(device, state.opacity);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
@@ -220,12 +231,26 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
         // work: the stage fills the whole screen every frame).
         if (opaque)
             SDL_SetTextureBlendMode(device, state.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (exact && !clipToOutput(srcRect, dst)) return;
         SDL_RenderCopyF(_renderer, device, &srcRect, &dst);
     } else {
         // Rotated copies keep blending: their corners outside the picture must stay transparent.
         if (opaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(_renderer, device, &srcRect, &dst, angle, nullptr, flip);
     }
+}
+
+bool SdlRenderer::clipToOutput(SDL_Rect& src, SDL_FRect& dst) const {
+    // One texel per pixel on whole pixels: cutting the copy at the output's edges keeps every pixel and
+    // spares the GPU the part nobody sees (the stage picture is two and a half screens wide).
+    const int outW = _targets.empty() ? _outW : _targets.back()->getPixelsWide();
+    const int outH = _targets.empty() ? _outH : _targets.back()->getPixelsHigh();
+    const int left = std::max(0, -int(dst.x)), top = std::max(0, -int(dst.y));
+    const int right = std::max(0, int(dst.x + dst.w) - outW), bottom = std::max(0, int(dst.y + dst.h) - outH);
+    if (left + right >= src.w || top + bottom >= src.h) return false;
+    src = SDL_Rect{src.x + left, src.y + top, src.w - left - right, src.h - top - bottom};
+    dst = SDL_FRect{dst.x + float(left), dst.y + float(top), float(src.w), float(src.h)};
+    return true;
 }
 
 void SdlRenderer::drawSolidRect(const Rect& world, Color4B color) {

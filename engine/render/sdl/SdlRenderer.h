@@ -9,6 +9,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -48,8 +50,11 @@ public:
 
 private:
     SdlRenderer() = default;
-    SDL_Texture* deviceTexture(Texture* texture);
+    // The device copy of `texture`, made on first use; `exact`: the copy sampling the nearest texel.
+    SDL_Texture* deviceTexture(Texture* texture, bool exact = false);
     void updateMapping(int pixelsWide, int pixelsHigh);
+    // Cuts an exact (one texel per pixel) upright copy to the output; false when nothing is left.
+    bool clipToOutput(SDL_Rect& src, SDL_FRect& dst) const;
     float px(float x) const { return x * _sx; }
     float py(float y) const { return (_designSize.height - y) * _sy; }
 

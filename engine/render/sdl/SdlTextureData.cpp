@@ -65,22 +65,22 @@ SDL_Surface* SdlTextureData::decodeAgain(std::string* error) const {
     return decodeFile(_file, nullptr, error);
 }
 
-SDL_Texture* SdlTextureData::deviceTexture(SDL_Renderer* renderer) const {
+SDL_Texture* SdlTextureData::deviceTexture(SDL_Renderer* renderer, bool exact) const {
     for (const Copy& copy : _copies) {
-        if (copy.renderer == renderer) return copy.texture;
+        if (copy.renderer == renderer && copy.exact == exact) return copy.texture;
     }
     return nullptr;
 }
 
-void SdlTextureData::setDeviceTexture(SDL_Renderer* renderer, SDL_Texture* texture) {
+void SdlTextureData::setDeviceTexture(SDL_Renderer* renderer, SDL_Texture* texture, bool exact) {
     for (Copy& copy : _copies) {
-        if (copy.renderer == renderer) {
+        if (copy.renderer == renderer && copy.exact == exact) {
             if (copy.texture != texture) SDL_DestroyTexture(copy.texture);
             copy.texture = texture;
             return;
         }
     }
-    _copies.push_back(Copy{renderer, texture});
+    _copies.push_back(Copy{renderer, texture, exact});
 }
 
 void SdlTextureData::forgetRenderer(SDL_Renderer* renderer) {

@@ -37,9 +37,11 @@ public:
     // copied without blending.
     bool isOpaque() const { return _opaque; }
     void setOpaque(bool opaque) { _opaque = opaque; }
-    SDL_Texture* deviceTexture(SDL_Renderer* renderer) const;
-    // Keeps `texture` (owned from now on) as the copy for `renderer`.
-    void setDeviceTexture(SDL_Renderer* renderer, SDL_Texture* texture);
+    // The copy for `renderer` sampling smoothly, or (`exact`) the one sampling the nearest texel, kept for
+    // copies at one texel per pixel, where both give the same pixels and the nearest costs far less.
+    SDL_Texture* deviceTexture(SDL_Renderer* renderer, bool exact = false) const;
+    // Keeps `texture` (owned from now on) as that copy.
+    void setDeviceTexture(SDL_Renderer* renderer, SDL_Texture* texture, bool exact = false);
 
     // Destroys the copies made for `renderer` in every texture; called before that renderer goes away.
     static void forgetRenderer(SDL_Renderer* renderer);
@@ -48,6 +50,7 @@ private:
     struct Copy {
         SDL_Renderer* renderer;
         SDL_Texture* texture;
+        bool exact;
     };
     SDL_Surface* _surface;
     std::string _file;

@@ -164,6 +164,47 @@ TEST(SdlRenderer, ScaledAndRotatedPicturesAreSmoothAndOneToOneCopiesExact) {
     picture->release();
 }
 
+// Copies at one texel per pixel are cut at the output's edges and drawn from the nearest texel: every
+// pixel on the output must be the picture's own, at the edges and mirrored alike.
+TEST(SdlRenderer, OneToOneCopiesAtTheEdgesAndMirroredKeepEveryPixel) {
+    Image image(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.setPixel(x, y, Color4B{uint8_t(30 * x), uint8_t(60 * y), uint8_t(200 - 20 * x), 255});
+    Texture* picture = createTextureFromImage(image, "columns");
+    picture->retain();
+    auto renderer = SdlRenderer::createOffscreen(800, 480);
+    ASSERT_TRUE(renderer);
+    struct Case {
+        const char* what;
+        float x, y;   // design position of the picture's bottom-left corner
+        bool mirror;  // drawn mirrored around its own box
+    };
+    const Case cases[] = {{"cut at the left", -3, 100, false}, {"cut at the right", 797, 100, false},
+                          {"cut at the top", 300, 478, false}, {"cut at the bottom", 300, -2, false},
+                          {"off the output", -20, 100, false}, {"mirrored", 400, 200, true}};
+    for (const Case& c : cases) {
+        renderer->beginFrame(kBlack);
+        const AffineTransform m =
+            c.mirror ? AffineTransform{-1, 0, 0, 1, c.x + 8, c.y} : AffineTransform{1, 0, 0, 1, c.x, c.y};
+        renderer->drawTexture(picture, Rect(0, 0, 8, 4), m, Size(8, 4), DrawState{});
+        renderer->endFrame();
+        Image frame;
+        ASSERT_TRUE(renderer->readFrame(frame));
+        int wrong = 0;
+        for (int py = 0; py < 480; ++py)
+            for (int px = 0; px < 800; ++px) {
+                // Output pixel -> picture texel (the picture's row 0 is its top, design y + 4).
+                const int tx = px - int(c.x), ty = py - (480 - int(c.y) - 4);
+                const bool inside = tx >= 0 && tx < 8 && ty >= 0 && ty < 4;
+                const Color4B expected = inside ? image.pixel(c.mirror ? 7 - tx : tx, ty) : kBlack;
+                wrong += !(frame.pixel(px, py) == expected);
+            }
+        EXPECT_EQ(wrong, 0) << c.what << ": pixels not the picture's own";
+    }
+    picture->release();
+}
+
 // Draws rotated, mirrored, sheared and tinted quads, a mesh and a render target.
 void drawSampleFrame(Renderer& renderer, Texture* picture, Texture* target) {
     renderer.beginFrame(Color4B{10, 20, 30, 255});

@@ -1,6 +1,7 @@
 // The fight test world: a resource folder that links the generated assets and holds the fixture heroes.
 #include "FightWorld.h"
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 // one on screen.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
