@@ -121,7 +121,7 @@ void ChallengeSelectScene::touchTouXiang(eng::Ref* sender) {
     const int id = static_cast<eng::Node*>(sender)->getTag();
     switch (SelectScene::pickOf(id)) {
         case SelectScene::Pick::Unlocked:
-            SelectScene::showPreview(this, heroShow, id, spot);
+            SelectScene::showPreview(this, heroShow, id, spot, true);
             Global::init()->playerHeroId = id;
             ShowTouXiang(id);
             break;

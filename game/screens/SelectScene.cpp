@@ -26,8 +26,10 @@ const char* const kStance = "zhunbei";
 constexpr float kPortraitScale = 0.9f;
 constexpr float kMenuButtonScale = 0.8f;
 constexpr float kFadeSeconds = 1.0f;
-// The hero's name and style show this far below the preview spot, under the pedestal.
+// The hero's name and style show this far below the preview spot, under the pedestal; the name alone
+// higher, just under the pedestal's disc.
 constexpr float kNameDrop = 112.0f;
+constexpr float kLabelDrop = 66.0f;
 }  // namespace
 
 SelectScene* SelectScene::create() {
@@ -168,18 +170,20 @@ eng::Vec2 SelectScene::previewSpot(const ParsingMap* map) {
     return map->heroPoints.empty() ? eng::Vec2(0, 0) : ParsingMap::position(map->heroPoints.back());
 }
 
-void SelectScene::showPreview(eng::Layer* layer, HerosAnim*& heroShow, int heroId, eng::Vec2 spot) {
+void SelectScene::showPreview(eng::Layer* layer, HerosAnim*& heroShow, int heroId, eng::Vec2 spot,
+                              bool nameOnly) {
     removePreview(heroShow);
     heroShow = HerosAnim::create(heroId);
     layer->addChild(heroShow);  // after the menu, so it stands above the buttons
     heroShow->setPosition(resetHeroShowPoint(heroId, spot));
     heroShow->play(kStance, -1, -1);
     // A child of the preview, so it goes with it; placed by the spot, whatever the hero's own offset.
-    if (eng::Sprite* name = eng::Sprite::create(game::heroNamePath(heroId))) {
+    const std::string picture = nameOnly ? game::heroNameLabelPath(heroId) : game::heroNamePath(heroId);
+    if (eng::Sprite* name = eng::Sprite::create(picture)) {
         name->setName("heroName");
         heroShow->addChild(name);
-        name->setPosition(
-            heroShow->convertToNodeSpace(layer->convertToWorldSpace(eng::Vec2(spot.x, spot.y - kNameDrop))));
+        const eng::Vec2 at(spot.x, spot.y - (nameOnly ? kLabelDrop : kNameDrop));
+        name->setPosition(heroShow->convertToNodeSpace(layer->convertToWorldSpace(at)));
     }
 }
 

@@ -58,7 +58,10 @@ public:
     // The last map point (where the preview stands), (0, 0) for a map without points.
     static eng::Vec2 previewSpot(const ParsingMap* map);
     // Replaces `heroShow` (a child of `layer`, or null) by a new preview of `heroId` playing its stance.
-    static void showPreview(eng::Layer* layer, HerosAnim*& heroShow, int heroId, eng::Vec2 spot);
+    // `nameOnly`: the hero's name in one line just under the pedestal (where the team slots leave room)
+    // instead of the name over its style further down.
+    static void showPreview(eng::Layer* layer, HerosAnim*& heroShow, int heroId, eng::Vec2 spot,
+                            bool nameOnly = false);
     // Removes the preview, if any, with its actions and animation.
     static void removePreview(HerosAnim*& heroShow);
     // Plays the portrait press sound when sounds are on.

@@ -1,7 +1,7 @@
 // fightgame --demo: the pilot plays whole fights headless and the run ends with its summary line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>

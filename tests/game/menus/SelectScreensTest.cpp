@@ -300,6 +300,11 @@ TEST_F(SelectScreens, TeamSlotsFillFromTheFirstFreeOneWithoutDuplicates) {
     EXPECT_EQ(team(), "0,2,5") << "a hero already in the team is not added again";
     ASSERT_NE(layer->heroShow, nullptr);
     EXPECT_EQ(layer->heroShow->getId(), 0) << "but its preview shows again";
+    // Here the team slots sit under the pedestal: the name alone shows, just under its disc.
+    auto* name = dynamic_cast<eng::Sprite*>(layer->heroShow->getChildByName("heroName"));
+    ASSERT_TRUE(name && name->getTexture());
+    EXPECT_TRUE(endsWith(name->getTexture()->getPath(), "SelectScene/Hero/label1.png"))
+        << name->getTexture()->getPath();
 
     layer->touchQuXiao(layer->teamSlot2);
     EXPECT_EQ(team(), "0,-1,5");

@@ -638,7 +638,9 @@ nlohmann::ordered_json SpecialFx::bonesAndAnimation() const {
         const double bx = links ? 90 + i * 120 : 130 + i * 115;
         int at = kLaunch;
         while (at < kArrive && front(at) < bx) ++at;
-        const double by = st.grounded ? 0 : y + (links ? 0 : ((i % 2) ? 18 : -18));
+        // Shards, spikes and pillars grow from the floor even under an effect that flies.
+        const double by =
+            st.grounded || st.burst == Burst::Spikes ? 0 : y + (links ? 0 : ((i % 2) ? 18 : -18));
         Json keys = Json::array();
         keys.push_back(key(0));
         if (at > 0) {
