@@ -15,7 +15,7 @@ CPU=${BENCH_CPU:-2}
 if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$BUILD_DIR" -j "$(nproc)" --target assets fightgame bench_engine bench_skeleton \
-    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets
+    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets bench_net
 fi
 export SDL_AUDIODRIVER=dummy
 RESULTS="$BUILD_DIR/bench-results.jsonl"
@@ -57,6 +57,7 @@ figure startup_headless env SDL_VIDEODRIVER=dummy "$G/bench_startup" headless
 figure startup_window "${XVFB[@]}" "$G/bench_startup" window
 figure memory env SDL_VIDEODRIVER=dummy "$G/bench_memory"
 figure build_assets "$G/bench_assets"
+figure netplay "$BUILD_DIR/bench/net/bench_net"
 
 echo "== summary (one line per figure; also in $RESULTS)" >&2
 grep '^{' "$RESULTS"
