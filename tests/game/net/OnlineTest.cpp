@@ -23,6 +23,7 @@ constexpr uint64_t kBuild = 0x5eed;
 
 struct Result {
     toy::OnlineSide host, joiner;
+    eng::net::EnetLink::Dropped hostDropped;
 };
 
 Result playPair(uint64_t seed, uint32_t frames,
@@ -36,14 +37,25 @@ Result playPair(uint64_t seed, uint32_t frames,
     EXPECT_TRUE(joiner) << error;
     if (!joiner) return {};
     Result r;
-    std::thread h([&] { r.host = toy::playOnline(*host, Side::P1, "hero 3", seed, frames, 2, 2000); });
+    std::atomic<bool> playing{false}, hostDone{false};
+    std::thread h([&] {
+        r.host = toy::playOnline(*host, Side::P1, "hero 3", seed, frames, 2, 2000, [&] { playing = true; });
+        hostDone = true;
+    });
     std::thread j([&] {
         eng::net::PacketLink& link = wrapJoiner ? wrapJoiner(*joiner) : *joiner;
         r.joiner = toy::playOnline(link, Side::P2, "hero 7", 0, frames, 2, 2000);
     });
-    if (whilePlaying) whilePlaying(host->port());
+    // Strangers come once the fight is on: before it, one that speaks our protocol first would be the host's
+    // opponent, as a joiner that knows the port always can.
+    const uint16_t port = host->port();
+    if (whilePlaying) {
+        while (!playing && !hostDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        whilePlaying(port);
+    }
     h.join();
     j.join();
+    r.hostDropped = host->dropped();
     host->close(300);
     joiner->close(300);
     return r;
@@ -189,6 +201,9 @@ TEST(Online, AHostUnderHostileTrafficPlaysItsFightOut) {
     stop = true;
     stranger.join();
     expectAgreement(r, seed, frames);
+    // The attacks did reach the host, and it counted them as it dropped them.
+    EXPECT_GT(r.hostDropped.malformed, 100u);
+    EXPECT_GE(r.hostDropped.refusedPeers, 1u) << "the third game was never turned away";
 }
 
 }  // namespace
