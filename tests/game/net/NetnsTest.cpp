@@ -41,6 +41,31 @@ std::map<std::string, std::string> fields(const std::string& text) {
     return out;
 }
 
+// Removes a namespace of this test and the processes in it (the switch, the filter and its feeder: only
+// those `ip netns pids` names for it).
+void removeNamespace(const std::string& ns) {
+    std::system(("for p in $(ip netns pids " + ns + " 2>/dev/null); do kill $p; done; sleep 0.2; " +
+                 "for p in $(ip netns pids " + ns + " 2>/dev/null); do kill -9 $p; done; ip netns del " + ns +
+                 " 2>/dev/null")
+                    .c_str());
+}
+
+// Namespaces left by a run of this test that was killed before it could clean up (its process is gone).
+void removeLeftovers() {
+    std::istringstream names(run("ip netns list 2>/dev/null"));
+    std::string line;
+    while (std::getline(names, line)) {
+        const std::string name = line.substr(0, line.find(' '));
+        if (name.rfind("fgnetA", 0) != 0 && name.rfind("fgnetB", 0) != 0) continue;
+        const std::string pid = name.substr(6);
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (access(("/proc/" + pid).c_str(), F_OK) != 0) {
+            removeNamespace(name);
+            std::system(("rm -rf /tmp/fgnet-" + pid).c_str());
+        }
+    }
+}
+
 // Two namespaces and the wire between them, removed again when the object goes.
 class Wire {
 public:
@@ -76,13 +101,7 @@ public:
         made_ = std::system(("bash -c '" + escape(script) + "' >" + dir_ + "/setup.log 2>&1").c_str()) == 0;
     }
     ~Wire() {
-        // Only the processes inside our own namespaces: the switch, the filter and its feeder.
-        for (const std::string& ns : {a_, b_}) {
-            std::system(("for p in $(ip netns pids " + ns + " 2>/dev/null); do kill $p; done; sleep 0.2; " +
-                         "for p in $(ip netns pids " + ns +
-                         " 2>/dev/null); do kill -9 $p; done; ip netns del " + ns + " 2>/dev/null")
-                            .c_str());
-        }
+        for (const std::string& ns : {a_, b_}) removeNamespace(ns);
         std::system(("rm -rf " + dir_).c_str());
     }
     bool made() const { return made_; }
@@ -111,6 +130,7 @@ TEST(OnlineAcrossNamespaces, BothSidesAgreeOverADelayedLossyWire) {
     if (geteuid() != 0) GTEST_SKIP() << "making network namespaces needs root";
     for (const char* tool : {"ip", "vde_switch", "wirefilter"})
         ASSERT_TRUE(have(tool)) << tool << " is missing: scripts/setup.sh installs it (iproute2, vde2)";
+    removeLeftovers();
     const uint32_t frames = 480;  // 8 s at 60 frames a second
     const Condition conditions[] = {
         {"40 ms +- 5 ms, 5% loss", "40+5", "5", 505},
