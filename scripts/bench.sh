@@ -18,7 +18,8 @@ CPU=${BENCH_CPU:-2}
 if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$BUILD_DIR" -j "${BENCH_JOBS:-$(nproc)}" --target assets fightgame bench_engine bench_skeleton \
-    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets bench_window
+    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets bench_window \
+    bench_net
 fi
 export SDL_AUDIODRIVER=dummy
 RESULTS="$BUILD_DIR/bench-results.jsonl"
@@ -61,6 +62,7 @@ figure startup_window "${XVFB[@]}" "$G/bench_startup" window
 figure memory env SDL_VIDEODRIVER=dummy "$G/bench_memory"
 figure window "${XVFB[@]}" "$G/bench_window" "${BENCH_WINDOW_SECONDS:-20}" "${BENCH_WINDOW_REPEATS:-3}"
 figure build_assets "$G/bench_assets"
+figure netplay "$BUILD_DIR/bench/net/bench_net"
 
 echo "== summary (one line per figure; also in $RESULTS)" >&2
 grep '^{' "$RESULTS"

@@ -13,6 +13,7 @@ PACKAGES=(
   x11-apps
   libgl1-mesa-dri
   clang libclang-rt-14-dev
+  libenet-dev vde2 iproute2
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
