@@ -35,6 +35,7 @@
 #include "game/fighters/FighterDump.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
+#include "game/rules/HitTable.h"
 #include "game/screens/EndScene.h"
 #include "game/screens/HelloWorld.h"
 
@@ -64,10 +65,6 @@ bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
     for (HEROSTATE x : set)
         if (s == x) return true;
     return false;
-}
-
-bool isAttackState(HEROSTATE s) {
-    return isOneOf(s, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, SPECIAL});
 }
 
 }  // namespace
@@ -277,8 +274,8 @@ void FightScene::update(float) {
 
     bool comboHit = false;
     bool playerStruck = false;
-    resolvePlayerAttack(comboHit);
-    resolveAiAttack(playerStruck);
+    resolveAttack(playerHero, aiHero, comboHit);
+    resolveAttack(aiHero, playerHero, playerStruck);
 
     if (playerStruck) {
         playerHero->changeState(HIT);
@@ -362,144 +359,32 @@ uint64_t FightScene::finishedFightsHash() {
     return sFinishedFightsHash;
 }
 
-void FightScene::resolvePlayerAttack(bool& comboHit) {
-    Hero* x = playerHero;
-    Hero* y = aiHero;
+void FightScene::resolveAttack(Hero* x, Hero* y, bool& struck) {
     const HEROSTATE attack = x->getState();
     if (attack != SPECIAL && !x->getAtkBoundingBox().intersectsRect(y->getHurtBoundingBox())) return;
-    if (!isAttackState(attack)) return;
+    if (!hits::isAttackState(attack)) return;
     if (x->isAtkDone) return;
     x->isAtkDone = true;
-
-    // The computer is pushed the way the player faces.
-    const float dir = x->isFacingRight ? 1.0f : -1.0f;
-    const HEROSTATE guard = y->getState();
-    const float dmg = x->getHurt(attack);
-    switch (attack) {
-        case AIR_KICK:
-        case KICK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
-                knockBack(y, 60 * dir);
-                comboHit = true;
-                y->hp -= dmg;
-            } else {
-                y->hp -= dmg / 2;
-                y->mp += 2.0f;
-            }
-            break;
-        case CROUCH_STRIKE:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, KNOCKDOWN, SPECIAL, JUMP}));
-            if (!isOneOf(guard, {DEFEND, KNOCKDOWN, SPECIAL, JUMP})) {
-                y->changeState(KNOCKDOWN);
-                y->hp -= dmg;
-                hop(y);
-            }
-            break;
-        case LIGHT_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, CROUCH, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, CROUCH, SPECIAL})) {
-                comboHit = true;
-                y->hp -= dmg;
-                knockBack(y, 10 * dir);
-            } else {
-                playGuardSound();
-                y->mp += 2.0f;
-            }
-            break;
-        case HEAVY_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, JUMP}));
-            knockBack(y, 10 * dir);
-            if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
-                comboHit = true;
-                y->hp -= dmg;
-            } else {
-                playGuardSound();
-                y->hp -= dmg / 5;
-                y->mp += 2.0f;
-            }
-            break;
-        case SPECIAL:
-            resolveSpecial(x, y);
-            break;
-        default:
-            break;
+    if (attack == SPECIAL) {
+        resolveSpecial(x, y);
+        return;
     }
-}
-
-void FightScene::resolveAiAttack(bool& playerStruck) {
-    Hero* x = aiHero;
-    Hero* y = playerHero;
-    const HEROSTATE attack = x->getState();
-    if (attack != SPECIAL && !x->getAtkBoundingBox().intersectsRect(y->getHurtBoundingBox())) return;
-    if (!isAttackState(attack)) return;
-    if (x->isAtkDone) return;
-    x->isAtkDone = true;
-
-    // The player is pushed backwards from where the player faces.
-    const float dir = y->isFacingRight ? -1.0f : 1.0f;
-    const HEROSTATE guard = y->getState();
-    const float dmg = x->getHurt(attack);
-    switch (attack) {
-        case AIR_KICK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
-                knockBack(y, 80 * dir);
-                playerStruck = true;
-                y->hp -= dmg;
-            } else {
-                y->mp += 2.0f;
-            }
-            break;
-        case CROUCH_STRIKE:
-            // Even a guarded low strike makes the player reel and ends the combo.
-            playerStruck = true;
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, KNOCKDOWN, JUMP}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL, KNOCKDOWN, JUMP})) {
-                y->changeState(KNOCKDOWN);
-                y->hp -= dmg;
-                hop(y);
-            }
-            break;
-        case LIGHT_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, CROUCH}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL, CROUCH})) {
-                playerStruck = true;
-                y->hp -= dmg;
-                knockBack(y, 10 * dir);
-            } else {
-                playGuardSound();
-                y->mp += 2.0f;
-            }
-            break;
-        case KICK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
-                knockBack(y, 60 * dir);
-                playerStruck = true;
-                y->hp -= dmg;
-            } else {
-                y->mp += 2.0f;
-            }
-            break;
-        case HEAVY_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, JUMP}));
-            knockBack(y, 40 * dir);
-            if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
-                playerStruck = true;
-                y->hp -= dmg;
-            } else {
-                playGuardSound();
-                y->hp -= dmg / 5;
-                y->mp += 2.0f;
-            }
-            break;
-        case SPECIAL:
-            resolveSpecial(x, y);
-            break;
-        default:
-            break;
-    }
+    const hits::Side side = x == playerHero ? hits::Side::Player : hits::Side::Computer;
+    const hits::Rule* rule = hits::rule(side, attack);
+    if (!rule) return;
+    const hits::Outcome hit = hits::resolve(*rule, y->getState(), x->getHurt(attack));
+    noteBlow(x, y, attack, hit.clean);
+    // The player pushes the computer the way the player faces; the computer pushes the player backwards
+    // from where the player faces.
+    const float dir =
+        side == hits::Side::Player ? (x->isFacingRight ? 1.0f : -1.0f) : (y->isFacingRight ? -1.0f : 1.0f);
+    if (hit.push != 0) knockBack(y, hit.push * dir);
+    if (hit.guardSound) playGuardSound();
+    if (hit.knockDown) y->changeState(KNOCKDOWN);
+    if (hit.damage != 0) y->hp -= hit.damage;
+    if (hit.energy != 0) y->mp += hit.energy;
+    if (hit.hop) hop(y);
+    if (hit.reels) struck = true;
 }
 
 void FightScene::resolveSpecial(Hero* attacker, Hero* victim) {

@@ -145,9 +145,9 @@ protected:
     FightScene() = default;
 
 private:
-    // Both directions of hit resolution; `playerStruck` and `comboHit` are the frame's reaction flags.
-    void resolvePlayerAttack(bool& comboHit);
-    void resolveAiAttack(bool& playerStruck);
+    // One landed attack of `attacker` on `victim`, by the hit table of the attacker's side; `struck` is the
+    // frame's reaction flag (the computer's combo step, or the player's reel).
+    void resolveAttack(Hero* attacker, Hero* victim, bool& struck);
     void resolveSpecial(Hero* attacker, Hero* victim);
     void knockBack(Hero* victim, float dx);
     void hop(Hero* victim);
