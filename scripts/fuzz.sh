@@ -5,7 +5,7 @@
 #   FUZZ_SECONDS=600 bash scripts/fuzz.sh   # longer runs, e.g. 10 minutes each
 #   bash scripts/fuzz.sh layout tilemap     # only some targets
 #
-# Targets: layout skeleton tilemap settings script (and controls once its reader exists).
+# Targets: layout skeleton tilemap settings script controls.
 # Seeds come from the generated resource folder and the test fixtures (fuzz/make_corpus.py); inputs that
 # reach new code are kept in build-fuzz/corpus-work/<target>/ and reused by the next local run.
 # A finding is written to build-fuzz/findings/<target>/ and fails the script; turn it into a regression

@@ -39,7 +39,7 @@ const Rule* rule(Side side, HEROSTATE attack);
 // What a hit does to the victim, in the order the fight applies it.
 struct Outcome {
     bool clean = false;  // not guarded
-    float push = 0;  // before the rest; signed by the caller
+    float push = 0;      // before the rest; signed by the caller
     bool guardSound = false;
     bool knockDown = false;
     float damage = 0;
