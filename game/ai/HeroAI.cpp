@@ -16,15 +16,16 @@
 #include "game/fight/FightScene.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/Brain.h"
+#include "game/rules/Stage.h"
 
 namespace {
 
 const char* const kTag = "HeroAI";
-constexpr float kStageWidth = 800.0f;
+constexpr float kStageWidth = stage::kWidth;
 constexpr float kLungeSeconds = 0.4f;
 constexpr float kJumpDx = 80.0f;
-constexpr float kJumpHeight = 240.0f;
-constexpr float kJumpHalfSeconds = 0.3f;
+constexpr float kJumpHeight = stage::kJumpHeight;
+constexpr float kJumpHalfSeconds = stage::kJumpHalfSeconds;
 constexpr const char* kMoveRightKey = "MoveRight";
 constexpr const char* kMoveLeftKey = "MoveLeft";
 

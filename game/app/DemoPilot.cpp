@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "game/ai/HeroAI.h"
 #include "game/app/Global.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
@@ -24,7 +25,7 @@ namespace {
 
 using eng::PadDirection;
 
-constexpr int kPlayableHeroes = 12;
+constexpr int kPlayableHeroes = game::kPlayableHeroCount;
 // A step of a held direction while the hero attacks or jumps moves it this far.
 constexpr float kSlideStep = 6;
 

@@ -36,6 +36,7 @@
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/HitTable.h"
+#include "game/rules/Ladder.h"
 #include "game/screens/EndScene.h"
 #include "game/screens/HelloWorld.h"
 
@@ -58,8 +59,6 @@ constexpr float kHopHeight = 150.0f;
 constexpr float kHopSeconds = 0.4f;
 // The loser lies down (and the winner stands) for this many frames before the result.
 constexpr int kEndFrames = 40;
-// Opponents per challenge level 1..4.
-constexpr int kLevelOpponents[4] = {3, 4, 5, 1};
 
 bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
     for (HEROSTATE x : set)
@@ -194,7 +193,7 @@ int FightScene::getAiId() {
     Global* global = Global::init();
     if (!global->isChallengeMode) return global->aiHeroId;
     const int level = global->challengeLevel;
-    const int count = level >= 1 && level <= 4 ? kLevelOpponents[level - 1] : 0;
+    const int count = ladder::opponentCount(level);
     for (int slot = 0; slot < count; ++slot)
         if (global->challengeOpponents[slot] != -1) return global->challengeOpponents[slot];
     return 0;
@@ -556,8 +555,7 @@ void FightScene::playerWonOutcome() {
     // The beaten opponent is the first slot still filled; the level is passed with its last opponent
     // (slot 2, 3, 4 or 0 for levels 1 to 4). A filled fifth slot that is not the level's last, or no filled
     // slot at all (neither happens through the select screen), changes nothing and the result still shows.
-    static constexpr int kLastSlot[] = {2, 3, 4, 0};
-    const int lastSlot = level >= 1 && level <= 4 ? kLastSlot[level - 1] : -1;
+    const int lastSlot = ladder::lastSlot(level);
     ENDSCENEMOD result = CHALLENGE_WIN;
     for (int slot = 0; slot < 5; ++slot) {
         if (opponents[slot] == -1) continue;

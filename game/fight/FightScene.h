@@ -10,6 +10,7 @@
 #include "game/app/FightProbe.h"
 #include "game/fighters/HEROSTATE.h"
 #include "game/rules/FightState.h"
+#include "game/rules/Stage.h"
 #include "game/screens/ENDSCENEMOD.h"
 
 namespace eng {
@@ -139,7 +140,7 @@ public:
     // The hash of every fight that has ended in this run, in order (the demo's summary prints it).
     static uint64_t finishedFightsHash();
 
-    static constexpr float kStageWidth = 800.0f;
+    static constexpr float kStageWidth = stage::kWidth;
 
 protected:
     FightScene() = default;

@@ -54,7 +54,7 @@ constexpr Cue kCues[kHeroStateCount] = {{"", nullptr},
 struct Attributes {
     float maxHp, maxMp, atk;
 };
-constexpr int kHeroCount = 13;
+using game::kHeroCount;
 constexpr Attributes kAttributes[kHeroCount] = {
     {100, 50, 5}, {110, 70, 6}, {90, 70, 5},  {110, 50, 5}, {100, 70, 5}, {100, 50, 5}, {100, 50, 6},
     {90, 35, 4},  {110, 80, 6}, {110, 70, 6}, {100, 50, 6}, {110, 40, 5}, {600, 90, 5}};

@@ -14,6 +14,7 @@
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/fighters/HerosAnim.h"
+#include "game/rules/Ladder.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/ParsingMap.h"
 #include "game/screens/SelectScene.h"
@@ -25,7 +26,6 @@ constexpr int kSlots = 3;
 constexpr float kSlotScale = 0.7f;
 constexpr float kMenuButtonScale = 0.8f;
 // Opponents per level (levels 1..4), in the order of Global::challengeLevelTeams.
-constexpr int kOpponentCount[4] = {3, 4, 5, 1};
 }  // namespace
 
 ChallengeSelectScene* ChallengeSelectScene::create() {
@@ -132,8 +132,8 @@ void ChallengeSelectScene::Play(eng::Ref*) {
     for (int32_t member : global->challengeTeam)
         if (member == -1) return;  // the team is not complete yet
     const int level = global->challengeLevel;
-    if (level >= 1 && level <= 4) {
-        for (int i = 0; i < kOpponentCount[level - 1]; ++i)
+    if (level >= 1 && level <= ladder::kLevels) {
+        for (int i = 0; i < ladder::opponentCount(level); ++i)
             global->challengeOpponents[i] = global->challengeLevelTeams[level - 1][i];
     } else {
         ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
