@@ -14,6 +14,7 @@
 #include "game/ai/HeroAI.h"
 #include "game/app/Global.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
@@ -95,7 +96,7 @@ void DemoPilot::startNextFight() {
         if (!global->isHeroLock(id)) open.push_back(id);
     global->playerHeroId = open.empty() ? 0 : open[size_t(draw(int(open.size())))];
     // The versus screen draws the opponent and leads to the fight, as after training.
-    eng::Director::instance().replaceScene(Vs::scene());
+    flow::go(Screen::Result, Screen::Versus);
 }
 
 void DemoPilot::step() {

@@ -22,10 +22,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
 #include "game/rules/Stage.h"
-#include "game/screens/Vs.h"
 
 namespace {
 
@@ -37,11 +37,6 @@ constexpr float kJumpHeight = stage::kJumpHeight;
 constexpr float kJumpHalfSeconds = stage::kJumpHalfSeconds;
 constexpr float kSlideSeconds = 0.3f;
 constexpr float kSlideStepInterval = 0.02f;
-
-// The versus screen's scene, the next step after training.
-eng::Scene* versusScene() {
-    return Vs::scene();
-}
 
 }  // namespace
 
@@ -469,5 +464,5 @@ void ControllerScene::FightTouchCallBack(eng::Widget* sender, eng::TouchEventTyp
 
 void ControllerScene::Fight(eng::Widget*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Began) return;
-    eng::Director::instance().replaceScene(versusScene());
+    flow::go(Screen::Training, Screen::Versus);
 }

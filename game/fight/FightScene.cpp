@@ -28,6 +28,7 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/ControlsLayout.h"
 #include "game/fight/FightEffects.h"
@@ -38,7 +39,6 @@
 #include "game/rules/HitTable.h"
 #include "game/rules/Ladder.h"
 #include "game/screens/EndScene.h"
-#include "game/screens/HelloWorld.h"
 
 bool FightScene::isPlayerLeftCollision = false;
 bool FightScene::isPlayerRightCollision = false;
@@ -736,7 +736,7 @@ void FightScene::leaveForMainMenu() {
     g->aiRemainingHp = -1.0f;
     g->aiRemainingMp = -1.0f;
     maxComboNum = 0;
-    eng::Director::instance().replaceScene(HelloWorld::createScene());
+    flow::go(Screen::Fight, Screen::MainMenu);
 }
 
 void FightScene::applyControlsLayout() {

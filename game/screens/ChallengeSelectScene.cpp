@@ -13,12 +13,11 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/Ladder.h"
-#include "game/screens/HelloWorld.h"
 #include "game/screens/ParsingMap.h"
 #include "game/screens/SelectScene.h"
-#include "game/screens/Vs.h"
 
 namespace {
 const char* const kTag = "ChallengeSelect";
@@ -139,14 +138,14 @@ void ChallengeSelectScene::Play(eng::Ref*) {
         ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
     }
     eng::Audio::instance().stopMusic();
-    eng::Director::instance().replaceScene(Vs::scene());
+    flow::go(Screen::ChallengeSelect, Screen::Versus);
 }
 
 void ChallengeSelectScene::Back(eng::Ref*) {
     // A normal-mode match started from the menu must not read the (empty) challenge team.
     Global::init()->isChallengeMode = false;
     eng::Audio::instance().stopMusic();
-    eng::Director::instance().replaceScene(HelloWorld::createScene());
+    flow::go(Screen::ChallengeSelect, Screen::MainMenu);
 }
 
 eng::ImageButton* ChallengeSelectScene::slot(int index) const {

@@ -14,13 +14,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
-#include "engine/director/FadeTransition.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Global.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/FightScene.h"
 #include "game/rules/Ladder.h"
 #include "game/rules/Random48.h"
@@ -165,9 +165,5 @@ void Vs::buildSplash(int playerId, int aiId) {
 }
 
 void Vs::startFight() {
-    eng::Scene* fight = FightScene::scene();
-    if (Global::init()->isChallengeMode)
-        eng::Director::instance().replaceScene(eng::FadeTransition::create(kFadeSeconds, fight));
-    else
-        eng::Director::instance().replaceScene(fight);
+    flow::go(Screen::Versus, Screen::Fight);
 }
