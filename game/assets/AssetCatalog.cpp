@@ -39,8 +39,8 @@ std::vector<std::string> allSoundPaths() {
 
 std::vector<std::string> allAssetPaths() {
     std::vector<std::string> out;
-    for (const auto& list :
-         {allSoundPaths(), ambiencePaths(), portraitPaths(), heroNamePaths(), screenPicturePaths(), layoutPaths(), mapPaths()})
+    for (const auto& list : {allSoundPaths(), ambiencePaths(), portraitPaths(), heroNamePaths(),
+                             screenPicturePaths(), layoutPaths(), mapPaths()})
         out.insert(out.end(), list.begin(), list.end());
     return out;
 }
