@@ -40,7 +40,8 @@ build() {
   shift 4
   echo "== building $name ($cxx $flags)"
   CC=$cc CXX=$cxx cmake -S . -B "$OUT/$name" -G Ninja -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "${GAME_ONLY[@]}" "$@" >/dev/null
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "${GAME_ONLY[@]}" \
+    ${FIGHTGAME_WERROR:+-DFIGHTGAME_WERROR=$FIGHTGAME_WERROR} "$@" >/dev/null
   cmake --build "$OUT/$name" -j "$JOBS" --target fightgame >/dev/null
 }
 

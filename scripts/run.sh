@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
-if [ -x "$BUILD_DIR/game/app/fightgame" ]; then
-  exec "$BUILD_DIR/game/app/fightgame" "$@"
-fi
-exec "$BUILD_DIR/engine/demo/engine_demo" "$@"
+exec "$BUILD_DIR/game/app/fightgame" "$@"

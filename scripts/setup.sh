@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb xauth sox libsox-fmt-mp3
   x11-apps
   libgl1-mesa-dri
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libenet-dev vde2 iproute2
 )
 missing=()

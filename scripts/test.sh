@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test; then the robustness passes: the whole
+# Installs what is needed, checks the formatting (scripts/check-format.sh), builds everything and runs
+# every test; then the robustness passes: the whole
 # suite again under AddressSanitizer + UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz
 # target for 60 s (scripts/fuzz.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
 #
@@ -28,6 +29,7 @@ stage() {
 }
 
 stage setup bash scripts/setup.sh
+stage format bash scripts/check-format.sh
 BUILD_DIR=${BUILD_DIR:-build}
 if [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
   export SANITIZE_OPT=${SANITIZE_OPT:--O1}
@@ -35,7 +37,8 @@ if [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
   TEST_BUILD=${ASAN_DIR:-build-asan}
   stage fuzz env FUZZ_RESOURCES="$TEST_BUILD/Resources" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
 else
-  stage build bash scripts/build.sh
+  # Every warning fails this build (the compiler stage checks the same in CI).
+  stage build env FIGHTGAME_WERROR=ON bash scripts/build.sh
   stage tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
   TEST_BUILD=$BUILD_DIR
   if [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then

@@ -15,28 +15,19 @@
 #include "engine/log/Log.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/HerosAnim.h"
+#include "game/rules/Brain.h"
+#include "game/rules/Stage.h"
 
 namespace {
 
 const char* const kTag = "HeroAI";
-constexpr float kStageWidth = 800.0f;
-constexpr int kWaitCalls = 20;
-constexpr int kWalkFrames = 40;
+constexpr float kStageWidth = stage::kWidth;
 constexpr float kLungeSeconds = 0.4f;
 constexpr float kJumpDx = 80.0f;
-constexpr float kJumpHeight = 240.0f;
-constexpr float kJumpHalfSeconds = 0.3f;
+constexpr float kJumpHeight = stage::kJumpHeight;
+constexpr float kJumpHalfSeconds = stage::kJumpHalfSeconds;
 constexpr const char* kMoveRightKey = "MoveRight";
 constexpr const char* kMoveLeftKey = "MoveLeft";
-
-// A centre in whole points for the distance rule. An extreme skeleton (bone scales compound along a chain)
-// can have a box far beyond any int, or one that is not finite: such a centre is held in a band far
-// outside the stage, so the conversion stays defined.
-int wholePoints(float x) {
-    constexpr float kFar = 1.0e6f;
-    if (std::isnan(x)) return 0;
-    return static_cast<int>(std::clamp(x, -kFar, kFar));
-}
 
 }  // namespace
 
@@ -102,15 +93,14 @@ void HeroAI::setPosition(const eng::Vec2& position) {
 
 bool HeroAI::isNeedWait() {
     if (!isWaiting) return false;
-    if (++waitFrameCount >= kWaitCalls) isWaiting = false;
+    if (++waitFrameCount >= brain::kOpeningPause) isWaiting = false;
     return true;
 }
 
 bool HeroAI::isNeedMove(float& distance) {
     const float ownWidth = skeletonWidth(this);
-    const int c1 = std::abs(wholePoints(centre(this)));
-    const int c2 = std::abs(wholePoints(centre(playerHero)));
-    const bool faceRight = c1 <= c2;
+    const brain::Sight sight = brain::look(centre(this), centre(playerHero));
+    const bool faceRight = sight.opponentToTheRight;
     if (faceRight != isFacingRight) {
         isFacingRight = faceRight;
         // Turning swaps which edge the origin marks; the shift keeps the body where it was on screen.
@@ -122,40 +112,18 @@ bool HeroAI::isNeedMove(float& distance) {
             setPositionX(getPositionX() + ownWidth);
         }
     }
-    distance = static_cast<float>(std::abs(c1 - c2));
-    return distance > 1.6 * ownWidth;
+    distance = sight.distance;
+    return brain::wantsToWalk(distance, ownWidth);
 }
 
 bool HeroAI::isNeedAtk(float distance, HEROSTATE& action) {
     random().seed(clockSeed());
-    const int r = random().below(11);
-    // The band factors are decimal fractions; they are applied in double precision.
-    const double w = skeletonWidth(playerHero);
-    if (distance > 1.3 * w && distance <= 1.6 * w) {
-        if (r <= 4) {
-            action = LIGHT_ATTACK;
-            lunge(40.0f, false);
-        } else if (r <= 8) {
-            action = HEAVY_ATTACK;
-            lunge(20.0f, true);
-        } else {
-            action = JUMP;
-        }
-        return true;
-    }
-    if (distance > 0.7 * w && distance <= 1.3 * w) {
-        lunge(10.0f, true);
-        action = r <= 4 ? KICK : r <= 6 ? HEAVY_ATTACK : LIGHT_ATTACK;
-        return true;
-    }
-    if (distance >= 0 && distance <= 0.7 * w) {
-        static constexpr HEROSTATE kClose[11] = {HEAVY_ATTACK, HEAVY_ATTACK, LIGHT_ATTACK, LIGHT_ATTACK,
-                                                 CROUCH,       CROUCH,       DEFEND,       DEFEND,
-                                                 JUMP,         JUMP,         JUMP};
-        action = kClose[r];
-        return true;
-    }
-    return false;
+    const brain::Attack attack =
+        brain::chooseAttack(distance, skeletonWidth(playerHero), random().below(brain::kAttackDraw));
+    if (!attack.chosen) return false;
+    if (attack.lunge > 0) lunge(attack.lunge, attack.lungeBlockable);
+    action = attack.action;
+    return true;
 }
 
 void HeroAI::lunge(float length, bool contactChecked) {
@@ -173,8 +141,7 @@ void HeroAI::lunge(float length, bool contactChecked) {
 
 bool HeroAI::isNeedDAZHAO() {
     if (isAtkDone) return false;
-    const int r = random().below(10);
-    return (r <= 3 && isMpBox1Full) || isMpBox2Full;
+    return brain::wantsSpecial(random().below(brain::kSpecialDraw), isMpBox1Full, isMpBox2Full);
 }
 
 void HeroAI::update(float) {
@@ -318,7 +285,7 @@ void HeroAI::walkStepBy(float direction, const char* key) {
     } else {
         if (x - step > width) setPositionX(x - step);
     }
-    if (moveFrameCount > kWalkFrames - 1) {
+    if (moveFrameCount > brain::kWalkFrames - 1) {
         unschedule(key);
         moveFrameCount = 0;
     }

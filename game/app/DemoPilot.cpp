@@ -13,17 +13,20 @@
 #include "engine/scene/Scene.h"
 #include "game/ai/HeroAI.h"
 #include "game/app/Global.h"
+#include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
+#include "game/rules/Brain.h"
 #include "game/screens/Vs.h"
 
 namespace {
 
 using eng::PadDirection;
 
-constexpr int kPlayableHeroes = 12;
+constexpr int kPlayableHeroes = game::kPlayableHeroCount;
 // A step of a held direction while the hero attacks or jumps moves it this far.
 constexpr float kSlideStep = 6;
 
@@ -93,7 +96,7 @@ void DemoPilot::startNextFight() {
         if (!global->isHeroLock(id)) open.push_back(id);
     global->playerHeroId = open.empty() ? 0 : open[size_t(draw(int(open.size())))];
     // The versus screen draws the opponent and leads to the fight, as after training.
-    eng::Director::instance().replaceScene(Vs::scene());
+    flow::go(Screen::Result, Screen::Versus);
 }
 
 void DemoPilot::step() {
@@ -169,52 +172,26 @@ void DemoPilot::decide(Hero& self, Hero& opponent) {
     // another request replaces it, so the next decision is what ends the guard.
     const HEROSTATE state = self.getState();
     if (state != READY && state != WALK && state != DEFEND) return;
-    if (_waitCalls < kOpeningPause) {
+    if (_waitCalls < brain::kOpeningPause) {
         ++_waitCalls;
         return;
     }
-    const int c1 = std::abs(static_cast<int>(centre(self)));
-    const int c2 = std::abs(static_cast<int>(centre(opponent)));
-    const bool opponentToTheRight = c1 <= c2;
-    const PadDirection toward = opponentToTheRight ? PadDirection::Right : PadDirection::Left;
-    const PadDirection awayUp = opponentToTheRight ? PadDirection::LeftUp : PadDirection::RightUp;
-    const float distance = float(std::abs(c1 - c2));
-    if (distance > 1.6f * skeletonWidth(self)) {
-        _plan.push_back(Step{toward, "", kWalkFrames, true});
+    const brain::Sight sight = brain::look(centre(self), centre(opponent));
+    const PadDirection toward = sight.opponentToTheRight ? PadDirection::Right : PadDirection::Left;
+    const PadDirection awayUp = sight.opponentToTheRight ? PadDirection::LeftUp : PadDirection::RightUp;
+    if (brain::wantsToWalk(sight.distance, skeletonWidth(self))) {
+        _plan.push_back(Step{toward, "", brain::kWalkFrames, true});
         return;
     }
-    const double w = skeletonWidth(opponent);
-    const int r = draw(11);
-    HEROSTATE action = READY;
-    float lunge = 0;
-    if (distance > 1.3 * w) {
-        if (r <= 4) {
-            action = LIGHT_ATTACK;
-            lunge = 40;
-        } else if (r <= 8) {
-            action = HEAVY_ATTACK;
-            lunge = 20;
-        } else {
-            action = JUMP;
-        }
-    } else if (distance > 0.7 * w) {
-        lunge = 10;
-        action = r <= 4 ? KICK : r <= 6 ? HEAVY_ATTACK : LIGHT_ATTACK;
-    } else {
-        static const HEROSTATE close[11] = {HEAVY_ATTACK, HEAVY_ATTACK, LIGHT_ATTACK, LIGHT_ATTACK,
-                                            CROUCH,       CROUCH,       DEFEND,       DEFEND,
-                                            JUMP,         JUMP,         JUMP};
-        action = close[r];
-    }
+    const brain::Attack attack =
+        brain::chooseAttack(sight.distance, skeletonWidth(opponent), draw(brain::kAttackDraw), true);
     // The computer's special test follows its attack choice in the same frame and wins over it.
-    if (!self.isAtkDone) {
-        const int s = draw(10);
-        if ((s <= 3 && self.isMpBox1Full) || self.isMpBox2Full) {
-            planSpecial(toward);
-            return;
-        }
+    if (!self.isAtkDone &&
+        brain::wantsSpecial(draw(brain::kSpecialDraw), self.isMpBox1Full, self.isMpBox2Full)) {
+        planSpecial(toward);
+        return;
     }
-    planAttack(action, lunge, toward, awayUp);
+    planAttack(attack.action, attack.lunge, toward, awayUp);
 }
 
 void DemoPilot::planAttack(HEROSTATE action, float lunge, PadDirection toward, PadDirection awayUp) {
@@ -268,8 +245,8 @@ void DemoPilot::runPlan(Hero& self, Hero& opponent) {
     }
     Step& now = _plan.front();
     if (now.walk) {
-        const float distance = std::fabs(float(int(centre(self))) - float(int(centre(opponent))));
-        if (distance <= 1.6f * skeletonWidth(self)) now.frames = 0;
+        if (!brain::wantsToWalk(brain::look(centre(self), centre(opponent)).distance, skeletonWidth(self)))
+            now.frames = 0;
     }
     if (now.frames <= 0) {
         _plan.pop_front();

@@ -12,16 +12,16 @@
 class FightScene;
 class Hero;
 
-// Every decision is the computer's own rule set seen from the player's side (an opening pause, walking in
-// when farther than 1.6 own skeleton widths, the three distance bands in opponent widths with their draws
-// of 0..10, the special on 4 draws in 10 with one charge and always with two), and every action is fed to
-// the controller as the pad and buttons through DesktopInput: a walk holds the direction, a lunge keeps
-// holding it while the attack plays, a jump is the diagonal away from the opponent, a crouch holds down and
-// ends in the crouch strike, the special is two touches on the side zone, a held walk and the light attack.
-// Between fights it picks a random hero for the player (normal mode) and runs the versus screen, which
-// draws the opponent; a result stays on screen for kResultFrames. A fight still without a result after
-// kFightLimitFrames of play is left the way the back key leaves it (to the main menu) and counted as
-// unfinished, so the attract mode never stays on one fight.
+// Every decision is the computer's own rule set (game/rules/Brain.h) seen from the player's side (an opening
+// pause, walking in when farther than 1.6 own skeleton widths, the three distance bands in opponent widths
+// with their draws of 0..10, the special on 4 draws in 10 with one charge and always with two), and every
+// action is fed to the controller as the pad and buttons through DesktopInput: a walk holds the direction, a
+// lunge keeps holding it while the attack plays, a jump is the diagonal away from the opponent, a crouch
+// holds down and ends in the crouch strike, the special is two touches on the side zone, a held walk and the
+// light attack. Between fights it picks a random hero for the player (normal mode) and runs the versus
+// screen, which draws the opponent; a result stays on screen for kResultFrames. A fight still without a
+// result after kFightLimitFrames of play is left the way the back key leaves it (to the main menu) and
+// counted as unfinished, so the attract mode never stays on one fight.
 class DemoPilot {
 public:
     struct Summary {
@@ -44,8 +44,6 @@ public:
     std::string summaryLine(int64_t frames) const;
 
     static constexpr int kResultFrames = 180;
-    static constexpr int kOpeningPause = 20;
-    static constexpr int kWalkFrames = 40;
     // 90 s of play (the intro and pauses not counted).
     static constexpr int kFightLimitFrames = 5400;
 

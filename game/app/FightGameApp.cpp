@@ -6,7 +6,7 @@
 #include "engine/director/View.h"
 #include "engine/settings/Settings.h"
 #include "game/app/Ambience.h"
-#include "game/screens/HelloWorld.h"
+#include "game/flow/GameFlow.h"
 
 FightGameApp::FightGameApp() = default;
 
@@ -42,7 +42,8 @@ bool FightGameApp::onLaunchFinished() {
     director.view()->setDesignResolution(800, 480, eng::FitPolicy::ExactFit);
     director.setStatsOverlay(false);
     director.setFrameInterval(1.0 / 60);
-    director.runScene(HelloWorld::createScene());
+    gameflow::install();
+    director.runScene(gameflow::firstScene());
     return true;
 }
 

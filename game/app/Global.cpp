@@ -5,12 +5,10 @@
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 #include "game/app/Trace.h"
+#include "game/rules/Ladder.h"
 
 namespace {
 const char* const kTag = "Global";
-// How many opponents each challenge level has.
-constexpr int kLevelSizes[4] = {3, 4, 5, 1};
-constexpr int32_t kLevelTeams[4][5] = {{0, 6, 2}, {3, 4, 8, 11}, {0, 1, 5, 10, 9}, {12}};
 }  // namespace
 
 Global* Global::global = nullptr;
@@ -27,7 +25,8 @@ Global* Global::init() {
 Global::Global() {
     for (int level = 0; level < 4; ++level)
         for (int slot = 0; slot < 6; ++slot)
-            challengeLevelTeams[level][slot] = slot < kLevelSizes[level] ? kLevelTeams[level][slot] : -1;
+            challengeLevelTeams[level][slot] =
+                slot < ladder::kOpponents[level] ? ladder::kTeams[level][slot] : -1;
 }
 
 Global::~Global() {

@@ -7,6 +7,7 @@
 namespace game {
 
 constexpr int kHeroCount = 13;  // ids 0..11 playable, 12 the boss
+constexpr int kPlayableHeroCount = 12;
 
 // Music, played looping as background music.
 inline constexpr const char* kMusicMenu = "Music/bg.mp3";

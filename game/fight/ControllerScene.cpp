@@ -22,26 +22,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
-#include "game/screens/Vs.h"
+#include "game/rules/Stage.h"
 
 namespace {
 
 // Screen width and the background's scroll range (its x stays strictly inside).
-constexpr float kScreenWidth = 800;
 constexpr float kBgMinX = -1180;
 constexpr float kBgMaxX = -20;
 
-constexpr float kJumpHeight = 240;
-constexpr float kJumpHalfSeconds = 0.3f;
+constexpr float kJumpHeight = stage::kJumpHeight;
+constexpr float kJumpHalfSeconds = stage::kJumpHalfSeconds;
 constexpr float kSlideSeconds = 0.3f;
 constexpr float kSlideStepInterval = 0.02f;
-
-// The versus screen's scene, the next step after training.
-eng::Scene* versusScene() {
-    return Vs::scene();
-}
 
 }  // namespace
 
@@ -327,7 +322,7 @@ void ControllerScene::MoveRightJudge(float) {
         hero->setPositionX(hero->getPositionX() - w);
     }
     const float step = float(hero->getState() == WALK ? walkStep : slideStep);
-    if (hero->getPositionX() + step + w < kScreenWidth && !FightScene::isPlayerRightCollision)
+    if (hero->getPositionX() + step + w < stage::kWidth && !FightScene::isPlayerRightCollision)
         hero->setPositionX(hero->getPositionX() + step);
     if (bg && bg->getPositionX() - walkStep > kBgMinX && !FightScene::isPlayerRightCollision)
         bg->setPositionX(bg->getPositionX() - walkStep);
@@ -471,5 +466,5 @@ void ControllerScene::FightTouchCallBack(eng::Widget* sender, eng::TouchEventTyp
 
 void ControllerScene::Fight(eng::Widget*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Began) return;
-    eng::Director::instance().replaceScene(versusScene());
+    flow::go(Screen::Training, Screen::Versus);
 }

@@ -29,6 +29,7 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/ControlsLayout.h"
 #include "game/fight/FightEffects.h"
@@ -36,8 +37,9 @@
 #include "game/fighters/FighterDump.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
+#include "game/rules/HitTable.h"
+#include "game/rules/Ladder.h"
 #include "game/screens/EndScene.h"
-#include "game/screens/HelloWorld.h"
 
 bool FightScene::isPlayerLeftCollision = false;
 bool FightScene::isPlayerRightCollision = false;
@@ -58,17 +60,11 @@ constexpr float kHopHeight = 150.0f;
 constexpr float kHopSeconds = 0.4f;
 // The loser lies down (and the winner stands) for this many frames before the result.
 constexpr int kEndFrames = 40;
-// Opponents per challenge level 1..4.
-constexpr int kLevelOpponents[4] = {3, 4, 5, 1};
 
 bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
     for (HEROSTATE x : set)
         if (s == x) return true;
     return false;
-}
-
-bool isAttackState(HEROSTATE s) {
-    return isOneOf(s, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, SPECIAL});
 }
 
 }  // namespace
@@ -198,7 +194,7 @@ int FightScene::getAiId() {
     Global* global = Global::init();
     if (!global->isChallengeMode) return global->aiHeroId;
     const int level = global->challengeLevel;
-    const int count = level >= 1 && level <= 4 ? kLevelOpponents[level - 1] : 0;
+    const int count = ladder::opponentCount(level);
     for (int slot = 0; slot < count; ++slot)
         if (global->challengeOpponents[slot] != -1) return global->challengeOpponents[slot];
     return 0;
@@ -278,8 +274,8 @@ void FightScene::update(float) {
 
     bool comboHit = false;
     bool playerStruck = false;
-    resolvePlayerAttack(comboHit);
-    resolveAiAttack(playerStruck);
+    resolveAttack(playerHero, aiHero, comboHit);
+    resolveAttack(aiHero, playerHero, playerStruck);
 
     if (playerStruck) {
         playerHero->changeState(HIT);
@@ -363,144 +359,32 @@ uint64_t FightScene::finishedFightsHash() {
     return sFinishedFightsHash;
 }
 
-void FightScene::resolvePlayerAttack(bool& comboHit) {
-    Hero* x = playerHero;
-    Hero* y = aiHero;
+void FightScene::resolveAttack(Hero* x, Hero* y, bool& struck) {
     const HEROSTATE attack = x->getState();
     if (attack != SPECIAL && !x->getAtkBoundingBox().intersectsRect(y->getHurtBoundingBox())) return;
-    if (!isAttackState(attack)) return;
+    if (!hits::isAttackState(attack)) return;
     if (x->isAtkDone) return;
     x->isAtkDone = true;
-
-    // The computer is pushed the way the player faces.
-    const float dir = x->isFacingRight ? 1.0f : -1.0f;
-    const HEROSTATE guard = y->getState();
-    const float dmg = x->getHurt(attack);
-    switch (attack) {
-        case AIR_KICK:
-        case KICK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
-                knockBack(y, 60 * dir);
-                comboHit = true;
-                y->hp -= dmg;
-            } else {
-                y->hp -= dmg / 2;
-                y->mp += 2.0f;
-            }
-            break;
-        case CROUCH_STRIKE:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, KNOCKDOWN, SPECIAL, JUMP}));
-            if (!isOneOf(guard, {DEFEND, KNOCKDOWN, SPECIAL, JUMP})) {
-                y->changeState(KNOCKDOWN);
-                y->hp -= dmg;
-                hop(y);
-            }
-            break;
-        case LIGHT_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, CROUCH, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, CROUCH, SPECIAL})) {
-                comboHit = true;
-                y->hp -= dmg;
-                knockBack(y, 10 * dir);
-            } else {
-                playGuardSound();
-                y->mp += 2.0f;
-            }
-            break;
-        case HEAVY_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, JUMP}));
-            knockBack(y, 10 * dir);
-            if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
-                comboHit = true;
-                y->hp -= dmg;
-            } else {
-                playGuardSound();
-                y->hp -= dmg / 5;
-                y->mp += 2.0f;
-            }
-            break;
-        case SPECIAL:
-            resolveSpecial(x, y);
-            break;
-        default:
-            break;
+    if (attack == SPECIAL) {
+        resolveSpecial(x, y);
+        return;
     }
-}
-
-void FightScene::resolveAiAttack(bool& playerStruck) {
-    Hero* x = aiHero;
-    Hero* y = playerHero;
-    const HEROSTATE attack = x->getState();
-    if (attack != SPECIAL && !x->getAtkBoundingBox().intersectsRect(y->getHurtBoundingBox())) return;
-    if (!isAttackState(attack)) return;
-    if (x->isAtkDone) return;
-    x->isAtkDone = true;
-
-    // The player is pushed backwards from where the player faces.
-    const float dir = y->isFacingRight ? -1.0f : 1.0f;
-    const HEROSTATE guard = y->getState();
-    const float dmg = x->getHurt(attack);
-    switch (attack) {
-        case AIR_KICK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
-                knockBack(y, 80 * dir);
-                playerStruck = true;
-                y->hp -= dmg;
-            } else {
-                y->mp += 2.0f;
-            }
-            break;
-        case CROUCH_STRIKE:
-            // Even a guarded low strike makes the player reel and ends the combo.
-            playerStruck = true;
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, KNOCKDOWN, JUMP}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL, KNOCKDOWN, JUMP})) {
-                y->changeState(KNOCKDOWN);
-                y->hp -= dmg;
-                hop(y);
-            }
-            break;
-        case LIGHT_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, CROUCH}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL, CROUCH})) {
-                playerStruck = true;
-                y->hp -= dmg;
-                knockBack(y, 10 * dir);
-            } else {
-                playGuardSound();
-                y->mp += 2.0f;
-            }
-            break;
-        case KICK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL}));
-            if (!isOneOf(guard, {DEFEND, SPECIAL})) {
-                knockBack(y, 60 * dir);
-                playerStruck = true;
-                y->hp -= dmg;
-            } else {
-                y->mp += 2.0f;
-            }
-            break;
-        case HEAVY_ATTACK:
-            noteBlow(x, y, attack, !isOneOf(guard, {DEFEND, SPECIAL, JUMP}));
-            knockBack(y, 40 * dir);
-            if (!isOneOf(guard, {DEFEND, SPECIAL, JUMP})) {
-                playerStruck = true;
-                y->hp -= dmg;
-            } else {
-                playGuardSound();
-                y->hp -= dmg / 5;
-                y->mp += 2.0f;
-            }
-            break;
-        case SPECIAL:
-            resolveSpecial(x, y);
-            break;
-        default:
-            break;
-    }
+    const hits::Side side = x == playerHero ? hits::Side::Player : hits::Side::Computer;
+    const hits::Rule* rule = hits::rule(side, attack);
+    if (!rule) return;
+    const hits::Outcome hit = hits::resolve(*rule, y->getState(), x->getHurt(attack));
+    noteBlow(x, y, attack, hit.clean);
+    // The player pushes the computer the way the player faces; the computer pushes the player backwards
+    // from where the player faces.
+    const float dir =
+        side == hits::Side::Player ? (x->isFacingRight ? 1.0f : -1.0f) : (y->isFacingRight ? -1.0f : 1.0f);
+    if (hit.push != 0) knockBack(y, hit.push * dir);
+    if (hit.guardSound) playGuardSound();
+    if (hit.knockDown) y->changeState(KNOCKDOWN);
+    if (hit.damage != 0) y->hp -= hit.damage;
+    if (hit.energy != 0) y->mp += hit.energy;
+    if (hit.hop) hop(y);
+    if (hit.reels) struck = true;
 }
 
 void FightScene::resolveSpecial(Hero* attacker, Hero* victim) {
@@ -672,8 +556,7 @@ void FightScene::playerWonOutcome() {
     // The beaten opponent is the first slot still filled; the level is passed with its last opponent
     // (slot 2, 3, 4 or 0 for levels 1 to 4). A filled fifth slot that is not the level's last, or no filled
     // slot at all (neither happens through the select screen), changes nothing and the result still shows.
-    static constexpr int kLastSlot[] = {2, 3, 4, 0};
-    const int lastSlot = level >= 1 && level <= 4 ? kLastSlot[level - 1] : -1;
+    const int lastSlot = ladder::lastSlot(level);
     ENDSCENEMOD result = CHALLENGE_WIN;
     for (int slot = 0; slot < 5; ++slot) {
         if (opponents[slot] == -1) continue;
@@ -854,7 +737,7 @@ void FightScene::leaveForMainMenu() {
     g->aiRemainingHp = -1.0f;
     g->aiRemainingMp = -1.0f;
     maxComboNum = 0;
-    eng::Director::instance().replaceScene(HelloWorld::createScene());
+    flow::go(Screen::Fight, Screen::MainMenu);
 }
 
 void FightScene::applyControlsLayout() {

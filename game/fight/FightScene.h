@@ -10,6 +10,7 @@
 #include "game/app/FightProbe.h"
 #include "game/fighters/HEROSTATE.h"
 #include "game/rules/FightState.h"
+#include "game/rules/Stage.h"
 #include "game/screens/ENDSCENEMOD.h"
 
 namespace eng {
@@ -139,15 +140,15 @@ public:
     // The hash of every fight that has ended in this run, in order (the demo's summary prints it).
     static uint64_t finishedFightsHash();
 
-    static constexpr float kStageWidth = 800.0f;
+    static constexpr float kStageWidth = stage::kWidth;
 
 protected:
     FightScene() = default;
 
 private:
-    // Both directions of hit resolution; `playerStruck` and `comboHit` are the frame's reaction flags.
-    void resolvePlayerAttack(bool& comboHit);
-    void resolveAiAttack(bool& playerStruck);
+    // One landed attack of `attacker` on `victim`, by the hit table of the attacker's side; `struck` is the
+    // frame's reaction flag (the computer's combo step, or the player's reel).
+    void resolveAttack(Hero* attacker, Hero* victim, bool& struck);
     void resolveSpecial(Hero* attacker, Hero* victim);
     void knockBack(Hero* victim, float dx);
     void hop(Hero* victim);

@@ -17,6 +17,7 @@
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/fighters/HerosAnim.h"
+#include "game/rules/HitTable.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ constexpr Cue kCues[kHeroStateCount] = {{"", nullptr},
 struct Attributes {
     float maxHp, maxMp, atk;
 };
-constexpr int kHeroCount = 13;
+using game::kHeroCount;
 constexpr Attributes kAttributes[kHeroCount] = {
     {100, 50, 5}, {110, 70, 6}, {90, 70, 5},  {110, 50, 5}, {100, 70, 5}, {100, 50, 5}, {100, 50, 6},
     {90, 35, 4},  {110, 80, 6}, {110, 70, 6}, {100, 50, 6}, {110, 40, 5}, {600, 90, 5}};
@@ -69,10 +70,6 @@ bool validState(HEROSTATE s) {
 
 bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
     return std::find(set.begin(), set.end(), s) != set.end();
-}
-
-bool isAttackState(HEROSTATE s) {
-    return isOneOf(s, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, SPECIAL});
 }
 
 }  // namespace
@@ -159,7 +156,7 @@ void Hero::changeState(HEROSTATE newState) {
     herosAnim->play(kAnimations[newState]);  // the file's blend time and loop setting
     state = newState;
     // A new attack has hit nothing yet, whatever the one before it (possibly cut short) left behind.
-    if (isAttackState(newState)) isAtkDone = false;
+    if (hits::isAttackState(newState)) isAtkDone = false;
     if (newState == SPECIAL) showSpecialEffect();
     Trace::state(traceWho(), id, heroStateName(newState));
 }

@@ -14,11 +14,11 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fighters/HerosAnim.h"
-#include "game/screens/HelloWorld.h"
+#include "game/rules/Ladder.h"
 #include "game/screens/ParsingMap.h"
 #include "game/screens/SelectScene.h"
-#include "game/screens/Vs.h"
 
 namespace {
 const char* const kTag = "ChallengeSelect";
@@ -26,7 +26,6 @@ constexpr int kSlots = 3;
 constexpr float kSlotScale = 0.7f;
 constexpr float kMenuButtonScale = 0.8f;
 // Opponents per level (levels 1..4), in the order of Global::challengeLevelTeams.
-constexpr int kOpponentCount[4] = {3, 4, 5, 1};
 // The level's title and its opponents' portraits, on the left of the pedestal's panel.
 constexpr float kLevelTitleX = 580, kLevelTitleY = 452;
 constexpr float kOpponentX = 545, kOpponentTopY = 410, kOpponentStep = 44, kOpponentSize = 42;
@@ -100,7 +99,7 @@ void ChallengeSelectScene::addLevelPreview() {
     eng::Sprite* title = eng::Sprite::create(game::challengeLevelPicture(level));
     title->setPosition(kLevelTitleX, kLevelTitleY);
     addChild(title);
-    for (int i = 0; i < kOpponentCount[level - 1]; ++i) {
+    for (int i = 0; i < ladder::opponentCount(level); ++i) {
         const int id = global->challengeLevelTeams[level - 1][i];
         if (id < 0 || id >= game::kHeroCount) continue;
         eng::Sprite* frame = eng::Sprite::create(game::kPortraitFramePicture);
@@ -162,21 +161,21 @@ void ChallengeSelectScene::Play(eng::Ref*) {
     for (int32_t member : global->challengeTeam)
         if (member == -1) return;  // the team is not complete yet
     const int level = global->challengeLevel;
-    if (level >= 1 && level <= 4) {
-        for (int i = 0; i < kOpponentCount[level - 1]; ++i)
+    if (level >= 1 && level <= ladder::kLevels) {
+        for (int i = 0; i < ladder::opponentCount(level); ++i)
             global->challengeOpponents[i] = global->challengeLevelTeams[level - 1][i];
     } else {
         ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
     }
     eng::Audio::instance().stopMusic();
-    eng::Director::instance().replaceScene(Vs::scene());
+    flow::go(Screen::ChallengeSelect, Screen::Versus);
 }
 
 void ChallengeSelectScene::Back(eng::Ref*) {
     // A normal-mode match started from the menu must not read the (empty) challenge team.
     Global::init()->isChallengeMode = false;
     eng::Audio::instance().stopMusic();
-    eng::Director::instance().replaceScene(HelloWorld::createScene());
+    flow::go(Screen::ChallengeSelect, Screen::MainMenu);
 }
 
 eng::ImageButton* ChallengeSelectScene::slot(int index) const {

@@ -19,9 +19,7 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
-#include "game/screens/ChallengeSelectScene.h"
-#include "game/screens/HelloWorld.h"
-#include "game/screens/Vs.h"
+#include "game/core/Flow.h"
 
 namespace {
 
@@ -50,8 +48,8 @@ constexpr LevelUnlock kUnlocks[3] = {
     {&Global::heroLock11, &Global::heroLock12, 11, 12},
 };
 
-void changeScene(eng::Scene* next) {
-    eng::Director::instance().replaceScene(next);
+void changeScene(Screen next) {
+    flow::go(Screen::Result, next);
 }
 
 }  // namespace
@@ -188,20 +186,20 @@ void EndScene::ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type
     switch (sender->getTag()) {
         case kTagContinue:
             if (global->challengeTeam[2] == -1)
-                changeScene(HelloWorld::createScene());
+                changeScene(Screen::MainMenu);
             else
-                changeScene(Vs::scene());
+                changeScene(Screen::Versus);
             break;
         case kTagPassContinue:
             // Also after passing level 3: straight to the challenge select, with no main menu (its
             // music and host message) built in between.
-            changeScene(ChallengeSelectScene::scene());
+            changeScene(Screen::ChallengeSelect);
             break;
         case kTagMenu:
-            changeScene(HelloWorld::createScene());
+            changeScene(Screen::MainMenu);
             break;
         case kTagRestart:
-            changeScene(Vs::scene());
+            changeScene(Screen::Versus);
             break;
         default:
             break;

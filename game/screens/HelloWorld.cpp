@@ -11,7 +11,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
-#include "engine/director/PageTurnTransition.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/KeyListener.h"
 #include "engine/scene/Scene.h"
@@ -24,20 +23,11 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/ControlsEditor.h"
-#include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/MenuLife.h"
-#include "game/screens/SelectScene.h"
 
 namespace {
-constexpr float kPageTurnSeconds = 1.0f;
-
-eng::Scene* normalSelectScene() {
-    return SelectScene::scene();
-}
-eng::Scene* challengeSelectScene() {
-    return ChallengeSelectScene::scene();
-}
 
 constexpr float kBannerSeconds = 4.0f;
 constexpr float kBannerFadeSeconds = 0.5f;
@@ -62,9 +52,9 @@ void addNotSavedBanner(eng::Node* menu) {
 }
 
 // The music stops before the next screen is built, so music that screen starts keeps playing.
-void leaveMenuFor(eng::Scene* (*nextScene)()) {
+void leaveMenuFor(Screen next) {
     eng::Audio::instance().stopMusic();
-    eng::Director::instance().replaceScene(eng::PageTurnTransition::create(kPageTurnSeconds, nextScene()));
+    flow::go(Screen::MainMenu, next);
 }
 }  // namespace
 
@@ -137,12 +127,12 @@ bool HelloWorld::init() {
 
 void HelloWorld::StartCallBack(eng::Ref*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Ended) return;
-    leaveMenuFor(normalSelectScene);
+    leaveMenuFor(Screen::NormalSelect);
 }
 
 void HelloWorld::ChallengeCallBack(eng::Ref*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Ended) return;
-    leaveMenuFor(challengeSelectScene);
+    leaveMenuFor(Screen::ChallengeSelect);
 }
 
 void HelloWorld::setBgMusicEnable(eng::Ref*, eng::TouchEventType type) {

@@ -7,7 +7,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
-#include "engine/director/FadeTransition.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -15,17 +14,15 @@
 #include "game/app/ToolJni.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fighters/HerosAnim.h"
-#include "game/screens/HelloWorld.h"
 #include "game/screens/ParsingMap.h"
 #include "game/screens/PickFrame.h"
-#include "game/screens/TrainingScene.h"
 
 namespace {
 const char* const kStance = "zhunbei";
 constexpr float kPortraitScale = 0.9f;
 constexpr float kMenuButtonScale = 0.8f;
-constexpr float kFadeSeconds = 1.0f;
 // The hero's name and style show this far below the preview spot, under the pedestal; the name alone
 // higher, just under the pedestal's disc.
 constexpr float kNameDrop = 112.0f;
@@ -119,13 +116,13 @@ eng::Vec2 SelectScene::resetHeroShowPoint(int heroId, eng::Vec2 point) {
 void SelectScene::Play(eng::Ref*) {
     // Whatever hero was picked last (0 when none was) goes on to training.
     eng::Audio::instance().stopMusic();
-    eng::Director::instance().replaceScene(eng::FadeTransition::create(kFadeSeconds, TrainingScene::scene()));
+    flow::go(Screen::NormalSelect, Screen::Training);
 }
 
 void SelectScene::Back(eng::Ref*) {
     Global::init()->playerHeroId = 0;
     eng::Audio::instance().stopMusic();
-    eng::Director::instance().replaceScene(HelloWorld::createScene());
+    flow::go(Screen::NormalSelect, Screen::MainMenu);
 }
 
 std::string SelectScene::touXiangPicture(int picture) {

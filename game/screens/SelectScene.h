@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/ImageButton.h"
 #include "engine/scene/Layer.h"
+#include "game/assets/AssetCatalog.h"
 
 namespace eng {
 class Menu;
@@ -43,7 +44,7 @@ public:
     // "SelectScene/Hero/r<picture>.png"; hero id i uses picture i + 1, picture 13 is the lock.
     static std::string touXiangPicture(int picture);
     static constexpr int kLockPicture = 13;
-    static constexpr int kPlayableHeroes = 12;
+    static constexpr int kPlayableHeroes = game::kPlayableHeroCount;
     // What a portrait touch may do with hero `id`.
     enum class Pick { Unlocked, Locked, NoHero };
     static Pick pickOf(int id);

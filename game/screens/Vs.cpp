@@ -14,14 +14,15 @@
 #include "engine/audio/Audio.h"
 #include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
-#include "engine/director/FadeTransition.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Global.h"
 #include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
 #include "game/fight/FightScene.h"
+#include "game/rules/Ladder.h"
 #include "game/rules/Random48.h"
 
 namespace {
@@ -32,7 +33,6 @@ constexpr float kNameScale = 0.9f;
 constexpr float kPlayerHoldSeconds = 1.0f;
 constexpr float kAiHoldSeconds = 1.5f;
 // Opponents per challenge level 1..3 (level 4 is the boss alone).
-constexpr int kLevelOpponents[3] = {3, 4, 5};
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void Vs::stopSameHero(int& heroId, int otherId) {
     if (otherId == -1) return;
     if (heroId != otherId) return;
     heroId += 1;
-    if (heroId > 11) heroId -= 8;
+    if (heroId >= game::kPlayableHeroCount) heroId -= 8;
 }
 
 void Vs::playNormalModVs() {
@@ -76,7 +76,7 @@ void Vs::playNormalModVs() {
     // The opponent is drawn by a generator of its own, seeded with the engine clock's seconds.
     Random48 random;
     random.seed(eng::Clock::now().seconds);
-    int drawn = random.below(12);
+    int drawn = random.below(game::kPlayableHeroCount);
     stopSameHero(drawn, global->playerHeroId);
     global->aiHeroId = drawn;
     buildSplash(global->playerHeroId, global->aiHeroId);
@@ -96,7 +96,7 @@ int Vs::getAiIdAndStopSameHero() {
         ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
         return opponents[0];
     }
-    const int count = kLevelOpponents[level - 1];
+    const int count = ladder::opponentCount(level);
     for (int slot = 0; slot < count; ++slot) {
         if (opponents[slot] == -1) continue;
         int& opponent = opponents[slot];
@@ -165,9 +165,5 @@ void Vs::buildSplash(int playerId, int aiId) {
 }
 
 void Vs::startFight() {
-    eng::Scene* fight = FightScene::scene();
-    if (Global::init()->isChallengeMode)
-        eng::Director::instance().replaceScene(eng::FadeTransition::create(kFadeSeconds, fight));
-    else
-        eng::Director::instance().replaceScene(fight);
+    flow::go(Screen::Versus, Screen::Fight);
 }

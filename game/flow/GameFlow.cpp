@@ -1,0 +1,67 @@
+// The game's screen flow. Ways and their transitions: the main menu turns a page to either select screen,
+// the normal select fades into training, the versus screen fades into a challenge fight (a normal fight
+// starts at once); every other way (back to the menu, a result's buttons, training's "fight") cuts.
+#include "game/flow/GameFlow.h"
+
+#include "engine/director/FadeTransition.h"
+#include "engine/director/PageTurnTransition.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Global.h"
+#include "game/core/Flow.h"
+#include "game/fight/FightScene.h"
+#include "game/screens/ChallengeSelectScene.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/SelectScene.h"
+#include "game/screens/TrainingScene.h"
+#include "game/screens/Vs.h"
+
+namespace gameflow {
+
+namespace {
+
+constexpr float kPageTurnSeconds = 1.0f;
+constexpr float kTrainingFadeSeconds = 1.0f;
+
+eng::Scene* sceneOf(Screen screen) {
+    switch (screen) {
+        case Screen::MainMenu:
+            return HelloWorld::createScene();
+        case Screen::NormalSelect:
+            return SelectScene::scene();
+        case Screen::ChallengeSelect:
+            return ChallengeSelectScene::scene();
+        case Screen::Training:
+            return TrainingScene::scene();
+        case Screen::Versus:
+            return Vs::scene();
+        case Screen::Fight:
+            return FightScene::scene();
+        case Screen::Result:
+            break;  // an overlay of the fight, never a screen of its own
+    }
+    return nullptr;
+}
+
+eng::Scene* build(Screen from, Screen to) {
+    eng::Scene* next = sceneOf(to);
+    if (!next) return nullptr;
+    if (from == Screen::MainMenu && (to == Screen::NormalSelect || to == Screen::ChallengeSelect))
+        return eng::PageTurnTransition::create(kPageTurnSeconds, next);
+    if (from == Screen::NormalSelect && to == Screen::Training)
+        return eng::FadeTransition::create(kTrainingFadeSeconds, next);
+    if (from == Screen::Versus && to == Screen::Fight && Global::init()->isChallengeMode)
+        return eng::FadeTransition::create(Vs::kFadeSeconds, next);
+    return next;
+}
+
+}  // namespace
+
+void install() {
+    flow::install(build);
+}
+
+eng::Scene* firstScene() {
+    return sceneOf(Screen::MainMenu);
+}
+
+}  // namespace gameflow
