@@ -2,9 +2,9 @@
 // --jobs 2), repeated, and the size of what it writes. Figure: generation time (target < 30 s) and total
 // asset size (target < 20 MB). Reference, same run: the same generation on every core.
 // Usage: bench_assets [runs] (default 3).
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>

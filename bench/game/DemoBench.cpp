@@ -8,8 +8,8 @@
 // same demo. Reference, same run: the same demo with the recording renderer of
 // headless runs drawing every frame.
 // Usage: bench_demo [frames] (default 60000).
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

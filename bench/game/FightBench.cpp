@@ -2,8 +2,8 @@
 // Limits: one fight at a time, main thread only. Depends on the engine services and the game modules.
 #include "FightBench.h"
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <time.h>
 #include <algorithm>

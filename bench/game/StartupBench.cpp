@@ -5,10 +5,10 @@
 // frame's drawing, texture uploads included) and, as the reference in the same run, the bare process
 // start (headless) or a plain SDL program's first frame (window). Target: at most 300 ms. Usage:
 // bench_startup headless|window [runs] (default 15).
-#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>

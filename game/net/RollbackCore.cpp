@@ -138,8 +138,8 @@ bool RollbackCore::mayAdvance(uint32_t localInput) {
     // late packet or a sleep that overslept does not make either side stutter.
     const int64_t oneWay = link_.roundTripMs() * 60 / 2000;
     const int64_t localAdvantage = static_cast<int64_t>(frame_) - (static_cast<int64_t>(peerFrame_) + oneWay);
-    syncWindow_[syncSamples_ % kSyncWindow] = static_cast<int32_t>(
-        std::clamp<int64_t>(localAdvantage - peerAdvantage_, -1000, 1000));
+    syncWindow_[syncSamples_ % kSyncWindow] =
+        static_cast<int32_t>(std::clamp<int64_t>(localAdvantage - peerAdvantage_, -1000, 1000));
     ++syncSamples_;
     if (syncSamples_ >= kSyncWindow && frame_ > 0) {
         int64_t sum = 0;

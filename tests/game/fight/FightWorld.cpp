@@ -1,8 +1,8 @@
 // The fight test world: a resource folder that links the generated assets and holds the fixture heroes.
 #include "FightWorld.h"
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
