@@ -30,8 +30,9 @@ cmake --build "$ASAN_DIR" -j "$(nproc)"
 # Tests with a Java VM (the bridge) or an X server (the windowed desktop checks) run without leak checking:
 # the JVM keeps blocks that LSan finds no roots for, and handles SIGSEGV itself as part of normal running;
 # SDL unloads the X11 and GL driver libraries it opened at shut-down, so their one-time allocations show
-# up as leaks in an unknown module. Memory errors and undefined behaviour are still checked in them.
-OUTSIDE='^(JniTest|ToolJniTest|ToolJniWithoutRevMessage|DesktopChecks)\.'
+# up as leaks in an unknown module (the GPU window test opens Mesa's EGL driver the same way). Memory
+# errors and undefined behaviour are still checked in them.
+OUTSIDE='^(JniTest\.|ToolJniTest\.|ToolJniWithoutRevMessage\.|DesktopChecks\.|SdlRenderer\.GpuWindow)'
 failed=0
 ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$(nproc)" --timeout 1200 -E "$OUTSIDE" "$@" || failed=1
 ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:handle_segv=0:allow_user_segv_handler=1" \
