@@ -109,5 +109,32 @@ mkdir -p "$OUT/cmake"
 ln -sfn "$RESOURCES" "$OUT/cmake/Resources"
 emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_LIBS_PREFIX="$PREFIX" \
   -DFIGHTGAME_BUILD_TOOLS=OFF -DFIGHTGAME_BUILD_TESTS=OFF -DFIGHTGAME_BUILD_BENCHMARKS=OFF \
-  -DWEB_OUTPUT_DIR="$OUT" >"$OUT/configure.log" 2>&1 || { tail -30 "$OUT/configure.log"; exit 1; }
+  -DWEB_OUTPUT_DIR="$OUT" -DWEB_RESOURCES_DIR="$RESOURCES" >"$OUT/configure.log" 2>&1 || { tail -30 "$OUT/configure.log"; exit 1; }
 cmake --build "$OUT/cmake" -j "$JOBS"
+
+# --- the site -------------------------------------------------------------------------------------------
+SITE=$OUT/site
+log "assembling $SITE"
+rm -rf "$SITE.new"
+mkdir -p "$SITE.new"
+cp "$OUT/page/fightgame.js" "$OUT/page/fightgame.wasm" "$OUT/page/fightgame.data" "$SITE.new/"
+cp web/shell/index.html web/shell/boot.js web/shell/manifest.webmanifest "$SITE.new/"
+cp "$RESOURCES/Web/"*.png "$SITE.new/"
+# The service worker caches every other file of the site, under a version made of their contents.
+python3 - "$SITE.new" web/shell/sw.js <<'PY'
+import hashlib, json, os, sys
+site, template = sys.argv[1], sys.argv[2]
+files = sorted(f for f in os.listdir(site) if f != "sw.js")
+digest = hashlib.sha256()
+for name in files:
+    with open(os.path.join(site, name), "rb") as f:
+        digest.update(name.encode() + b"\0" + f.read())
+entries = ["./"] + files
+with open(template) as f:
+    text = f.read().replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(entries))
+with open(os.path.join(site, "sw.js"), "w") as f:
+    f.write(text)
+PY
+rm -rf "$SITE"
+mv "$SITE.new" "$SITE"
+log "site: $(du -sb "$SITE" | cut -f1) bytes in $(ls "$SITE" | wc -l) files"
