@@ -13,7 +13,6 @@
 #include "engine/app/Application.h"
 #include "engine/app/sdl/SdlPlatform.h"
 #include "engine/director/Director.h"
-#include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/settings/Settings.h"
 #include "game/app/DesktopControls.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-const char* const kTag = "web";
 const char* const kAssets = "/assets";
 const char* const kData = "/data";
 
@@ -36,6 +34,7 @@ struct Game {
     FightGameApp app;
     bool saving = true;
     int64_t frame = 0;  // game steps run, numbered like the runner's frames (from 1)
+    int64_t drawn = 0;  // frames drawn
     std::string screen;
     int64_t screenFrame = 0;  // the frame in which the current screen was set up (0: start-up)
     // Test hold: no step runs once `holdFrames` frames of the screen `holdScreen` have run.
@@ -76,22 +75,35 @@ bool settingsChanged() {
 // Writes /data to IndexedDB (the page queues overlapping requests); nothing in a tab that does not save.
 void persist() {
     if (!g_game->saving) return;
-    EM_ASM({ if (Module.fightgamePersist) Module.fightgamePersist(); });
+    EM_ASM({
+        if (Module.fightgamePersist) Module.fightgamePersist();
+    });
 }
 
-void runDueSteps(double nowSeconds) {
+// Before each step of a tick: numbers the frame, or ends the tick at a test hold.
+bool beforeStep() {
     noteScreen();
-    if (!holding()) {
-        ++g_game->frame;
-        Trace::setFrame(g_game->frame);
-        g_game->app.stepFrame();
-        noteScreen();
-    }
-    (void)nowSeconds;
+    if (holding()) return false;
+    ++g_game->frame;
+    Trace::setFrame(g_game->frame);
+    return true;
 }
 
 void frameCallback() {
-    runDueSteps(emscripten_get_now() / 1000.0);
+    eng::Director& director = eng::Director::instance();
+    const bool nearHold = g_game->holdFrames >= 0 && g_game->screen == g_game->holdScreen &&
+                          g_game->screenFrame + g_game->holdFrames - g_game->frame <= 4;
+    if (nearHold) {
+        // A tick draws only its last step; near a test hold each step is drawn, so that the held frame
+        // is the one on the page.
+        if (beforeStep()) {
+            g_game->app.stepFrame();
+            if (director.drewLastStep()) ++g_game->drawn;
+        }
+    } else if (g_game->app.tick(emscripten_get_now() / 1000.0) > 0 && director.drewLastStep()) {
+        ++g_game->drawn;
+    }
+    noteScreen();
     if (settingsChanged()) persist();
 }
 
@@ -117,6 +129,9 @@ EMSCRIPTEN_KEEPALIVE void fightgame_visibility(int hidden) {
 // Test hooks of the page API (web/README.md).
 EMSCRIPTEN_KEEPALIVE double fightgame_frame() {
     return g_game ? double(g_game->frame) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double fightgame_drawn() {
+    return g_game ? double(g_game->drawn) : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* fightgame_screen() {
     return g_game ? g_game->screen.c_str() : "";
@@ -161,11 +176,13 @@ int main() {
     options.dataDir = kData;
     g_game->launcher = std::make_unique<Launcher>(options, "fightgame");
     if (const int code = g_game->launcher->prepare()) {
-        EM_ASM({ if (Module.fightgameFailed) Module.fightgameFailed("the game's files are incomplete"); });
+        EM_ASM({
+            if (Module.fightgameFailed) Module.fightgameFailed("the game's files are incomplete");
+        });
         return code;
     }
     if (!g_game->saving)
-        ENG_LOGW(kTag, "the game is open in another tab: this one plays without saving");
+        eng::Settings::instance().playWithoutSaving("another tab of the game holds the saved progress");
     settingsChanged();  // the file as read from IndexedDB
 
     ToolJni::init()->hostless = [](const char* text, int code) {
@@ -177,12 +194,18 @@ int main() {
     DesktopControls::installFromSettings(platform->desktopInput());
     g_game->app.setPlatform(std::move(platform));
     if (!g_game->app.launch()) {
-        EM_ASM({ if (Module.fightgameFailed) Module.fightgameFailed("the game cannot start"); });
+        EM_ASM({
+            if (Module.fightgameFailed) Module.fightgameFailed("the game cannot start");
+        });
         return 1;
     }
     noteScreen();
-    EM_ASM({ if (Module.fightgameStarted) Module.fightgameStarted(); });
-    // 0 frames a second: the browser's animation callback, once per display refresh.
+    g_game->app.setStepHook(beforeStep);
+    EM_ASM({
+        if (Module.fightgameStarted) Module.fightgameStarted();
+    });
+    // 0 frames a second: the browser's animation callback, once per display refresh; each callback runs
+    // the fixed 1/60 s steps due at that time, whatever the refresh rate.
     emscripten_set_main_loop(frameCallback, 0, 0);
     return 0;
 }

@@ -8,13 +8,6 @@
   var loading = document.getElementById('loading');
   var statusLine = document.getElementById('status');
   var progress = document.getElementById('progress');
-  var notice = document.getElementById('notice');
-
-  function showNotice(text, seconds) {
-    notice.textContent = text;
-    notice.style.display = 'block';
-    setTimeout(function () { notice.style.display = 'none'; }, seconds * 1000);
-  }
 
   // --- saved progress -------------------------------------------------------------------------------
   var saving = true;
@@ -63,7 +56,6 @@
       // Start-up waits for the saved progress: the main menu reads it at once.
       FS.syncfs(true, function (error) {
         if (error) console.error('fightgame: cannot read the saved progress from the browser storage: ' + error);
-        if (!canSave) showNotice('The game is open in another tab: progress made here is not saved', 6);
         Module.removeRunDependency('fightgame-data');
       });
     });
@@ -167,6 +159,8 @@
     started: started,
     // Game steps run so far (frames numbered like the scenario runner's).
     frame: call('fightgame_frame', 'number'),
+    // Frames drawn so far (a tick that runs several steps draws once).
+    drawn: call('fightgame_drawn', 'number'),
     // The running screen ("HelloWorld", "SelectScene", "TrainingScene", ...) and the frame it was set up in.
     screen: call('fightgame_screen', 'string'),
     screenFrame: call('fightgame_screen_frame', 'number'),

@@ -37,7 +37,8 @@ std::vector<uint8_t> paintIcon(cairo_surface_t* portrait, int size, bool maskabl
     cairo_pattern_destroy(gold);
     const double inner = radius * 0.92;
     cairo_arc(cr, c, c, inner, 0, 2 * M_PI);
-    cairo_pattern_t* red = cairo_pattern_create_radial(c - inner * 0.35, c - inner * 0.4, inner * 0.1, c, c, inner);
+    cairo_pattern_t* red =
+        cairo_pattern_create_radial(c - inner * 0.35, c - inner * 0.4, inner * 0.1, c, c, inner);
     cairo_pattern_add_color_stop_rgb(red, 0, 0.86, 0.18, 0.12);
     cairo_pattern_add_color_stop_rgb(red, 1, 0.40, 0.04, 0.04);
     cairo_set_source(cr, red);
