@@ -35,6 +35,7 @@ struct Game {
     bool saving = true;
     int64_t frame = 0;  // game steps run, numbered like the runner's frames (from 1)
     int64_t drawn = 0;  // frames drawn
+    bool firstFrameShown = false;
     std::string screen;
     int64_t screenFrame = 0;  // the frame in which the current screen was set up (0: start-up)
     // Test hold: no step runs once `holdFrames` frames of the screen `holdScreen` have run.
@@ -102,6 +103,10 @@ void frameCallback() {
         }
     } else if (g_game->app.tick(emscripten_get_now() / 1000.0) > 0 && director.drewLastStep()) {
         ++g_game->drawn;
+    }
+    if (g_game->drawn == 1 && !g_game->firstFrameShown) {
+        g_game->firstFrameShown = true;
+        EM_ASM({ if (Module.fightgameFirstFrame) Module.fightgameFirstFrame(); });
     }
     noteScreen();
     if (settingsChanged()) persist();

@@ -63,6 +63,7 @@
 
   // --- the module -----------------------------------------------------------------------------------
   var startedResolve;
+  var firstFrameMs = null;
   var started = new Promise(function (resolve) { startedResolve = resolve; });
 
   var Module = window.Module = {
@@ -76,6 +77,7 @@
       if (m) { progress.value = Number(m[1]) / Number(m[2]); statusLine.textContent = 'Loading…'; }
     },
     fightgamePersist: persist,
+    fightgameFirstFrame: function () { firstFrameMs = performance.now(); },
     fightgameStarted: function () {
       loading.style.display = 'none';
       canvas.focus();
@@ -164,6 +166,8 @@
     // The running screen ("HelloWorld", "SelectScene", "TrainingScene", ...) and the frame it was set up in.
     screen: call('fightgame_screen', 'string'),
     screenFrame: call('fightgame_screen_frame', 'number'),
+    // Milliseconds from the start of the page's navigation to the first frame drawn (null before).
+    firstFrameMs: function () { return firstFrameMs; },
     // Whether this tab saves the progress (false: another tab of the game does).
     saving: function () { return saving; },
     // Writes of the progress to the browser's storage: finished so far, and whether one is under way.
