@@ -6,7 +6,8 @@
 # measured in the same run, its target and "ok"); all of them are repeated together at the end and kept
 # in $BUILD_DIR/bench-results.jsonl.
 # Environment: BUILD_DIR (default build-release), BENCH_CPU (the core of the one-core figures, default 2),
-# BENCH_SKIP_SETUP=1 / BENCH_SKIP_BUILD=1 to reuse an installed machine / a finished build.
+# BENCH_SKIP_SETUP=1 / BENCH_SKIP_BUILD=1 to reuse an installed machine / a finished build, BENCH_SKIP_WEB=1 to
+# leave out the web build's figures (bench/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-release}
@@ -57,6 +58,11 @@ figure startup_headless env SDL_VIDEODRIVER=dummy "$G/bench_startup" headless
 figure startup_window "${XVFB[@]}" "$G/bench_startup" window
 figure memory env SDL_VIDEODRIVER=dummy "$G/bench_memory"
 figure build_assets "$G/bench_assets"
+# The web build in headless Chromium (scripts/web.sh builds it; BENCH_SKIP_WEB=1 leaves it out).
+if [ "${BENCH_SKIP_WEB:-0}" != 1 ]; then
+  bash scripts/web.sh >&2
+  figure web python3 bench/web/web_bench.py
+fi
 
 echo "== summary (one line per figure; also in $RESULTS)" >&2
 grep '^{' "$RESULTS"

@@ -22,7 +22,7 @@ log() { echo "web: $*" >&2; }
 
 # --- packages (apt-get only) --------------------------------------------------------------------------
 bash scripts/setup.sh
-WEB_PACKAGES=(emscripten dpkg-dev xz-utils bzip2 chromium chromium-driver python3)
+WEB_PACKAGES=(emscripten nodejs dpkg-dev xz-utils bzip2 chromium chromium-driver python3)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
