@@ -135,6 +135,8 @@ class BrowserTest(TempDirTest):
         chromium._session("POST", "/window", {"handle": handles[-1]})
         self.start(chromium)
         self.assertFalse(chromium.js("return fightgame.saving()"), "the second tab must not save")
+        self.assertIsNotNone(chromium.js("return fightgame.nodeCentre('notSavedBanner')"),
+                             "the second tab's main menu should say that progress is not saved")
         self.play_to_hall(chromium)
         time.sleep(1)
         self.assertEqual(chromium.js("return fightgame.persisted()"), 0, "the second tab wrote to IndexedDB")
