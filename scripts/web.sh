@@ -22,7 +22,7 @@ log() { echo "web: $*" >&2; }
 
 # --- packages (apt-get only) --------------------------------------------------------------------------
 bash scripts/setup.sh
-WEB_PACKAGES=(emscripten nodejs dpkg-dev xz-utils bzip2 chromium chromium-driver python3)
+WEB_PACKAGES=(emscripten nodejs dpkg-dev xz-utils bzip2 gzip chromium chromium-driver python3)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -117,7 +117,10 @@ SITE=$OUT/site
 log "assembling $SITE"
 rm -rf "$SITE.new"
 mkdir -p "$SITE.new"
-cp "$OUT/page/fightgame.js" "$OUT/page/fightgame.wasm" "$OUT/page/fightgame.data" "$SITE.new/"
+# The code compresses to a third; the assets are packed already (LZ4, and JPEG, PNG and MP3 inside).
+gzip -9 -n -c "$OUT/page/fightgame.js" >"$SITE.new/fightgame.js.gz"
+gzip -9 -n -c "$OUT/page/fightgame.wasm" >"$SITE.new/fightgame.wasm.gz"
+cp "$OUT/page/fightgame.data" "$SITE.new/"
 cp web/shell/index.html web/shell/boot.js web/shell/manifest.webmanifest "$SITE.new/"
 cp "$RESOURCES/Web/"*.png "$SITE.new/"
 # The service worker caches every other file of the site, under a version made of their contents.

@@ -61,6 +61,28 @@
     });
   }
 
+  // --- the game's code -----------------------------------------------------------------------------
+  // The site keeps fightgame.js and fightgame.wasm gzip-compressed (a plain server such as python3 -m
+  // http.server sends files as they are). A server that unpacks them on the way (Content-Encoding) hands
+  // over plain bytes, which are used as they come.
+  function fetchUnpacked(url) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      var head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
+      if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
+      if (typeof DecompressionStream === 'undefined') throw new Error('this browser is too old to unpack the game');
+      return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    });
+  }
+
+  function failed(why) {
+    statusLine.textContent = 'The game cannot start: ' + why + '.';
+    progress.style.display = 'none';
+    loading.style.display = 'flex';
+  }
+
   // --- the module -----------------------------------------------------------------------------------
   var startedResolve;
   var firstFrameMs = null;
@@ -68,6 +90,16 @@
 
   var Module = window.Module = {
     canvas: canvas,
+    // fightgame.js runs from a blob: URL; its files are beside the page.
+    locateFile: function (path) { return path; },
+    instantiateWasm: function (imports, receive) {
+      fetchUnpacked('fightgame.wasm.gz').then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (result) {
+        receive(result.instance, result.module);
+      }).catch(function (error) { failed(String(error.message || error)); });
+      return {};
+    },
     preRun: [mountData],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
@@ -83,15 +115,18 @@
       canvas.focus();
       startedResolve();
     },
-    fightgameFailed: function (why) {
-      statusLine.textContent = 'The game cannot start: ' + why + '.';
-      progress.style.display = 'none';
-    },
+    fightgameFailed: failed,
     onAbort: function (what) {
       statusLine.textContent = 'The game stopped: ' + what;
       loading.style.display = 'flex';
     }
   };
+
+  fetchUnpacked('fightgame.js.gz').then(function (bytes) {
+    var script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+    document.body.appendChild(script);
+  }).catch(function (error) { failed(String(error.message || error)); });
 
   // --- touch, full screen, sound ----------------------------------------------------------------------
   // No scrolling, zooming, selection or long-press menu over the game.
