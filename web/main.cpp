@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/settings/Settings.h"
 #include "game/app/DesktopControls.h"
+#include "game/app/DesktopHost.h"
 #include "game/app/FightGameApp.h"
 #include "game/app/Launcher.h"
 #include "game/app/RunnerOptions.h"
@@ -106,7 +107,9 @@ void frameCallback() {
     }
     if (g_game->drawn == 1 && !g_game->firstFrameShown) {
         g_game->firstFrameShown = true;
-        EM_ASM({ if (Module.fightgameFirstFrame) Module.fightgameFirstFrame(); });
+        EM_ASM({
+            if (Module.fightgameFirstFrame) Module.fightgameFirstFrame();
+        });
     }
     noteScreen();
     if (settingsChanged()) persist();
@@ -194,6 +197,18 @@ int main() {
         std::printf("bridge: %s (%d)\n", text, code);
         std::fflush(stdout);
     };
+
+    // The back key on the main menu ends the game, as it closes the app on a phone (the sound is shut
+    // down already): a tab cannot close itself, so the page says so and offers a new start.
+    DesktopHost::setBackKeyHandler([] {
+        eng::Settings::instance().flush();
+        if (settingsChanged()) persist();
+        g_game->app.quit(0);
+        emscripten_cancel_main_loop();
+        EM_ASM({
+            if (Module.fightgameEnded) Module.fightgameEnded();
+        });
+    });
 
     auto platform = std::make_unique<eng::SdlPlatform>();
     DesktopControls::installFromSettings(platform->desktopInput());

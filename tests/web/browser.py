@@ -144,6 +144,24 @@ class Chromium:
                         {"type": "pointerUp", "button": 0}]}]})
         self._session("DELETE", "/actions")
 
+    def mouse_click(self, x, y):
+        """A left click (pointerType "mouse") at page pixel (x, y)."""
+        self._session("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": [{"type": "pointerMove", "duration": 0, "x": int(x), "y": int(y)},
+                        {"type": "pointerDown", "button": 0},
+                        {"type": "pause", "duration": 50},
+                        {"type": "pointerUp", "button": 0}]}]})
+        self._session("DELETE", "/actions")
+
+    def key(self, value):
+        """A key pressed and released; value is the WebDriver key code (e.g. "\ue00c", Escape)."""
+        self._session("POST", "/actions", {"actions": [{
+            "type": "key", "id": "keyboard",
+            "actions": [{"type": "keyDown", "value": value}, {"type": "pause", "duration": 50},
+                        {"type": "keyUp", "value": value}]}]})
+        self._session("DELETE", "/actions")
+
     def screenshot_png(self):
         return base64.b64decode(self._session("GET", "/screenshot"))
 

@@ -1,6 +1,7 @@
 """The site in headless Chromium, served from 127.0.0.1: played by touch into the training hall, saved
 progress kept over a reload, a picture equal to the desktop's, 60 steps a second of wall time, a second
-tab that plays without saving, and an offline start from the service worker."""
+tab that plays without saving, mouse and keys, the bridge on the console, and an offline start from the
+service worker."""
 import json
 import os
 import shutil
@@ -140,6 +141,20 @@ class BrowserTest(TempDirTest):
         self.play_to_hall(chromium)
         time.sleep(1)
         self.assertEqual(chromium.js("return fightgame.persisted()"), 0, "the second tab wrote to IndexedDB")
+
+    def test_mouse_and_keys_as_on_the_desktop_and_the_bridge_on_the_console(self):
+        chromium = self.browser()
+        self.start(chromium)
+        chromium.mouse_click(*chromium.wait_for("fightgame.nodeCentre('start')", 10, "start"))
+        self.wait_screen(chromium, "SelectScene", SELECT_FRAMES)
+        self.assertFalse(chromium.js("return document.fullscreenElement !== null"), "only a touch goes full screen")
+        chromium.mouse_click(*chromium.wait_for("fightgame.nodeCentre('back')", 10, "back"))
+        self.wait_screen(chromium, "HelloWorld", 30)
+        chromium.key("\ue00c")  # Escape, the back key: on the main menu it ends the game, as on a phone
+        chromium.wait_for("fightgame.ended()", 10, "the end of the game")
+        log = "\n".join(entry.get("message", "") for entry in chromium.console_log())
+        self.assertIn("bridge: Enter MainMenu (0)", log)
+        self.assertIn("bridge: Game Exit (8)", log)
 
     def test_starts_offline_after_the_first_visit(self):
         chromium = self.browser()

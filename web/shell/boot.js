@@ -86,6 +86,7 @@
   // --- the module -----------------------------------------------------------------------------------
   var startedResolve;
   var firstFrameMs = null;
+  var ended = false;
   var started = new Promise(function (resolve) { startedResolve = resolve; });
 
   var Module = window.Module = {
@@ -116,6 +117,13 @@
       startedResolve();
     },
     fightgameFailed: failed,
+    fightgameEnded: function () {
+      statusLine.textContent = 'The game has ended. Tap to play again.';
+      progress.style.display = 'none';
+      loading.style.display = 'flex';
+      loading.addEventListener('click', function () { location.reload(); });
+      ended = true;
+    },
     onAbort: function (what) {
       statusLine.textContent = 'The game stopped: ' + what;
       loading.style.display = 'flex';
@@ -203,6 +211,8 @@
     screenFrame: call('fightgame_screen_frame', 'number'),
     // Milliseconds from the start of the page's navigation to the first frame drawn (null before).
     firstFrameMs: function () { return firstFrameMs; },
+    // Whether the player ended the game (the back key on the main menu).
+    ended: function () { return ended; },
     // Whether this tab saves the progress (false: another tab of the game does).
     saving: function () { return saving; },
     // Writes of the progress to the browser's storage: finished so far, and whether one is under way.
