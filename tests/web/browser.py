@@ -171,6 +171,17 @@ class Chromium:
         except WebDriverError:
             return []
 
+    def emulate_phone(self, width, height, pixel_ratio):
+        """Makes the page a touch screen of width x height CSS pixels at this device pixel ratio (DevTools
+        emulation through chromedriver)."""
+        portrait = height > width
+        self._session("POST", "/goog/cdp/execute", {"cmd": "Emulation.setDeviceMetricsOverride", "params": {
+            "width": width, "height": height, "deviceScaleFactor": pixel_ratio, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary" if portrait else "landscapePrimary",
+                                  "angle": 0 if portrait else 90}}})
+        self._session("POST", "/goog/cdp/execute", {"cmd": "Emulation.setTouchEmulationEnabled",
+                                                    "params": {"enabled": True, "maxTouchPoints": 5}})
+
     def set_offline(self, offline):
         """Cuts the page off the network (DevTools network conditions through chromedriver)."""
         self._session("POST", "/chromium/network_conditions", {"network_conditions": {

@@ -1,7 +1,7 @@
 """The site in headless Chromium, served from 127.0.0.1: played by touch into the training hall, saved
 progress kept over a reload, a picture equal to the desktop's, 60 steps a second of wall time, a second
-tab that plays without saving, mouse and keys, the bridge on the console, and an offline start from the
-service worker."""
+tab that plays without saving, a phone's screen in landscape and upright, mouse and keys, the bridge on the
+console, and an offline start from the service worker."""
 import json
 import os
 import shutil
@@ -141,6 +141,23 @@ class BrowserTest(TempDirTest):
         self.play_to_hall(chromium)
         time.sleep(1)
         self.assertEqual(chromium.js("return fightgame.persisted()"), 0, "the second tab wrote to IndexedDB")
+
+    def test_a_phone_in_landscape_is_filled_and_upright_asks_to_turn(self):
+        chromium = self.browser()
+        chromium.emulate_phone(844, 390, 3)
+        self.start(chromium)
+        page = "var c = document.getElementById('canvas'), r = c.getBoundingClientRect();" \
+               " return [r.left, r.top, r.width, r.height, c.width, c.height," \
+               " getComputedStyle(document.getElementById('rotate')).display]"
+        chromium.wait_for("document.getElementById('canvas').width === 844 * 3", 10, "the canvas at the pixel ratio")
+        self.assertEqual(chromium.js(page), [0, 0, 844, 390, 2532, 1170, "none"],
+                         "the picture should fill the page, drawn at the device's pixels, with no prompt")
+        # The stretched picture still takes touches where its buttons are.
+        self.touch_node(chromium, "start")
+        self.wait_screen(chromium, "SelectScene")
+        chromium.emulate_phone(390, 844, 3)
+        chromium.wait_for("getComputedStyle(document.getElementById('rotate')).display === 'flex'", 10,
+                          "the prompt to turn the phone")
 
     def test_mouse_and_keys_as_on_the_desktop_and_the_bridge_on_the_console(self):
         chromium = self.browser()
