@@ -46,3 +46,6 @@ add_link_options(-fexceptions)
 # archives seen earlier without being told.
 set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
 set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
+
+# The same warnings as the desktop's gcc: clang's -Wall adds -Woverloaded-virtual, which gcc's does not.
+add_compile_options(-Wno-overloaded-virtual)
