@@ -9,7 +9,7 @@
 # Environment: BUILD_DIR (default build-release), BENCH_CPU (the core of the one-core figures, default 2),
 # BENCH_SKIP_SETUP=1 / BENCH_SKIP_BUILD=1 to reuse an installed machine / a finished build, BENCH_JOBS
 # (default: all cores) for the build, BENCH_WINDOW_SECONDS / BENCH_WINDOW_REPEATS (default 20 / 3) for the
-# window figures.
+# window figures; BENCH_SKIP_WEB=1 leaves out the web build's figures (bench/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-release}
@@ -63,6 +63,11 @@ figure memory env SDL_VIDEODRIVER=dummy "$G/bench_memory"
 figure window "${XVFB[@]}" "$G/bench_window" "${BENCH_WINDOW_SECONDS:-20}" "${BENCH_WINDOW_REPEATS:-3}"
 figure build_assets "$G/bench_assets"
 figure netplay "$BUILD_DIR/bench/net/bench_net"
+# The web build in headless Chromium (scripts/web.sh builds it; BENCH_SKIP_WEB=1 leaves it out).
+if [ "${BENCH_SKIP_WEB:-0}" != 1 ]; then
+  bash scripts/web.sh >&2
+  figure web python3 bench/web/web_bench.py
+fi
 
 echo "== summary (one line per figure; also in $RESULTS)" >&2
 grep '^{' "$RESULTS"

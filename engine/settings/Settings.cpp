@@ -24,6 +24,19 @@
 namespace eng {
 namespace {
 
+// Renames without replacing an existing file, atomically where the system can (Linux); without
+// renameat2 (the browser's file system) it fails with ENOSYS and the caller looks before it renames.
+int renameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 const char* const kTag = "settings";
 const char* const kFileName = "settings.txt";
 const char* const kHeader = "fightgame-settings 1";
@@ -329,7 +342,7 @@ std::string Settings::setAside(const std::string& path) {
         const std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
         // Never replaces an existing copy; where the file system cannot say so atomically, a copy that
         // is there already is looked for first.
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (renameNoReplace(path.c_str(), aside.c_str()) == 0) return aside;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return std::string();
         struct stat info {};
@@ -369,6 +382,11 @@ void Settings::disableSaving(NotSaving kind, const std::string& why, const char*
     savingOff_ = why;
     savingOffKind_ = kind;
     logPrint(LogPriority::Warning, kTag, "%s: progress is not being saved%s", why.c_str(), more);
+}
+
+void Settings::playWithoutSaving(const std::string& why) {
+    ensureLoaded();
+    if (savingOff_.empty()) disableSaving(NotSaving::FolderInUse, why, " (this game reads it, the other saves)");
 }
 
 const std::string& Settings::notSavingReason() {

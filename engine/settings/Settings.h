@@ -64,6 +64,9 @@ public:
     const std::string& notSavingReason();
     enum class NotSaving { No, Unreadable, FolderInUse };
     NotSaving notSaving();
+    // Turns saving off for this run as another game holding the data folder does, where the platform
+    // tells so itself (a second browser tab of the game); logged once.
+    void playWithoutSaving(const std::string& why);
 
     // Makes the next reads of the file fail with these errors (0: no failure), as a disk error would.
     void setReadFaultForTesting(int openError, int readError) { readFault_ = {openError, readError}; }

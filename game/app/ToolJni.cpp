@@ -24,6 +24,10 @@ void ToolJni::sendMessage(const char* text, int code) {
         return;
     }
     Trace::bridge(text, code);
+    if (hostless) {
+        hostless(text, code);
+        return;
+    }
     auto method = eng::Jni::findStaticMethod(kClass, "revMessage", "(Ljava/lang/String;I)V");
     if (!method) return;
     JNIEnv* env = method->env;

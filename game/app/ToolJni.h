@@ -20,6 +20,10 @@ public:
     // Nothing in the game sets it.
     ToolJniReceiver* receiver = nullptr;
 
+    // Where messages go instead of Java when the program has no Java host at all (the browser page: its
+    // console); nullptr sends them to Java as usual.
+    void (*hostless)(const char* text, int code) = nullptr;
+
 private:
     ToolJni() = default;
 };

@@ -388,6 +388,24 @@ TEST_F(SettingsTest, ASecondGameOnTheFolderPlaysWithoutSaving) {
     EXPECT_TRUE(after->notSavingReason().empty()) << after->notSavingReason();
 }
 
+// A platform that knows another copy of the game saves (a second browser tab) turns saving off the same way.
+TEST_F(SettingsTest, PlayingWithoutSavingByThePlatformsWordReadsButNeverWrites) {
+    writeOld();
+    const std::string before = readFile(file());
+    auto s = open();
+    s->playWithoutSaving("another tab of the game holds the saved progress");
+    s->playWithoutSaving("said twice");  // the first reason stays, logged once
+    EXPECT_EQ(s->getInt("ChallengeLevel", 0), 1) << "the progress is still read";
+    EXPECT_EQ(s->notSavingReason(), "another tab of the game holds the saved progress");
+    s->setInt("ChallengeLevel", 4);
+    EXPECT_FALSE(s->commitIfDirty()) << "nothing may be saved";
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(s->getInt("ChallengeLevel", 0), 4) << "the value plays on in memory";
+    EXPECT_EQ(readFile(file()), before) << "the file must stay as it was";
+    ASSERT_EQ(logs_.size(), 1u) << log_.all();
+    EXPECT_NE(logs_[0].find("progress is not being saved"), std::string::npos) << logs_[0];
+}
+
 TEST_F(SettingsTest, CarriageReturnLineEndsAreAccepted) {
     const std::string lf = withChecksum("fightgame-settings 1\nint ChallengeLevel 3\nbool heroLock2 false\n");
     std::string crlf;

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The web build (scripts/web.sh; its libraries are built once into build-web-libs/): the Node program against
+# the desktop one, the site in headless Chromium. FIGHTGAME_WEB=0 skips it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+[ "${FIGHTGAME_WEB:-1}" != 0 ] || { echo "web stage skipped (FIGHTGAME_WEB=0)"; exit 0; }
+export BUILD_DIR=${FIGHTGAME_TEST_BUILD:-build}
+bash scripts/web.sh
+python3 -m unittest discover -s tests/web -p 'test_*.py' -v
