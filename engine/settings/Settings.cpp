@@ -386,7 +386,8 @@ void Settings::disableSaving(NotSaving kind, const std::string& why, const char*
 
 void Settings::playWithoutSaving(const std::string& why) {
     ensureLoaded();
-    if (savingOff_.empty()) disableSaving(NotSaving::FolderInUse, why, " (this game reads it, the other saves)");
+    if (savingOff_.empty())
+        disableSaving(NotSaving::FolderInUse, why, " (this game reads it, the other saves)");
 }
 
 const std::string& Settings::notSavingReason() {
