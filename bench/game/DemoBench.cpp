@@ -25,6 +25,7 @@
 #include "FightBench.h"
 #include "engine/app/headless/HeadlessPlatform.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/app/FightGameApp.h"
 #include "game/app/Global.h"
 #include "game/app/Launcher.h"
@@ -114,6 +115,15 @@ DemoRun runDemo(int64_t frames, bool drawing) {
 
 int main(int argc, char** argv) {
     const int64_t frames = argc > 1 ? std::max<int64_t>(1000, std::atoll(argv[1])) : 60000;
+    // A schedule made between frames counts from the frame after the next one once frames have run, but
+    // from the first frame in a process that has run none: one frame of an empty scene first, so that the
+    // cold run starts as the later runs do and all play the same demo.
+    {
+        eng::Director& director = eng::Director::instance();
+        director.runScene(eng::Scene::create());
+        director.stepFrame();
+        director.end();
+    }
     const DemoRun cold = runDemo(frames, false);
     const DemoRun simulated = runDemo(frames, false);
     const DemoRun drawn = runDemo(frames / 4, true);
@@ -134,11 +144,14 @@ int main(int argc, char** argv) {
     line["fight_screen_frames"] = bench::summary(simulated.fightFrameMicros);
     line["resim8_us_median"] = std::round(8 * line["median"].get<double>() * 1000) / 1000;
     line["demo"] = simulated.summary;
-    // The same workload both times: the same fights with the same results.
-    line["same_demo_as_cold_run"] = cold.summary == simulated.summary;
+    // The same workload both times: the same fights with the same results (the summary's hash sums up
+    // every fight the process has finished, the cold run's too, so it is left out of the comparison).
+    const auto fights = [](const std::string& summary) { return summary.substr(0, summary.find(", hash")); };
+    const bool sameDemo = fights(cold.summary) == fights(simulated.summary);
+    line["same_demo_as_cold_run"] = sameDemo;
     line["peak_resident_mb"] = std::round(double(bench::peakResidentKb()) / 1024 * 100) / 100;
     line["target"] = ">= 100000 frames/s (<= 10 us/frame)";
-    line["ok"] = fps >= 100000 && cold.summary == simulated.summary;
+    line["ok"] = fps >= 100000 && sameDemo;
     nlohmann::ordered_json reference = {{"name", "same demo drawn into the headless recording renderer"}};
     reference.update(bench::summary(drawn.frameMicros));
     reference["demo"] = drawn.summary;

@@ -200,6 +200,8 @@ void PlainFrame::draw() {
                 if (op.texture) {
                     SDL_SetTextureColorMod(op.texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(op.texture, 255);
+                } else {
+                    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
                 }
                 SDL_RenderGeometry(_renderer, op.texture, op.vertices.data(), int(op.vertices.size()),
                                    op.indices.data(), int(op.indices.size()));
