@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the formatting (scripts/check-format.sh), builds everything and runs
-# every test; then the robustness passes: the whole
-# suite again under AddressSanitizer + UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz
-# target for 60 s (scripts/fuzz.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
+# every test; then the robustness passes: the whole suite again under AddressSanitizer +
+# UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz target for 60 s (scripts/fuzz.sh).
+# FIGHTGAME_QUICK=1 runs the normal tests only.
 #
 # In CI (CI=true) the normal pass and the sanitizer pass are one: a single build with the sanitizers
 # (at -O1) runs every test, so the code is compiled once, not twice. Locally both passes run as before,
 # so that a plain build is also tested.
 #
-# Stages run in this order, each timed on one line "stage NAME: N s (processor: ...)": setup, then build + tests (or, in
-# CI, the sanitized build + tests), fuzz, then every executable scripts/test-stages/*.sh in name order
+# Stages run in this order, each timed on one line "stage NAME: N s (processor: ...)": setup, format,
+# then build + tests (or, in CI, the sanitized build + tests), fuzz, then every executable
+# scripts/test-stages/*.sh in name order
 # (e.g. 20-web.sh, 30-compilers.sh, 40-network.sh: further builds and test suites), each given the build
 # folder of the tests in FIGHTGAME_TEST_BUILD. A stage that fails ends the run with its exit code.
 set -euo pipefail
@@ -46,7 +47,14 @@ else
     stage fuzz env FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
   fi
 fi
+# FIGHTGAME_STAGES chooses the further stages by name ("20-web 30-compilers"; "none": none; default:
+# all), so that a CI of several machines can give the longer ones a job of their own.
 for extra in scripts/test-stages/*.sh; do
   [ -x "$extra" ] || continue
-  stage "$(basename "$extra" .sh)" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra"
+  name=$(basename "$extra" .sh)
+  case " ${FIGHTGAME_STAGES:-all} " in
+    *" all "* | *" $name "*) ;;
+    *) echo "stage $name: not chosen (FIGHTGAME_STAGES)" >&2; continue ;;
+  esac
+  stage "$name" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra"
 done
