@@ -100,7 +100,10 @@ log "libraries ready in $PREFIX"
 
 # --- the programs -------------------------------------------------------------------------------------
 log "generating the assets (desktop build: $DESKTOP)"
-cmake -S "$ROOT" -B "$DESKTOP" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+# An existing build (the tests' own, maybe a sanitized one) is used as it is configured.
+if [ ! -f "$DESKTOP/CMakeCache.txt" ]; then
+  cmake -S "$ROOT" -B "$DESKTOP" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+fi
 cmake --build "$DESKTOP" -j "$JOBS" --target assets
 RESOURCES=$(cd "$DESKTOP/Resources" && pwd)
 log "building the game with em++"

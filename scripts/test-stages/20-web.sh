@@ -5,5 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 [ "${FIGHTGAME_WEB:-1}" != 0 ] || { echo "web stage skipped (FIGHTGAME_WEB=0)"; exit 0; }
 export BUILD_DIR=${FIGHTGAME_TEST_BUILD:-build}
+# The desktop program may be the sanitized one (CI): its known leaks stay quiet as in its own pass.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 bash scripts/web.sh
 python3 -m unittest discover -s tests/web -p 'test_*.py' -v

@@ -69,7 +69,7 @@ class Chromium:
         self.base = f"http://127.0.0.1:{self.port}"
         args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--enable-unsafe-swiftshader", "--hide-scrollbars",
+                "--enable-unsafe-swiftshader", "--disable-dev-shm-usage", "--hide-scrollbars",
                 f"--window-size={width},{height}", f"--user-data-dir={self.profile}"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")

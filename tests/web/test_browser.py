@@ -1,7 +1,8 @@
 """The site in headless Chromium, served from 127.0.0.1: played by touch into the training hall, saved
 progress kept over a reload, a picture equal to the desktop's, 60 steps a second of wall time, a second
-tab that plays without saving, a phone's screen in landscape and upright, mouse and keys, the bridge on the
-console, and an offline start from the service worker."""
+tab that plays without saving, a phone's screen in landscape and upright, sound after the first touch,
+leaving the tab, mouse and keys, the bridge on the console, and an offline start from the service
+worker."""
 import json
 import os
 import shutil
@@ -158,6 +159,30 @@ class BrowserTest(TempDirTest):
         chromium.emulate_phone(390, 844, 3)
         chromium.wait_for("getComputedStyle(document.getElementById('rotate')).display === 'flex'", 10,
                           "the prompt to turn the phone")
+
+    def test_sound_starts_with_the_first_touch_and_leaving_the_tab_pauses_the_game(self):
+        chromium = self.browser()
+        self.start(chromium)
+        audio = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        self.assertEqual(chromium.js(audio), "suspended", "browsers start no sound before a gesture")
+        self.touch_node(chromium, "start")
+        chromium.wait_for("Module.SDL2.audioContext.state === 'running'", 5, "sound after the first touch")
+
+        def visibility(state):
+            chromium.js("Object.defineProperty(document, 'visibilityState', {value: arguments[0], configurable: true});"
+                        " document.dispatchEvent(new Event('visibilitychange'))", state)
+
+        shown = chromium.js("return fightgame.drawn()")
+        time.sleep(0.5)
+        self.assertGreater(chromium.js("return fightgame.drawn()"), shown, "the select screen draws while shown")
+        visibility("hidden")
+        chromium.wait_for("Module.SDL2.audioContext.state === 'suspended'", 5, "the sound paused")
+        drawn = chromium.js("return fightgame.drawn()")
+        time.sleep(0.5)
+        self.assertEqual(chromium.js("return fightgame.drawn()"), drawn, "a game in the background draws nothing")
+        visibility("visible")
+        chromium.wait_for(f"Module.SDL2.audioContext.state === 'running' && fightgame.drawn() > {drawn}", 5,
+                          "the game and its sound back")
 
     def test_mouse_and_keys_as_on_the_desktop_and_the_bridge_on_the_console(self):
         chromium = self.browser()
