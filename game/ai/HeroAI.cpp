@@ -13,7 +13,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/clock/Clock.h"
 #include "engine/log/Log.h"
-#include "game/fight/FightScene.h"
+#include "game/fighters/Contact.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/Brain.h"
 #include "game/rules/Stage.h"
@@ -129,7 +129,7 @@ bool HeroAI::isNeedAtk(float distance, HEROSTATE& action) {
 void HeroAI::lunge(float length, bool contactChecked) {
     if (isActing) return;
     if (contactChecked &&
-        (isFacingRight ? FightScene::isPlayerLeftCollision : FightScene::isPlayerRightCollision))
+        (isFacingRight ? Contact::playerBlockedLeft : Contact::playerBlockedRight))
         return;
     isActing = true;
     // A lunge stops where the body meets the stage's edge, on either side.

@@ -41,8 +41,6 @@
 #include "game/rules/Ladder.h"
 #include "game/screens/EndScene.h"
 
-bool FightScene::isPlayerLeftCollision = false;
-bool FightScene::isPlayerRightCollision = false;
 float FightScene::maxComboNum = 0;
 uint64_t FightScene::sFinishedFightsHash = 0;
 
