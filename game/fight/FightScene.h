@@ -169,6 +169,6 @@ private:
     // {"ev":"hash"} with the state's hash now; `final` also adds it to finishedFightsHash (once).
     void traceHash(bool final);
 
-    bool finalHashTraced = false;
-    static uint64_t sFinishedFightsHash;
+    bool _finalHashTraced = false;
+    static uint64_t _finishedFightsHash;
 };
