@@ -18,7 +18,7 @@ CPU=${BENCH_CPU:-2}
 if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$BUILD_DIR" -j "${BENCH_JOBS:-$(nproc)}" --target assets fightgame bench_engine bench_skeleton \
-    bench_demo bench_simulation bench_draw bench_startup startup_probe bench_memory bench_assets bench_window \
+    bench_demo bench_simulation bench_state bench_draw bench_startup startup_probe bench_memory bench_assets bench_window \
     bench_net
 fi
 export SDL_AUDIODRIVER=dummy
@@ -55,6 +55,7 @@ done
 G="$BUILD_DIR/bench/game"
 figure simulation_demo env SDL_VIDEODRIVER=dummy taskset -c "$CPU" "$G/bench_demo"
 figure simulation env SDL_VIDEODRIVER=dummy taskset -c "$CPU" "$G/bench_simulation"
+figure fight_state env SDL_VIDEODRIVER=dummy taskset -c "$CPU" "$G/bench_state"
 figure draw_software env SDL_VIDEODRIVER=dummy taskset -c "$CPU" "$G/bench_draw" --software
 figure draw_gpu "${XVFB[@]}" "$G/bench_draw" --gpu
 figure startup_headless env SDL_VIDEODRIVER=dummy "$G/bench_startup" headless

@@ -13,7 +13,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/clock/Clock.h"
 #include "engine/log/Log.h"
-#include "game/fight/FightScene.h"
+#include "game/fighters/Contact.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/Brain.h"
 #include "game/rules/Stage.h"
@@ -32,7 +32,7 @@ constexpr const char* kMoveLeftKey = "MoveLeft";
 }  // namespace
 
 Random48& HeroAI::random() {
-    return fightState ? fightState->random : ownRandom;
+    return fightState ? fightState->random : _ownRandom;
 }
 
 int32_t HeroAI::clockSeed() const {
@@ -128,9 +128,7 @@ bool HeroAI::isNeedAtk(float distance, HEROSTATE& action) {
 
 void HeroAI::lunge(float length, bool contactChecked) {
     if (isActing) return;
-    if (contactChecked &&
-        (isFacingRight ? FightScene::isPlayerLeftCollision : FightScene::isPlayerRightCollision))
-        return;
+    if (contactChecked && (isFacingRight ? Contact::playerBlockedLeft : Contact::playerBlockedRight)) return;
     isActing = true;
     // A lunge stops where the body meets the stage's edge, on either side.
     const float x = getPositionX();
@@ -230,9 +228,9 @@ bool HeroAI::hasWon() const {
 
 bool HeroAI::hasPlayer() {
     if (playerHero) return true;
-    if (!missingPlayerLogged) {
+    if (!_missingPlayerLogged) {
         eng::logPrint(eng::LogPriority::Error, kTag, "HeroAI %d has no player: call addPlayerHero first", id);
-        missingPlayerLogged = true;
+        _missingPlayerLogged = true;
     }
     return false;
 }

@@ -80,6 +80,6 @@ private:
     Random48& random();
     int32_t clockSeed() const;
 
-    bool missingPlayerLogged = false;
-    Random48 ownRandom;
+    bool _missingPlayerLogged = false;
+    Random48 _ownRandom;
 };

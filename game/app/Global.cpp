@@ -23,10 +23,11 @@ Global* Global::init() {
 }
 
 Global::Global() {
-    for (int level = 0; level < 4; ++level)
-        for (int slot = 0; slot < 6; ++slot)
-            challengeLevelTeams[level][slot] =
-                slot < ladder::kOpponents[level] ? ladder::kTeams[level][slot] : -1;
+    for (int level = 0; level < ladder::kLevels; ++level) {
+        for (int32_t& slot : challengeLevelTeams[level]) slot = -1;
+        for (int slot = 0; slot < ladder::kMaxOpponents && slot < ladder::kOpponents[level]; ++slot)
+            challengeLevelTeams[level][slot] = ladder::kTeams[level][slot];
+    }
 }
 
 Global::~Global() {

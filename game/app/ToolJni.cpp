@@ -1,15 +1,19 @@
 // ToolJni: both directions of the Java bridge through the engine's JNI utility.
 // Limits: sendMessage runs on the main thread; revMessage runs on the caller's thread without a hand-over.
-// Depends on jni.h (the JDK's on the desktop), engine jni and log, and the trace.
+// A build without the JDK (FIGHTGAME_NO_JDK) has no Java side: its messages are traced and go no further.
 #include "game/app/ToolJni.h"
 
+#ifndef FIGHTGAME_NO_JDK
 #include "engine/jni/Jni.h"
+#endif
 #include "engine/log/Log.h"
 #include "game/app/Trace.h"
 
 namespace {
 const char* const kTag = "ToolJni";
+#ifndef FIGHTGAME_NO_JDK
 const char* const kClass = "com/tembor/tool/jni/ToolJni";
+#endif
 }  // namespace
 
 ToolJni* ToolJni::init() {
@@ -28,6 +32,7 @@ void ToolJni::sendMessage(const char* text, int code) {
         hostless(text, code);
         return;
     }
+#ifndef FIGHTGAME_NO_JDK
     auto method = eng::Jni::findStaticMethod(kClass, "revMessage", "(Ljava/lang/String;I)V");
     if (!method) return;
     JNIEnv* env = method->env;
@@ -46,6 +51,7 @@ void ToolJni::sendMessage(const char* text, int code) {
     }
     env->DeleteLocalRef(jtext);
     method->deleteClassRef();
+#endif
 }
 
 void ToolJni::revMessage(const char* text, int code) {
@@ -54,6 +60,7 @@ void ToolJni::revMessage(const char* text, int code) {
     target->onMessage(text, code);
 }
 
+#ifndef FIGHTGAME_NO_JDK
 extern "C" JNIEXPORT void JNICALL Java_com_tembor_tool_jni_ToolJni_sendJniMessage(JNIEnv* env, jclass,
                                                                                   jstring text, jint code) {
     if (!env || !text) return;
@@ -62,3 +69,4 @@ extern "C" JNIEXPORT void JNICALL Java_com_tembor_tool_jni_ToolJni_sendJniMessag
     ToolJni::init()->revMessage(chars, static_cast<int>(code));
     env->ReleaseStringUTFChars(text, chars);
 }
+#endif

@@ -1,7 +1,9 @@
 // The bridge to the Java host: the game reports screens and events as a text with a code (0..8).
 #pragma once
 
+#ifndef FIGHTGAME_NO_JDK
 #include <jni.h>
+#endif
 
 #include "engine/base/Ref.h"
 #include "game/app/ToolJniReceiver.h"
@@ -28,6 +30,8 @@ private:
     ToolJni() = default;
 };
 
+#ifndef FIGHTGAME_NO_JDK
 // The native side of com.tembor.tool.jni.ToolJni.sendJniMessage(String, int); a null text is dropped.
 extern "C" JNIEXPORT void JNICALL Java_com_tembor_tool_jni_ToolJni_sendJniMessage(JNIEnv* env, jclass cls,
                                                                                   jstring text, jint code);
+#endif

@@ -41,10 +41,8 @@
 #include "game/rules/Ladder.h"
 #include "game/screens/EndScene.h"
 
-bool FightScene::isPlayerLeftCollision = false;
-bool FightScene::isPlayerRightCollision = false;
 float FightScene::maxComboNum = 0;
-uint64_t FightScene::sFinishedFightsHash = 0;
+uint64_t FightScene::_finishedFightsHash = 0;
 
 namespace {
 
@@ -344,19 +342,19 @@ void FightScene::captureState() {
 }
 
 void FightScene::traceHash(bool final) {
-    if (finalHashTraced) return;
+    if (_finalHashTraced) return;
     captureState();
     const uint64_t hash = hashFightState(fightState);
     char text[17];
     formatHash(hash, text);
     Trace::event("hash", {{"value", text}});
     if (!final) return;
-    finalHashTraced = true;
-    sFinishedFightsHash = combineHashes(sFinishedFightsHash, hash);
+    _finalHashTraced = true;
+    _finishedFightsHash = combineHashes(_finishedFightsHash, hash);
 }
 
 uint64_t FightScene::finishedFightsHash() {
-    return sFinishedFightsHash;
+    return _finishedFightsHash;
 }
 
 void FightScene::resolveAttack(Hero* x, Hero* y, bool& struck) {

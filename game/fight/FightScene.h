@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "game/app/FightProbe.h"
+#include "game/fighters/Contact.h"
 #include "game/fighters/HEROSTATE.h"
 #include "game/rules/FightState.h"
 #include "game/rules/Stage.h"
@@ -96,9 +97,9 @@ public:
                          std::string& error) override;
 
     // True while the player's fighter is blocked by the opponent on that side; cleared whenever a
-    // fight ends or is left.
-    static bool isPlayerLeftCollision;
-    static bool isPlayerRightCollision;
+    // fight ends or is left. The flags themselves live with the fighters (Contact), which read them.
+    static inline bool& isPlayerLeftCollision = Contact::playerBlockedLeft;
+    static inline bool& isPlayerRightCollision = Contact::playerBlockedRight;
     // The best combo of the running fight.
     static float maxComboNum;
 
@@ -168,6 +169,6 @@ private:
     // {"ev":"hash"} with the state's hash now; `final` also adds it to finishedFightsHash (once).
     void traceHash(bool final);
 
-    bool finalHashTraced = false;
-    static uint64_t sFinishedFightsHash;
+    bool _finalHashTraced = false;
+    static uint64_t _finishedFightsHash;
 };
