@@ -82,7 +82,9 @@ arm64_sysroot() {
 
 build gcc-O0 gcc g++ "-O0"
 play gcc-O0
-build gcc-O3-native gcc g++ "-O3 -march=native"
+# GCC 12 at -O3 reports false -Warray-bounds / -Wrestrict warnings from inlined libstdc++ code, so this one
+# build never treats warnings as errors (the gcc -O0 and clang builds do when FIGHTGAME_WERROR=ON).
+FIGHTGAME_WERROR= build gcc-O3-native gcc g++ "-O3 -march=native"
 play gcc-O3-native
 build clang-O2 clang clang++ "-O2"
 play clang-O2
