@@ -89,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string line;
         std::getline(lines, line);  // header
         while (std::getline(lines, line)) {
+            // The store reads a line end of CR LF like LF.
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             const std::vector<std::string> w = words(line);
             if (w.size() != 3) continue;  // the end line
             if (w[0] == "bool") {
