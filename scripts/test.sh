@@ -30,25 +30,30 @@ stage() {
 }
 
 stage setup bash scripts/setup.sh
-stage format bash scripts/check-format.sh
 BUILD_DIR=${BUILD_DIR:-build}
-if [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
+TEST_BUILD=$BUILD_DIR
+if [ "${FIGHTGAME_CORE:-1}" = 0 ]; then
+  # A job of its own for further stages (FIGHTGAME_STAGES): they build what they need themselves.
+  echo "stage format, build, tests, fuzz: not run (FIGHTGAME_CORE=0)" >&2
+elif [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
+  stage format bash scripts/check-format.sh
   export SANITIZE_OPT=${SANITIZE_OPT:--O1}
   stage sanitized-build-and-tests bash scripts/sanitize.sh
   TEST_BUILD=${ASAN_DIR:-build-asan}
   stage fuzz env FUZZ_RESOURCES="$TEST_BUILD/Resources" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
 else
+  stage format bash scripts/check-format.sh
   # Every warning fails this build (the compiler stage checks the same in CI).
   stage build env FIGHTGAME_WERROR=ON bash scripts/build.sh
   stage tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
-  TEST_BUILD=$BUILD_DIR
   if [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
     stage sanitize bash scripts/sanitize.sh
     stage fuzz env FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
   fi
 fi
 # FIGHTGAME_STAGES chooses the further stages by name ("20-web 30-compilers"; "none": none; default:
-# all), so that a CI of several machines can give the longer ones a job of their own.
+# all) and FIGHTGAME_CORE=0 leaves out the game's own stages, so that a CI of several machines can give
+# the longer stages jobs of their own.
 for extra in scripts/test-stages/*.sh; do
   [ -x "$extra" ] || continue
   name=$(basename "$extra" .sh)
