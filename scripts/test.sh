@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the formatting (scripts/check-format.sh), builds everything and runs
-# every test; then the robustness passes: the whole suite again under AddressSanitizer +
-# UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz target for 60 s (scripts/fuzz.sh).
-# FIGHTGAME_QUICK=1 runs the normal tests only.
+# Installs what is needed, checks the formatting (scripts/check-format.sh) and the layers of game/
+# (scripts/check-includes.py), builds everything and runs every test; then the robustness passes: the whole
+# suite again under AddressSanitizer + UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz target
+# for 60 s (scripts/fuzz.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
 #
 # In CI (CI=true) the normal pass and the sanitizer pass are one: a single build with the sanitizers
 # (at -O1) runs every test, so the code is compiled once, not twice. Locally both passes run as before,
@@ -31,6 +31,7 @@ stage() {
 
 stage setup bash scripts/setup.sh
 stage format bash scripts/check-format.sh
+stage includes python3 scripts/check-includes.py
 BUILD_DIR=${BUILD_DIR:-build}
 if [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
   export SANITIZE_OPT=${SANITIZE_OPT:--O1}
