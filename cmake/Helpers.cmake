@@ -74,8 +74,8 @@ endfunction()
 
 # game_module(NAME [LIBS target...])
 # Builds game_NAME from the .cpp files of the current game folder (main.cpp excluded: it belongs to the executable).
-# Every module sees every other through the `game` interface target, so screens, fighters and the fight may call
-# each other; cycles between these static libraries are resolved by CMake.
+# A module links the modules below it (LIBS); nothing links upwards (scripts/check-includes.py checks the
+# includes, docs/architecture.md shows the layers).
 function(game_module name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "game/app/Global.h"
-#include "game/app/GlobalFields.h"
 #include "game/app/Script.h"
+#include "game/core/Global.h"
+#include "game/core/GlobalFields.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the formatting (scripts/check-format.sh), builds everything and runs
-# every test; then the robustness passes: the whole suite again under AddressSanitizer +
-# UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz target for 60 s (scripts/fuzz.sh).
-# FIGHTGAME_QUICK=1 runs the normal tests only.
+# Installs what is needed, checks the formatting (scripts/check-format.sh) and the layers of game/
+# (scripts/check-includes.py), builds everything and runs every test; then the robustness passes: the whole
+# suite again under AddressSanitizer + UndefinedBehaviorSanitizer (scripts/sanitize.sh) and each fuzz target
+# for 60 s (scripts/fuzz.sh). FIGHTGAME_QUICK=1 runs the normal tests only.
 #
 # In CI (CI=true) the normal pass and the sanitizer pass are one: a single build with the sanitizers
 # (at -O1) runs every test, so the code is compiled once, not twice. Locally both passes run as before,
@@ -34,15 +34,17 @@ BUILD_DIR=${BUILD_DIR:-build}
 TEST_BUILD=$BUILD_DIR
 if [ "${FIGHTGAME_CORE:-1}" = 0 ]; then
   # A job of its own for further stages (FIGHTGAME_STAGES): they build what they need themselves.
-  echo "stage format, build, tests, fuzz: not run (FIGHTGAME_CORE=0)" >&2
+  echo "stage format, includes, build, tests, fuzz: not run (FIGHTGAME_CORE=0)" >&2
 elif [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
   stage format bash scripts/check-format.sh
+  stage includes python3 scripts/check-includes.py
   export SANITIZE_OPT=${SANITIZE_OPT:--O1}
   stage sanitized-build-and-tests bash scripts/sanitize.sh
   TEST_BUILD=${ASAN_DIR:-build-asan}
   stage fuzz env FUZZ_RESOURCES="$TEST_BUILD/Resources" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
 else
   stage format bash scripts/check-format.sh
+  stage includes python3 scripts/check-includes.py
   # Every warning fails this build (the compiler stage checks the same in CI).
   stage build env FIGHTGAME_WERROR=ON bash scripts/build.sh
   stage tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600

@@ -16,13 +16,13 @@
 #include "engine/scene/Node.h"
 #include "engine/settings/Settings.h"
 #include "game/app/DesktopControls.h"
-#include "game/app/DesktopHost.h"
 #include "game/app/FightGameApp.h"
 #include "game/app/Launcher.h"
 #include "game/app/RunnerOptions.h"
 #include "game/app/ScriptRunner.h"
-#include "game/app/ToolJni.h"
-#include "game/app/Trace.h"
+#include "game/core/DesktopHost.h"
+#include "game/core/ToolJni.h"
+#include "game/core/Trace.h"
 
 namespace {
 

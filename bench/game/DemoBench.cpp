@@ -27,10 +27,10 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/FightGameApp.h"
-#include "game/app/Global.h"
 #include "game/app/Launcher.h"
 #include "game/app/RunnerOptions.h"
-#include "game/app/Trace.h"
+#include "game/core/Global.h"
+#include "game/core/Trace.h"
 
 namespace fs = std::filesystem;
 

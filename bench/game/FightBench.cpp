@@ -22,11 +22,11 @@
 #include "engine/input/InputDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 
 namespace bench {
 

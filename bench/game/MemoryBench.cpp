@@ -26,7 +26,7 @@
 #include "game/app/FightGameApp.h"
 #include "game/app/Launcher.h"
 #include "game/app/RunnerOptions.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 
 namespace {
 constexpr int kHeroes = 13;

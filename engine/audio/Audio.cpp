@@ -134,43 +134,43 @@ void Audio::stopAllEffects() {
 void Audio::playAmbience(const std::string& path) {
     const AudioCall call = makeCall(AudioOp::PlayAmbience, path);
     doPlayAmbience(call);
-    ambience_ = path;
-    ambiencePaused_ = false;
+    _ambience = path;
+    _ambiencePaused = false;
     notify(call);
 }
 
 void Audio::stopAmbience() {
     doStopAmbience();
-    const AudioCall call = makeCall(AudioOp::StopAmbience, ambience_);
-    ambience_.clear();
-    ambiencePaused_ = false;
+    const AudioCall call = makeCall(AudioOp::StopAmbience, _ambience);
+    _ambience.clear();
+    _ambiencePaused = false;
     notify(call);
 }
 
 void Audio::pauseAmbience() {
     doPauseAmbience();
-    if (!ambience_.empty()) ambiencePaused_ = true;
-    notify(makeCall(AudioOp::PauseAmbience, ambience_));
+    if (!_ambience.empty()) _ambiencePaused = true;
+    notify(makeCall(AudioOp::PauseAmbience, _ambience));
 }
 
 void Audio::resumeAmbience() {
     doResumeAmbience();
-    ambiencePaused_ = false;
-    notify(makeCall(AudioOp::ResumeAmbience, ambience_));
+    _ambiencePaused = false;
+    notify(makeCall(AudioOp::ResumeAmbience, _ambience));
 }
 
 bool Audio::isAmbiencePlaying() {
-    return !ambience_.empty();
+    return !_ambience.empty();
 }
 
 bool Audio::isAmbiencePaused() {
-    return !ambience_.empty() && ambiencePaused_;
+    return !_ambience.empty() && _ambiencePaused;
 }
 
 void Audio::shutdown() {
     doShutdown();
-    ambience_.clear();
-    ambiencePaused_ = false;
+    _ambience.clear();
+    _ambiencePaused = false;
     notify(makeCall(AudioOp::Shutdown));
 }
 

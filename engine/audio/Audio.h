@@ -69,8 +69,8 @@ protected:
 private:
     void notify(const AudioCall& call);
 
-    std::string ambience_;  // the loop playing, "" for none
-    bool ambiencePaused_ = false;
+    std::string _ambience;  // the loop playing, "" for none
+    bool _ambiencePaused = false;
 };
 
 // The SDL2_mixer backend (engine/audio/sdl).

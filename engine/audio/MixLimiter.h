@@ -21,26 +21,26 @@ public:
     void process(int16_t* samples, size_t frames);
     // Silence in the delay line and the gain back at 1 (a new device, a new run).
     void reset();
-    int channels() const { return channels_; }
+    int channels() const { return _channels; }
     // The lowest gain applied since the last reset (1 = the limiter never acted).
-    double lowestGain() const { return lowest_; }
+    double lowestGain() const { return _lowest; }
 
 private:
-    int channels_;
-    double makeup_, ceiling_, release_;
-    size_t lookAhead_;
+    int _channels;
+    double _makeup, _ceiling, _release;
+    size_t _lookAhead;
     // Delay line of the input (already multiplied by makeup) and the gains each frame needs.
-    std::vector<float> delay_;
-    std::vector<double> need_;
+    std::vector<float> _delay;
+    std::vector<double> _need;
     // Positions of the frames whose needed gain is still a candidate for the window's minimum.
-    std::vector<size_t> minQueue_;
-    size_t queueHead_ = 0, queueTail_ = 0;
-    std::vector<float> leaving_;  // the frame leaving the delay line
-    std::vector<double> held_;    // the windowed minimum of the last lookAhead + 1 frames, for the average
-    double heldSum_ = 0;
-    size_t pos_ = 0;  // frames seen since reset
-    double gain_ = 1.0;
-    double lowest_ = 1.0;
+    std::vector<size_t> _minQueue;
+    size_t _queueHead = 0, _queueTail = 0;
+    std::vector<float> _leaving;  // the frame leaving the delay line
+    std::vector<double> _held;    // the windowed minimum of the last lookAhead + 1 frames, for the average
+    double _heldSum = 0;
+    size_t _pos = 0;  // frames seen since reset
+    double _gain = 1.0;
+    double _lowest = 1.0;
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // Engine clock: the only place that reads the system clocks. The fixed clock counts frames and derives the
 // time from the count (start + frames * 1000000 / 60 microseconds), so it is exact however long a run lasts.
-// Limits: meant for the main thread; the fixed state is plain data. Depends on POSIX clock_gettime.
+// Limits: meant for the main thread; the fixed state is plain data.
 #include "engine/clock/Clock.h"
 
 #include <ctime>

@@ -1,6 +1,6 @@
 // JNI utility. Threads that the utility attaches are detached by a thread_local guard when they end.
 // Limits: FindClass uses the class loader of the calling thread; on Android, threads started in native
-// code see only system classes. Depends on jni.h and log; the JNI_OnLoad entry exists only on Android.
+// code see only system classes. The JNI_OnLoad entry exists only on Android.
 #include "engine/jni/Jni.h"
 
 #include <atomic>

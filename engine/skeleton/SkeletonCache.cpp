@@ -15,42 +15,42 @@ SkeletonCache& SkeletonCache::instance() {
 bool SkeletonCache::registerFile(const std::string& path) {
     // Keyed by the resolved path so that a relative and an absolute spelling of one file are one file.
     const std::string key = Resources::instance().fullPath(path);
-    if (auto it = files_.find(key); it != files_.end()) return it->second;
+    if (auto it = _files.find(key); it != _files.end()) return it->second;
     SkeletonReader::Result result = SkeletonReader::readFile(path);
     bool ok = false;
     if (!result.data) {
         logPrint(LogPriority::Error, "skeleton", "skeleton file \"%s\": %s", path.c_str(),
                  result.error.c_str());
-    } else if (auto taken = byName_.find(result.data->name); taken != byName_.end()) {
+    } else if (auto taken = _byName.find(result.data->name); taken != _byName.end()) {
         logPrint(LogPriority::Error, "skeleton",
                  "skeleton file \"%s\": skeleton name \"%s\" already registered from \"%s\"", path.c_str(),
                  result.data->name.c_str(), taken->second->sourcePath.c_str());
     } else {
-        byName_.emplace(result.data->name, std::move(result.data));
+        _byName.emplace(result.data->name, std::move(result.data));
         ok = true;
     }
-    files_.emplace(key, ok);
+    _files.emplace(key, ok);
     return ok;
 }
 
 bool SkeletonCache::registerData(std::shared_ptr<const SkeletonData> data) {
     if (!data || data->name.empty()) return false;
-    if (byName_.count(data->name)) {
+    if (_byName.count(data->name)) {
         logPrint(LogPriority::Error, "skeleton", "skeleton \"%s\" is already registered", data->name.c_str());
         return false;
     }
-    byName_.emplace(data->name, std::move(data));
+    _byName.emplace(data->name, std::move(data));
     return true;
 }
 
 std::shared_ptr<const SkeletonData> SkeletonCache::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : it->second;
 }
 
 void SkeletonCache::clear() {
-    files_.clear();
-    byName_.clear();
+    _files.clear();
+    _byName.clear();
 }
 
 }  // namespace eng

@@ -30,8 +30,8 @@ public:
 private:
     SkeletonCache() = default;
 
-    std::unordered_map<std::string, bool> files_;  // resolved path -> registered successfully
-    std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> byName_;
+    std::unordered_map<std::string, bool> _files;  // resolved path -> registered successfully
+    std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> _byName;
 };
 
 }  // namespace eng

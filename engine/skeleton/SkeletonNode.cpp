@@ -1,6 +1,5 @@
 // Skeleton node: playback clock, blending, bone transforms, bounding box and drawing. Pictures are
 // resolved (textures loaded and retained) once per node; a frame reuses the per-bone caches.
-// Depends on scene (Node), actions (stepper), render (textures, renderer) and log.
 #include "engine/skeleton/SkeletonNode.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Skeleton file reader: nlohmann-json parse, then field-by-field validation with the field's path in
-// every error. Limits: see SkeletonReader.h. Depends on base (Resources) and nlohmann-json.
+// every error. Limits: see SkeletonReader.h.
 #include "engine/skeleton/SkeletonReader.h"
 
 #include <cmath>

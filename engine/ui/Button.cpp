@@ -30,34 +30,34 @@ bool Button::initWithPictures(const std::string& normal, const std::string& pres
 }
 
 Button::~Button() {
-    releaseWidgetTexture(normal_);
-    releaseWidgetTexture(pressed_);
-    releaseWidgetTexture(disabled_);
+    releaseWidgetTexture(_normal);
+    releaseWidgetTexture(_pressed);
+    releaseWidgetTexture(_disabled);
 }
 
 void Button::loadTextureNormal(const std::string& path) {
-    replaceWidgetTexture(normal_, path);
-    normalPath_ = path;
-    setNaturalSize(normal_ ? normal_->getContentSize() : Size{0, 0});
+    replaceWidgetTexture(_normal, path);
+    _normalPath = path;
+    setNaturalSize(_normal ? _normal->getContentSize() : Size{0, 0});
 }
 
 void Button::loadTexturePressed(const std::string& path) {
-    replaceWidgetTexture(pressed_, path);
+    replaceWidgetTexture(_pressed, path);
 }
 
 void Button::loadTextureDisabled(const std::string& path) {
-    replaceWidgetTexture(disabled_, path);
+    replaceWidgetTexture(_disabled, path);
 }
 
 void Button::setEnabled(bool enabled) {
-    if (enabled != enabled_) Redraw::request();
-    enabled_ = enabled;
+    if (enabled != _enabled) Redraw::request();
+    _enabled = enabled;
 }
 
 Texture* Button::currentTexture() const {
-    if (!enabled_ && disabled_) return disabled_;
-    if (enabled_ && isHighlighted() && pressed_) return pressed_;
-    return normal_;
+    if (!_enabled && _disabled) return _disabled;
+    if (_enabled && isHighlighted() && _pressed) return _pressed;
+    return _normal;
 }
 
 void Button::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {

@@ -22,12 +22,12 @@ public:
     void loadTextureNormal(const std::string& path);
     void loadTexturePressed(const std::string& path);
     void loadTextureDisabled(const std::string& path);
-    const std::string& getNormalPath() const { return normalPath_; }
+    const std::string& getNormalPath() const { return _normalPath; }
 
     // A disabled button shows its disabled picture and claims no touches; a touch held when it is
     // disabled still ends normally.
     void setEnabled(bool enabled);
-    bool isEnabled() const { return enabled_; }
+    bool isEnabled() const { return _enabled; }
 
     // The picture drawn now (nullptr when none loaded).
     Texture* currentTexture() const;
@@ -35,17 +35,17 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 protected:
-    bool canClaimTouch() const override { return enabled_ && Widget::canClaimTouch(); }
+    bool canClaimTouch() const override { return _enabled && Widget::canClaimTouch(); }
 
 private:
     bool initWithPictures(const std::string& normal, const std::string& pressed, const std::string& disabled);
     static void replace(Texture*& slot, const std::string& path);
 
-    Texture* normal_ = nullptr;  // all three retained
-    Texture* pressed_ = nullptr;
-    Texture* disabled_ = nullptr;
-    std::string normalPath_;
-    bool enabled_ = true;
+    Texture* _normal = nullptr;  // all three retained
+    Texture* _pressed = nullptr;
+    Texture* _disabled = nullptr;
+    std::string _normalPath;
+    bool _enabled = true;
 };
 
 }  // namespace eng

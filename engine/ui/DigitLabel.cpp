@@ -23,49 +23,49 @@ DigitLabel* DigitLabel::create(const std::string& charMap, int glyphWidth, int g
 }
 
 DigitLabel::~DigitLabel() {
-    releaseWidgetTexture(charMap_);
+    releaseWidgetTexture(_charMap);
 }
 
 void DigitLabel::setCharMap(const std::string& path, int glyphWidth, int glyphHeight, char firstChar) {
     Redraw::request();
-    replaceWidgetTexture(charMap_, path);
-    charMapPath_ = path;
-    glyphWidth_ = std::max(1, glyphWidth);
-    glyphHeight_ = std::max(1, glyphHeight);
-    firstChar_ = firstChar;
+    replaceWidgetTexture(_charMap, path);
+    _charMapPath = path;
+    _glyphWidth = std::max(1, glyphWidth);
+    _glyphHeight = std::max(1, glyphHeight);
+    _firstChar = firstChar;
     updateSize();
 }
 
 void DigitLabel::setText(const std::string& text) {
-    if (text != text_) Redraw::request();
-    text_ = text;
+    if (text != _text) Redraw::request();
+    _text = text;
     updateSize();
 }
 
 void DigitLabel::updateSize() {
     // The label is always as large as its text, whatever was set before.
-    Node::setContentSize(Size{float(glyphWidth_) * float(text_.size()), float(glyphHeight_)});
+    Node::setContentSize(Size{float(_glyphWidth) * float(_text.size()), float(_glyphHeight)});
 }
 
 int DigitLabel::cellIndex(char c) const {
-    if (!charMap_) return -1;
-    const int columns = charMap_->getPixelsWide() / glyphWidth_;
-    const int rows = charMap_->getPixelsHigh() / glyphHeight_;
-    const int index = int(static_cast<unsigned char>(c)) - int(static_cast<unsigned char>(firstChar_));
+    if (!_charMap) return -1;
+    const int columns = _charMap->getPixelsWide() / _glyphWidth;
+    const int rows = _charMap->getPixelsHigh() / _glyphHeight;
+    const int index = int(static_cast<unsigned char>(c)) - int(static_cast<unsigned char>(_firstChar));
     if (index < 0 || index >= columns * rows) return -1;
     return index;
 }
 
 void DigitLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
-    if (!charMap_) return;
-    const int columns = charMap_->getPixelsWide() / glyphWidth_;
-    const Size glyph{float(glyphWidth_), float(glyphHeight_)};
-    for (size_t i = 0; i < text_.size(); ++i) {
-        const int cell = cellIndex(text_[i]);
+    if (!_charMap) return;
+    const int columns = _charMap->getPixelsWide() / _glyphWidth;
+    const Size glyph{float(_glyphWidth), float(_glyphHeight)};
+    for (size_t i = 0; i < _text.size(); ++i) {
+        const int cell = cellIndex(_text[i]);
         if (cell < 0) continue;
-        const Rect src{Vec2{float(cell % columns * glyphWidth_), float(cell / columns * glyphHeight_)},
+        const Rect src{Vec2{float(cell % columns * _glyphWidth), float(cell / columns * _glyphHeight)},
                        glyph};
-        renderer.drawTexture(charMap_, src, widgetLocalShift(nodeToWorld, float(i) * glyph.width, 0), glyph,
+        renderer.drawTexture(_charMap, src, widgetLocalShift(nodeToWorld, float(i) * glyph.width, 0), glyph,
                              state);
     }
 }

@@ -20,14 +20,14 @@ public:
 
     // Glyph sizes below 1 become 1.
     void setCharMap(const std::string& path, int glyphWidth, int glyphHeight, char firstChar);
-    Texture* getCharMap() const { return charMap_; }
-    int getGlyphWidth() const { return glyphWidth_; }
-    int getGlyphHeight() const { return glyphHeight_; }
-    char getFirstChar() const { return firstChar_; }
+    Texture* getCharMap() const { return _charMap; }
+    int getGlyphWidth() const { return _glyphWidth; }
+    int getGlyphHeight() const { return _glyphHeight; }
+    char getFirstChar() const { return _firstChar; }
 
     // The size becomes (glyph width x length, glyph height). Characters without a cell stay blank.
     void setText(const std::string& text);
-    const std::string& getText() const { return text_; }
+    const std::string& getText() const { return _text; }
 
     // Cell number of `c` in the map, or -1 when the map has no cell for it.
     int cellIndex(char c) const;
@@ -37,12 +37,12 @@ public:
 private:
     void updateSize();
 
-    Texture* charMap_ = nullptr;  // retained
-    std::string charMapPath_;
-    int glyphWidth_ = 1;
-    int glyphHeight_ = 1;
-    char firstChar_ = '0';
-    std::string text_;
+    Texture* _charMap = nullptr;  // retained
+    std::string _charMapPath;
+    int _glyphWidth = 1;
+    int _glyphHeight = 1;
+    char _firstChar = '0';
+    std::string _text;
 };
 
 }  // namespace eng

@@ -20,27 +20,27 @@ ImageView* ImageView::create(const std::string& path) {
 }
 
 ImageView::~ImageView() {
-    releaseWidgetTexture(texture_);
+    releaseWidgetTexture(_texture);
 }
 
 void ImageView::loadTexture(const std::string& path) {
-    replaceWidgetTexture(texture_, path);
-    path_ = path;
-    setNaturalSize(texture_ ? texture_->getContentSize() : Size{0, 0});
+    replaceWidgetTexture(_texture, path);
+    _path = path;
+    setNaturalSize(_texture ? _texture->getContentSize() : Size{0, 0});
 }
 
 void ImageView::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     const Size size = getContentSize();
-    if (!texture_ || size.width <= 0 || size.height <= 0) return;
+    if (!_texture || size.width <= 0 || size.height <= 0) return;
     AffineTransform quad = nodeToWorld;
-    if (flippedX_) {
+    if (_flippedX) {
         // Mirror inside the widget's own box so the box (and touches on it) stay where they are.
         AffineTransform mirror = AffineTransform::identity();
         mirror.a = -1;
         mirror.tx = size.width;
         quad = AffineTransform::concat(mirror, nodeToWorld);
     }
-    renderer.drawTexture(texture_, Rect{Vec2{0, 0}, texture_->getContentSize()}, quad, size, state);
+    renderer.drawTexture(_texture, Rect{Vec2{0, 0}, _texture->getContentSize()}, quad, size, state);
 }
 
 }  // namespace eng

@@ -19,21 +19,21 @@ public:
 
     // Replaces the picture; the widget takes its size unless sized. A missing picture draws nothing.
     void loadTexture(const std::string& path);
-    const std::string& getPicturePath() const { return path_; }
-    Texture* getTexture() const { return texture_; }
+    const std::string& getPicturePath() const { return _path; }
+    Texture* getTexture() const { return _texture; }
 
     void setFlippedX(bool flipped) {
-        if (flipped != flippedX_) Redraw::request();
-        flippedX_ = flipped;
+        if (flipped != _flippedX) Redraw::request();
+        _flippedX = flipped;
     }
-    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedX() const { return _flippedX; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 private:
-    Texture* texture_ = nullptr;  // retained
-    std::string path_;
-    bool flippedX_ = false;
+    Texture* _texture = nullptr;  // retained
+    std::string _path;
+    bool _flippedX = false;
 };
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 // Layout file parser: JSON text -> validated WidgetDesc tree.
 // Strict by design: unknown keys, wrong types and out-of-range values are errors, so that a tool writing
 // layouts learns about a mistake at once instead of seeing a silently wrong screen. Keys starting with '_'
-// are comments. Depends on nlohmann-json only.
+// are comments.
 #include "engine/ui/LayoutParser.h"
 
 #include <cmath>

@@ -1,5 +1,4 @@
 // Layout loading: file -> LayoutParser -> widgets. Every failure is one log line naming the file.
-// Depends on Resources (file access), the log and the widget classes.
 #include "engine/ui/LayoutReader.h"
 
 #include <filesystem>

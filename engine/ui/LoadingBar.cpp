@@ -24,29 +24,29 @@ LoadingBar* LoadingBar::create(const std::string& path, float percent) {
 }
 
 LoadingBar::~LoadingBar() {
-    releaseWidgetTexture(texture_);
+    releaseWidgetTexture(_texture);
 }
 
 void LoadingBar::loadTexture(const std::string& path) {
-    replaceWidgetTexture(texture_, path);
-    setNaturalSize(texture_ ? texture_->getContentSize() : Size{0, 0});
+    replaceWidgetTexture(_texture, path);
+    setNaturalSize(_texture ? _texture->getContentSize() : Size{0, 0});
 }
 
 float LoadingBar::drawnFraction() const {
-    if (std::isnan(percent_)) return 0.f;
-    return std::clamp(percent_, 0.f, 100.f) / 100.f;
+    if (std::isnan(_percent)) return 0.f;
+    return std::clamp(_percent, 0.f, 100.f) / 100.f;
 }
 
 void LoadingBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     const float f = drawnFraction();
     const Size size = getContentSize();
-    if (!texture_ || f <= 0.f || size.width <= 0 || size.height <= 0) return;
-    const float pw = float(texture_->getPixelsWide()), ph = float(texture_->getPixelsHigh());
+    if (!_texture || f <= 0.f || size.width <= 0 || size.height <= 0) return;
+    const float pw = float(_texture->getPixelsWide()), ph = float(_texture->getPixelsHigh());
     const Size quad{size.width * f, size.height};
-    if (direction_ == BarDirection::LeftToRight) {
-        renderer.drawTexture(texture_, Rect{Vec2{0, 0}, Size{pw * f, ph}}, nodeToWorld, quad, state);
+    if (_direction == BarDirection::LeftToRight) {
+        renderer.drawTexture(_texture, Rect{Vec2{0, 0}, Size{pw * f, ph}}, nodeToWorld, quad, state);
     } else {
-        renderer.drawTexture(texture_, Rect{Vec2{pw * (1.f - f), 0}, Size{pw * f, ph}},
+        renderer.drawTexture(_texture, Rect{Vec2{pw * (1.f - f), 0}, Size{pw * f, ph}},
                              widgetLocalShift(nodeToWorld, size.width * (1.f - f), 0), quad, state);
     }
 }

@@ -18,29 +18,29 @@ public:
     WidgetKind getKind() const override { return WidgetKind::LoadingBar; }
 
     void loadTexture(const std::string& path);
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const { return _texture; }
 
     // Any value is kept as given (a bar may be asked for more than 100); drawing clamps to 0..100.
     void setPercent(float percent) {
-        if (percent != percent_) Redraw::request();
-        percent_ = percent;
+        if (percent != _percent) Redraw::request();
+        _percent = percent;
     }
-    float getPercent() const { return percent_; }
+    float getPercent() const { return _percent; }
     // The share actually drawn, 0..1.
     float drawnFraction() const;
 
     void setDirection(BarDirection direction) {
-        if (direction != direction_) Redraw::request();
-        direction_ = direction;
+        if (direction != _direction) Redraw::request();
+        _direction = direction;
     }
-    BarDirection getDirection() const { return direction_; }
+    BarDirection getDirection() const { return _direction; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 private:
-    Texture* texture_ = nullptr;  // retained
-    float percent_ = 100.f;
-    BarDirection direction_ = BarDirection::LeftToRight;
+    Texture* _texture = nullptr;  // retained
+    float _percent = 100.f;
+    BarDirection _direction = BarDirection::LeftToRight;
 };
 
 }  // namespace eng

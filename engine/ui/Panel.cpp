@@ -19,30 +19,30 @@ Panel* Panel::create() {
 }
 
 Panel::~Panel() {
-    releaseWidgetTexture(picture_);
+    releaseWidgetTexture(_picture);
 }
 
 void Panel::setBackgroundColor(Color3B color, uint8_t opacity) {
     Redraw::request();
-    hasColor_ = true;
-    color_ = color;
-    colorOpacity_ = opacity;
+    _hasColor = true;
+    _color = color;
+    _colorOpacity = opacity;
 }
 
 void Panel::setBackgroundPicture(const std::string& path) {
-    replaceWidgetTexture(picture_, path);
+    replaceWidgetTexture(_picture, path);
 }
 
 void Panel::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     const Size size = getContentSize();
-    if (hasColor_ && size.width > 0 && size.height > 0) {
+    if (_hasColor && size.width > 0 && size.height > 0) {
         auto tint = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * b + 127) / 255); };
-        const Color4B c{tint(color_.r, state.color.r), tint(color_.g, state.color.g),
-                        tint(color_.b, state.color.b), tint(colorOpacity_, state.opacity)};
+        const Color4B c{tint(_color.r, state.color.r), tint(_color.g, state.color.g),
+                        tint(_color.b, state.color.b), tint(_colorOpacity, state.opacity)};
         if (c.a > 0) renderer.drawSolidRect(nodeToWorld.applyToRect(Rect{Vec2{0, 0}, size}), c);
     }
-    if (picture_ && size.width > 0 && size.height > 0) {
-        renderer.drawTexture(picture_, Rect{Vec2{0, 0}, picture_->getContentSize()}, nodeToWorld, size,
+    if (_picture && size.width > 0 && size.height > 0) {
+        renderer.drawTexture(_picture, Rect{Vec2{0, 0}, _picture->getContentSize()}, nodeToWorld, size,
                              state);
     }
 }

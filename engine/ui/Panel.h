@@ -19,23 +19,23 @@ public:
 
     void setBackgroundColor(Color3B color, uint8_t opacity = 255);
     void clearBackgroundColor() {
-        if (hasColor_) Redraw::request();
-        hasColor_ = false;
+        if (_hasColor) Redraw::request();
+        _hasColor = false;
     }
-    bool hasBackgroundColor() const { return hasColor_; }
-    Color3B getBackgroundColor() const { return color_; }
-    uint8_t getBackgroundOpacity() const { return colorOpacity_; }
+    bool hasBackgroundColor() const { return _hasColor; }
+    Color3B getBackgroundColor() const { return _color; }
+    uint8_t getBackgroundOpacity() const { return _colorOpacity; }
     // Empty path removes the picture; a missing picture logs (once, by the texture cache) and draws nothing.
     void setBackgroundPicture(const std::string& path);
-    Texture* getBackgroundTexture() const { return picture_; }
+    Texture* getBackgroundTexture() const { return _picture; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
 
 private:
-    bool hasColor_ = false;
-    Color3B color_{0, 0, 0};
-    uint8_t colorOpacity_ = 255;
-    Texture* picture_ = nullptr;  // retained
+    bool _hasColor = false;
+    Color3B _color{0, 0, 0};
+    uint8_t _colorOpacity = 255;
+    Texture* _picture = nullptr;  // retained
 };
 
 }  // namespace eng

@@ -42,24 +42,24 @@ Widget* Widget::create() {
 
 bool Widget::init() {
     if (!Node::init()) return false;
-    explicitSize_ = false;  // sizes set while the node initialised itself are not the layout's
+    _explicitSize = false;  // sizes set while the node initialised itself are not the layout's
     return true;
 }
 
 Widget::~Widget() = default;
 
 void Widget::setTouchEnabled(bool enabled) {
-    touchEnabled_ = enabled;
+    _touchEnabled = enabled;
     if (enabled && isRunning()) registerListener();
 }
 
 void Widget::setSwallowTouches(bool swallow) {
-    swallow_ = swallow;
-    if (listener_) listener_->setSwallow(swallow);
+    _swallow = swallow;
+    if (_listener) _listener->setSwallow(swallow);
 }
 
 void Widget::addTouchHandler(TouchHandler handler) {
-    if (handler) handlers_.push_back(std::move(handler));
+    if (handler) _handlers.push_back(std::move(handler));
 }
 
 bool Widget::hitTest(const Vec2& world) const {
@@ -96,7 +96,7 @@ Widget* Widget::findByName(Widget* root, const std::string& name) {
 std::string Widget::layoutFile() const {
     for (const Node* n = this; n; n = n->getParent()) {
         auto* w = dynamic_cast<const Widget*>(n);
-        if (w && !w->layoutFile_.empty()) return w->layoutFile_;
+        if (w && !w->_layoutFile.empty()) return w->_layoutFile;
     }
     return {};
 }
@@ -117,52 +117,52 @@ void Widget::logMissing(const std::string& name, const char* wantedKind, const W
 
 void Widget::adoptPlaceholder(Widget* placeholder, const std::string& name) {
     // Kept in the tree so that code holding it as a member may call it for as long as this widget lives.
-    placeholder->placeholder_ = true;
-    placeholder->placeholderFor_ = name;
+    placeholder->_placeholder = true;
+    placeholder->_placeholderFor = name;
     placeholder->setTouchEnabled(false);
     placeholder->setVisible(false);
     addChild(placeholder);
 }
 
 void Widget::setContentSize(const Size& size) {
-    explicitSize_ = true;
+    _explicitSize = true;
     Node::setContentSize(size);
 }
 
 void Widget::setNaturalSize(const Size& size) {
-    if (!explicitSize_) Node::setContentSize(size);
+    if (!_explicitSize) Node::setContentSize(size);
 }
 
 void Widget::onEnter() {
     Node::onEnter();
     // Widgets that never take touches stay out of the dispatcher; the listener is kept once made.
-    if (touchEnabled_) registerListener();
+    if (_touchEnabled) registerListener();
 }
 
 void Widget::cleanup() {
     // The dispatcher drops the listeners of cleaned-up nodes; register again if the widget comes back.
     Node::cleanup();
-    listener_ = nullptr;
-    if (highlighted_) Redraw::request();
-    highlighted_ = false;
-    claimedTouch_ = -1;
+    _listener = nullptr;
+    if (_highlighted) Redraw::request();
+    _highlighted = false;
+    _claimedTouch = -1;
 }
 
 void Widget::registerListener() {
-    if (listener_) return;
-    listener_ = TouchListener::create();
-    listener_->setSwallow(swallow_);
-    listener_->onBegan = [this](Touch* t) { return onTouchBegan(t); };
-    listener_->onMoved = [this](Touch* t) { onTouchMoved(t); };
-    listener_->onEnded = [this](Touch* t) { onTouchEnded(t); };
-    listener_->onCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    InputDispatcher::instance().addTouchListener(listener_, this);
+    if (_listener) return;
+    _listener = TouchListener::create();
+    _listener->setSwallow(_swallow);
+    _listener->onBegan = [this](Touch* t) { return onTouchBegan(t); };
+    _listener->onMoved = [this](Touch* t) { onTouchMoved(t); };
+    _listener->onEnded = [this](Touch* t) { onTouchEnded(t); };
+    _listener->onCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    InputDispatcher::instance().addTouchListener(_listener, this);
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
-    if (claimedTouch_ != -1 || !canClaimTouch() || !hitTest(touch->getLocation())) return false;
-    claimedTouch_ = touch->getId();
-    highlighted_ = true;
+    if (_claimedTouch != -1 || !canClaimTouch() || !hitTest(touch->getLocation())) return false;
+    _claimedTouch = touch->getId();
+    _highlighted = true;
     Redraw::request();
     onHighlightChanged();
     dispatch(TouchEventType::Began);
@@ -170,10 +170,10 @@ bool Widget::onTouchBegan(Touch* touch) {
 }
 
 void Widget::onTouchMoved(Touch* touch) {
-    if (touch->getId() != claimedTouch_) return;
+    if (touch->getId() != _claimedTouch) return;
     const bool inside = hitTest(touch->getLocation());
-    if (inside != highlighted_) {
-        highlighted_ = inside;
+    if (inside != _highlighted) {
+        _highlighted = inside;
         Redraw::request();
         onHighlightChanged();
     }
@@ -181,19 +181,19 @@ void Widget::onTouchMoved(Touch* touch) {
 }
 
 void Widget::onTouchEnded(Touch* touch) {
-    if (touch->getId() != claimedTouch_) return;
+    if (touch->getId() != _claimedTouch) return;
     const bool inside = hitTest(touch->getLocation());
-    claimedTouch_ = -1;
-    highlighted_ = false;
+    _claimedTouch = -1;
+    _highlighted = false;
     Redraw::request();
     onHighlightChanged();
     dispatch(inside ? TouchEventType::Ended : TouchEventType::Cancelled);
 }
 
 void Widget::onTouchCancelled(Touch* touch) {
-    if (touch->getId() != claimedTouch_) return;
-    claimedTouch_ = -1;
-    highlighted_ = false;
+    if (touch->getId() != _claimedTouch) return;
+    _claimedTouch = -1;
+    _highlighted = false;
     Redraw::request();
     onHighlightChanged();
     dispatch(TouchEventType::Cancelled);
@@ -202,7 +202,7 @@ void Widget::onTouchCancelled(Touch* touch) {
 void Widget::dispatch(TouchEventType type) {
     // A handler may remove this widget (closing an overlay) or add handlers: keep both alive and stable.
     retain();
-    const std::vector<TouchHandler> handlers = handlers_;
+    const std::vector<TouchHandler> handlers = _handlers;
     for (const TouchHandler& h : handlers) h(this, type);
     release();
 }

@@ -32,17 +32,17 @@ public:
     // A widget claims a touch only while touch-enabled; swallowing keeps a claimed touch from the
     // listeners behind it, off lets them see it too.
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return touchEnabled_; }
+    bool isTouchEnabled() const { return _touchEnabled; }
     void setSwallowTouches(bool swallow);
-    bool isSwallowTouches() const { return swallow_; }
+    bool isSwallowTouches() const { return _swallow; }
 
     // Handlers run in the order they were added; each gets every event of every claimed touch.
     void addTouchHandler(TouchHandler handler);
-    void clearTouchHandlers() { handlers_.clear(); }
-    size_t touchHandlerCount() const { return handlers_.size(); }
+    void clearTouchHandlers() { _handlers.clear(); }
+    size_t touchHandlerCount() const { return _handlers.size(); }
 
     // True while a claimed touch is held inside the widget's box.
-    bool isHighlighted() const { return highlighted_; }
+    bool isHighlighted() const { return _highlighted; }
     // Whether a design-space point lies in the widget's box (content rect mapped to the world, closed edges).
     bool hitTest(const Vec2& world) const;
 
@@ -61,21 +61,21 @@ public:
 
     // Layout file this widget came from: its own, or the nearest ancestor's that has one.
     std::string layoutFile() const;
-    void setLayoutFile(const std::string& path) { layoutFile_ = path; }
-    bool isPlaceholder() const { return placeholder_; }
+    void setLayoutFile(const std::string& path) { _layoutFile = path; }
+    bool isPlaceholder() const { return _placeholder; }
     // For a placeholder: the name it stands in for.
-    const std::string& placeholderFor() const { return placeholderFor_; }
+    const std::string& placeholderFor() const { return _placeholderFor; }
 
     // Size fixed by the layout or by code; pictures loaded later do not change it.
     void setContentSize(const Size& size) override;
-    bool hasExplicitSize() const { return explicitSize_; }
+    bool hasExplicitSize() const { return _explicitSize; }
 
     void onEnter() override;
     void cleanup() override;
 
 protected:
     // Extra conditions for claiming a touch (a disabled button claims nothing).
-    virtual bool canClaimTouch() const { return touchEnabled_; }
+    virtual bool canClaimTouch() const { return _touchEnabled; }
     // Called when the held touch enters or leaves the box (buttons show their pressed picture).
     virtual void onHighlightChanged() {}
     // Sets the size a picture asks for, unless the size is fixed.
@@ -91,16 +91,16 @@ private:
     void dispatch(TouchEventType type);
     void registerListener();
 
-    bool touchEnabled_ = false;
-    bool swallow_ = true;
-    bool highlighted_ = false;
-    bool placeholder_ = false;
-    bool explicitSize_ = false;
-    int claimedTouch_ = -1;
-    TouchListener* listener_ = nullptr;  // owned by the input dispatcher while registered
-    std::vector<TouchHandler> handlers_;
-    std::string layoutFile_;
-    std::string placeholderFor_;
+    bool _touchEnabled = false;
+    bool _swallow = true;
+    bool _highlighted = false;
+    bool _placeholder = false;
+    bool _explicitSize = false;
+    int _claimedTouch = -1;
+    TouchListener* _listener = nullptr;  // owned by the input dispatcher while registered
+    std::vector<TouchHandler> _handlers;
+    std::string _layoutFile;
+    std::string _placeholderFor;
 };
 
 template <class T>

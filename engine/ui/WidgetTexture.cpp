@@ -1,4 +1,4 @@
-// Picture slots of widgets (see WidgetTexture.h). Depends on the texture cache.
+// Picture slots of widgets (see WidgetTexture.h).
 #include "engine/ui/WidgetTexture.h"
 
 #include "engine/base/Redraw.h"

@@ -1,6 +1,5 @@
 // AssetCheck: looks up each named file once at start-up. Only presence is checked here; a file that is
 // present but broken is reported by its reader when the game loads it, and the game goes on without it.
-// Depends on the asset catalogue, the hero skeleton names and the engine log.
 #include "game/app/AssetCheck.h"
 
 #include <sys/stat.h>

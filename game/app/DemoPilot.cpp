@@ -1,7 +1,7 @@
 // DemoPilot: a small plan of timed steps (a held direction and a held button each) made from the
 // computer's decision rules and played through DesktopInput's code-held direction and presses.
 // Limits: normal mode only; lunges and jumps are approximated by holding a direction (6 points a frame
-// while the hero is not walking). Depends on FightScene, Vs, Global and the running scene.
+// while the hero is not walking).
 #include "game/app/DemoPilot.h"
 
 #include <cmath>
@@ -11,13 +11,13 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/scene/Scene.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
+#include "game/core/Global.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/Brain.h"
 #include "game/screens/Vs.h"

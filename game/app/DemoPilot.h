@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/app/DesktopInput.h"
-#include "game/fighters/HEROSTATE.h"
+#include "game/rules/HEROSTATE.h"
 
 class FightScene;
 class Hero;

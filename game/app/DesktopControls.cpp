@@ -1,6 +1,5 @@
 // DesktopControls: the bindings of the controls file turned into DesktopInput bindings, and the locator
 // that finds the controller's widgets in the running scene.
-// Depends on ControllerScene's widget members, the running scene and the settings folder.
 #include "game/app/DesktopControls.h"
 
 #include <algorithm>

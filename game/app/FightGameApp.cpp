@@ -5,7 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/settings/Settings.h"
-#include "game/app/Ambience.h"
+#include "game/core/Ambience.h"
 #include "game/flow/GameFlow.h"
 
 FightGameApp::FightGameApp() = default;

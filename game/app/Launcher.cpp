@@ -24,10 +24,10 @@
 #include "game/app/AssetCheck.h"
 #include "game/app/DemoPilot.h"
 #include "game/app/DesktopControls.h"
-#include "game/app/DesktopHost.h"
 #include "game/app/FightGameApp.h"
 #include "game/app/ScriptRunner.h"
-#include "game/app/Trace.h"
+#include "game/core/DesktopHost.h"
+#include "game/core/Trace.h"
 
 namespace {
 // The whole script file. A folder is an error (it would read as no commands at all); a pipe is fine, so a

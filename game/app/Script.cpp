@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/app/Global.h"
-#include "game/app/GlobalFields.h"
+#include "game/core/Global.h"
+#include "game/core/GlobalFields.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "engine/director/TransitionScene.h"
 #include "engine/scene/Scene.h"
 #include "game/app/FightGameApp.h"
-#include "game/app/FightProbe.h"
-#include "game/app/Global.h"
-#include "game/app/GlobalFields.h"
-#include "game/app/Trace.h"
+#include "game/core/FightProbe.h"
+#include "game/core/Global.h"
+#include "game/core/GlobalFields.h"
+#include "game/core/Trace.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // ControllerScene: the pad's touch tracking, the pad operations, walking, jumps and slides, the buttons,
 // the special and the "fight" button.
 // Limits: one hero, one background; the layout must hold every named widget (a missing one becomes an
-// invisible placeholder and logs a line). Depends on the controller layout of the asset catalogue, Hero,
-// the fight's collision flags and the versus screen's scene.
+// invisible placeholder and logs a line).
 #include "game/fight/ControllerScene.h"
 
 #include <algorithm>

@@ -15,8 +15,8 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Picture.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Trace.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
-#include "game/fighters/HEROSTATE.h"
+#include "game/rules/HEROSTATE.h"
 
 namespace eng {
 class LoadingBar;

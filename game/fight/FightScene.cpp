@@ -1,8 +1,6 @@
 // FightScene: set-up, the per-frame hit resolution in both directions, the contact flags, the HUD, the
 // end of the fight with its outcome tables, the intro, pause and leaving.
 // Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide).
-// Depends on Hero, HeroAI, ControllerScene, Pause, EndScene, HelloWorld, Global, ToolJni, Trace and the
-// asset catalogue, and on the engine's scene, ui, actions, audio, input, director and clock.
 #include "game/fight/FightScene.h"
 
 #include <cstdio>
@@ -23,23 +21,23 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Ambience.h"
-#include "game/app/Global.h"
-#include "game/app/ToolJni.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Ambience.h"
 #include "game/core/Flow.h"
+#include "game/core/Global.h"
+#include "game/core/ToolJni.h"
+#include "game/core/Trace.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/ControlsLayout.h"
+#include "game/fight/EndScene.h"
 #include "game/fight/FightEffects.h"
 #include "game/fight/Pause.h"
 #include "game/fighters/FighterDump.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/HitTable.h"
 #include "game/rules/Ladder.h"
-#include "game/screens/EndScene.h"
 
 float FightScene::maxComboNum = 0;
 uint64_t FightScene::_finishedFightsHash = 0;

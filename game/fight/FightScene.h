@@ -7,12 +7,12 @@
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
-#include "game/app/FightProbe.h"
+#include "game/core/FightProbe.h"
+#include "game/fight/ENDSCENEMOD.h"
 #include "game/fighters/Contact.h"
-#include "game/fighters/HEROSTATE.h"
 #include "game/rules/FightState.h"
+#include "game/rules/HEROSTATE.h"
 #include "game/rules/Stage.h"
-#include "game/screens/ENDSCENEMOD.h"
 
 namespace eng {
 class Button;

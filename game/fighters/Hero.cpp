@@ -1,6 +1,5 @@
 // Hero: the state machine's refusal rules and effects, the timed states, attributes, boxes, damage and
-// sound cues. Limits: main thread only. Depends on HerosAnim, the engine's scene, audio and log, and on
-// Global (sound switch) and Trace (state events) of the application shell, and the asset catalogue.
+// sound cues. Limits: main thread only.
 #include "game/fighters/Hero.h"
 
 #include <algorithm>
@@ -13,9 +12,9 @@
 #include "engine/log/Log.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "game/app/Global.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Global.h"
+#include "game/core/Trace.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/HitTable.h"
 

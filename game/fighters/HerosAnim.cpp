@@ -1,6 +1,5 @@
 // HerosAnim: roster lookup and skeleton construction for a hero id.
 // Limits: a missing or broken animation file is reported by the engine's skeleton cache, not here.
-// Depends on the engine's skeleton service and the asset catalogue (names and files).
 #include "game/fighters/HerosAnim.h"
 
 #include "engine/skeleton/SkeletonCache.h"

@@ -64,21 +64,21 @@ bool validMode(const std::string& mode) {
 // Reads the header one line at a time; every read is strict (one space between words, nothing after).
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(std::string_view text) : _text(text) {}
 
     // The next line without its '\n'; false when there is no complete line.
     bool next(std::string_view& line) {
-        const size_t end = text_.find('\n', pos_);
+        const size_t end = _text.find('\n', _pos);
         if (end == std::string_view::npos) return false;
-        line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
+        line = _text.substr(_pos, end - _pos);
+        _pos = end + 1;
         return true;
     }
-    size_t pos() const { return pos_; }
+    size_t pos() const { return _pos; }
 
 private:
-    std::string_view text_;
-    size_t pos_ = 0;
+    std::string_view _text;
+    size_t _pos = 0;
 };
 
 // "key v1 v2 ..." with exactly `count` words after the key.

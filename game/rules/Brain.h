@@ -3,7 +3,7 @@
 // both decide with these.
 #pragma once
 
-#include "game/fighters/HEROSTATE.h"
+#include "game/rules/HEROSTATE.h"
 
 namespace brain {
 

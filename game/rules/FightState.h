@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/fighters/HEROSTATE.h"
+#include "game/rules/HEROSTATE.h"
 #include "game/rules/Random48.h"
 
 // A clock time in milliseconds as a 32-bit seed: the product wraps modulo 2^32 (unsigned, so the wrap is

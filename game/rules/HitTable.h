@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/fighters/HEROSTATE.h"
+#include "game/rules/HEROSTATE.h"
 
 namespace hits {
 

@@ -1,6 +1,4 @@
 // ChallengeSelectScene: team building for challenge mode and the start of the current level.
-// Depends on the select map (through ParsingMap), the portraits, the empty-slot, play and back pictures,
-// the select music and the press sound of the asset catalogue, and the grid helpers of SelectScene.
 #include "game/screens/ChallengeSelectScene.h"
 
 #include "engine/audio/Audio.h"
@@ -10,11 +8,11 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Global.h"
-#include "game/app/ToolJni.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
+#include "game/core/Global.h"
+#include "game/core/ToolJni.h"
+#include "game/core/Trace.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/Ladder.h"
 #include "game/screens/ParsingMap.h"

@@ -1,6 +1,4 @@
 // HelloWorld: the main menu's set-up, switches and keys.
-// Depends on the main-menu layout (widgets "start", "challenge", "bgMusic", "sound"), the switch
-// pictures and the menu music of the asset catalogue.
 #include "game/screens/HelloWorld.h"
 
 #include <vector>
@@ -18,12 +16,12 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/app/DesktopHost.h"
-#include "game/app/Global.h"
-#include "game/app/ToolJni.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/DesktopHost.h"
 #include "game/core/Flow.h"
+#include "game/core/Global.h"
+#include "game/core/ToolJni.h"
+#include "game/core/Trace.h"
 #include "game/fight/ControlsEditor.h"
 #include "game/screens/MenuLife.h"
 

@@ -2,7 +2,6 @@
 // Limits: only the object's position is read (its size, shape and properties are ignored). A missing
 // file, group or object is logged and its points read as (0, 0), so the screens still come up; a count
 // in "info" larger than the group's objects is cut down to them.
-// Depends on the engine's tile-map service.
 #include "game/screens/ParsingMap.h"
 
 #include <algorithm>

@@ -1,6 +1,4 @@
 // SelectScene: the normal-mode hero select and the grid helpers both select screens use.
-// Depends on the select map (through ParsingMap), and on the portraits, the play and back pictures, the
-// select music and the press sound of the asset catalogue.
 #include "game/screens/SelectScene.h"
 
 #include <algorithm>
@@ -10,11 +8,11 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Global.h"
-#include "game/app/ToolJni.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
+#include "game/core/Global.h"
+#include "game/core/ToolJni.h"
+#include "game/core/Trace.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/ParsingMap.h"
 #include "game/screens/PickFrame.h"

@@ -1,16 +1,14 @@
 // TrainingScene: the hall's set-up, the first-visit help pictures and the per-frame dummy pushes.
-// Limits: the dummy has no bounds and never falls. Depends on the hall and dummy pictures of the asset
-// catalogue, Hero, ControllerScene, Global (picked hero,
-// first-visit flag), the Java bridge and the trace.
+// Limits: the dummy has no bounds and never falls.
 #include "game/screens/TrainingScene.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Ambience.h"
-#include "game/app/Global.h"
-#include "game/app/ToolJni.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Ambience.h"
+#include "game/core/Global.h"
+#include "game/core/ToolJni.h"
+#include "game/core/Trace.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fighters/FighterDump.h"
 #include "game/fighters/Hero.h"

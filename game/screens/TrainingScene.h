@@ -3,7 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "game/app/FightProbe.h"
+#include "game/core/FightProbe.h"
 
 namespace eng {
 class Scene;

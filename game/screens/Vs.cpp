@@ -1,8 +1,5 @@
 // Vs: the opponent's draw or settling, the splash with its two sliding portraits, the sound and the
 // change to the fight.
-// Depends on the versus picture, the portraits and the versus sound of the asset catalogue, Global,
-// FightScene, Trace, the engine clock and the C library's 48-bit generator (seeded from the engine clock,
-// so a run can be replayed).
 #include "game/screens/Vs.h"
 
 #include <algorithm>
@@ -17,10 +14,10 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Global.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
+#include "game/core/Global.h"
+#include "game/core/Trace.h"
 #include "game/fight/FightScene.h"
 #include "game/rules/Ladder.h"
 #include "game/rules/Random48.h"

@@ -33,11 +33,11 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/app/DesktopHost.h"
 #include "game/app/FightGameApp.h"
-#include "game/app/Global.h"
 #include "game/app/Launcher.h"
-#include "game/app/Trace.h"
+#include "game/core/DesktopHost.h"
+#include "game/core/Global.h"
+#include "game/core/Trace.h"
 #include "game/fighters/Hero.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/ai/HeroAI.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "sdl/PlainFrame.h"
 
 namespace {

@@ -14,29 +14,29 @@ AudioCall plain(AudioOp op) {
 
 void HeadlessAudio::doPlayMusic(const AudioCall& call) {
     record(call);
-    musicPlaying_ = true;
-    musicPaused_ = false;
+    _musicPlaying = true;
+    _musicPaused = false;
 }
 
 void HeadlessAudio::doStopMusic() {
     record(plain(AudioOp::StopMusic));
-    musicPlaying_ = false;
-    musicPaused_ = false;
+    _musicPlaying = false;
+    _musicPaused = false;
 }
 
 void HeadlessAudio::doPauseMusic() {
     record(plain(AudioOp::PauseMusic));
-    if (musicPlaying_) musicPaused_ = true;
+    if (_musicPlaying) _musicPaused = true;
 }
 
 void HeadlessAudio::doResumeMusic() {
     record(plain(AudioOp::ResumeMusic));
-    musicPaused_ = false;
+    _musicPaused = false;
 }
 
 unsigned HeadlessAudio::doPlayEffect(const AudioCall& call) {
     AudioCall recorded = call;
-    recorded.effectId = nextEffectId_++;
+    recorded.effectId = _nextEffectId++;
     record(recorded);
     return recorded.effectId;
 }
@@ -63,8 +63,8 @@ void HeadlessAudio::doResumeAmbience() {
 
 void HeadlessAudio::doShutdown() {
     record(plain(AudioOp::Shutdown));
-    musicPlaying_ = false;
-    musicPaused_ = false;
+    _musicPlaying = false;
+    _musicPaused = false;
 }
 
 }  // namespace eng

@@ -46,12 +46,12 @@ std::unique_ptr<Audio> createSdlAudio() {
 }
 
 bool SdlAudio::ensureOpen() {
-    if (device_ == Device::Open) return true;
-    if (device_ == Device::Failed) return false;
+    if (_device == Device::Open) return true;
+    if (_device == Device::Failed) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logPrint(LogPriority::Warning, kTag, "no audio device (%s); the game goes on without sound",
                  SDL_GetError());
-        device_ = Device::Failed;
+        _device = Device::Failed;
         return false;
     }
     const int decoders = Mix_Init(MIX_INIT_MP3);
@@ -60,7 +60,7 @@ bool SdlAudio::ensureOpen() {
                  "cannot open the audio device (%s); the game goes on without sound", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        device_ = Device::Failed;
+        _device = Device::Failed;
         return false;
     }
     if (!(decoders & MIX_INIT_MP3))
@@ -68,53 +68,53 @@ bool SdlAudio::ensureOpen() {
     Mix_AllocateChannels(kEffectChannels + 1);
     Mix_ReserveChannels(1);
     Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    Mix_QuerySpec(&_frequency, &_format, &_channels);
     // The limiter reads 16-bit samples; another format (never asked for) plays at full level unguarded.
-    headroom_ = format_ == AUDIO_S16SYS ? kHeadroom : 1.0;
-    if (format_ == AUDIO_S16SYS) {
-        limiter_ = std::make_unique<MixLimiter>(channels_, frequency_, 1.0 / kHeadroom, kCeiling);
-        Mix_SetPostMix(limitMix, limiter_.get());
+    _headroom = _format == AUDIO_S16SYS ? kHeadroom : 1.0;
+    if (_format == AUDIO_S16SYS) {
+        _limiter = std::make_unique<MixLimiter>(_channels, _frequency, 1.0 / kHeadroom, kCeiling);
+        Mix_SetPostMix(limitMix, _limiter.get());
     }
-    Mix_VolumeMusic(mixVolume(headroom_));
-    device_ = Device::Open;
+    Mix_VolumeMusic(mixVolume(_headroom));
+    _device = Device::Open;
     return true;
 }
 
 void SdlAudio::reportMissing(const std::string& fullPath, const char* what) {
     // Once per file: a missing cue played every few frames would otherwise flood the log.
-    if (reported_.insert(std::string(what) + ":" + fullPath).second)
+    if (_reported.insert(std::string(what) + ":" + fullPath).second)
         logPrint(LogPriority::Warning, kTag, "cannot play %s %s: %s", what, fullPath.c_str(), Mix_GetError());
 }
 
 void SdlAudio::doPlayMusic(const AudioCall& call) {
     if (!ensureOpen()) return;
     Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(call.fullPath.c_str());
-    if (!music_) {
+    if (_music) Mix_FreeMusic(_music);
+    _music = Mix_LoadMUS(call.fullPath.c_str());
+    if (!_music) {
         reportMissing(call.fullPath, "music");
         return;
     }
-    if (Mix_PlayMusic(music_, call.loop ? -1 : 1) != 0) reportMissing(call.fullPath, "music");
+    if (Mix_PlayMusic(_music, call.loop ? -1 : 1) != 0) reportMissing(call.fullPath, "music");
 }
 
 void SdlAudio::doStopMusic() {
-    if (device_ != Device::Open) return;
+    if (_device != Device::Open) return;
     Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = nullptr;
+    if (_music) Mix_FreeMusic(_music);
+    _music = nullptr;
 }
 
 void SdlAudio::doPauseMusic() {
-    if (device_ == Device::Open) Mix_PauseMusic();
+    if (_device == Device::Open) Mix_PauseMusic();
 }
 
 void SdlAudio::doResumeMusic() {
-    if (device_ == Device::Open) Mix_ResumeMusic();
+    if (_device == Device::Open) Mix_ResumeMusic();
 }
 
 bool SdlAudio::doIsMusicPlaying() {
-    return device_ == Device::Open && Mix_PlayingMusic() != 0;
+    return _device == Device::Open && Mix_PlayingMusic() != 0;
 }
 
 bool SdlAudio::doIsMusicPaused() {
@@ -122,14 +122,14 @@ bool SdlAudio::doIsMusicPaused() {
 }
 
 SdlAudio::Effect* SdlAudio::effectFor(const std::string& fullPath, float pitch) {
-    const bool pitched = std::fabs(pitch - 1.0f) > 0.001f && format_ == AUDIO_S16SYS;
+    const bool pitched = std::fabs(pitch - 1.0f) > 0.001f && _format == AUDIO_S16SYS;
     char suffix[32] = "";
     if (pitched) std::snprintf(suffix, sizeof suffix, "@%.3f", pitch);
     const std::string key = fullPath + suffix;
-    if (auto it = effects_.find(key); it != effects_.end()) return it->second.get();
+    if (auto it = _effects.find(key); it != _effects.end()) return it->second.get();
 
     Effect* original = nullptr;
-    if (auto it = effects_.find(fullPath); it != effects_.end()) {
+    if (auto it = _effects.find(fullPath); it != _effects.end()) {
         original = it->second.get();
     } else {
         // Opened here rather than by Mix_LoadWAV, whose error would hide why the file could not be opened.
@@ -142,13 +142,13 @@ SdlAudio::Effect* SdlAudio::effectFor(const std::string& fullPath, float pitch) 
         auto effect = std::make_unique<Effect>();
         effect->chunk = chunk;
         original = effect.get();
-        effects_[fullPath] = std::move(effect);
+        _effects[fullPath] = std::move(effect);
     }
     if (!pitched) return original;
 
     // Playing the samples faster raises the pitch: frame j of the copy is frame j * pitch of the original.
     const float step = std::clamp(pitch, 0.25f, 4.0f);
-    const int ch = std::max(channels_, 1);
+    const int ch = std::max(_channels, 1);
     const size_t inFrames = original->chunk->alen / (sizeof(Sint16) * ch);
     const size_t outFrames = static_cast<size_t>(static_cast<double>(inFrames) / step);
     std::vector<Sint16> in(inFrames * ch);
@@ -167,7 +167,7 @@ SdlAudio::Effect* SdlAudio::effectFor(const std::string& fullPath, float pitch) 
     effect->chunk = Mix_QuickLoad_RAW(effect->samples.data(), static_cast<Uint32>(effect->samples.size()));
     if (!effect->chunk || outFrames == 0) return original;
     Effect* result = effect.get();
-    effects_[key] = std::move(effect);
+    _effects[key] = std::move(effect);
     return result;
 }
 
@@ -179,66 +179,66 @@ unsigned SdlAudio::doPlayEffect(const AudioCall& call) {
     if (channel < 0) channel = Mix_GroupOldest(kEffectGroup);  // all busy: the oldest effect gives way
     if (channel < 0) return 0;
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixVolume(std::clamp(call.gain, 0.0f, 1.0f) * headroom_));
+    Mix_Volume(channel, mixVolume(std::clamp(call.gain, 0.0f, 1.0f) * _headroom));
     const float pan = std::clamp(call.pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
     Mix_SetPanning(channel, left, right);  // 255/255 removes the panning effect of an earlier play
     if (Mix_PlayChannel(channel, effect->chunk, 0) < 0) return 0;
-    return nextEffectId_++;
+    return _nextEffectId++;
 }
 
 void SdlAudio::doStopAllEffects() {
-    if (device_ == Device::Open) Mix_HaltGroup(kEffectGroup);
+    if (_device == Device::Open) Mix_HaltGroup(kEffectGroup);
 }
 
 void SdlAudio::freeAmbience() {
     Mix_HaltChannel(kAmbienceChannel);
-    if (ambience_) Mix_FreeChunk(ambience_);
-    ambience_ = nullptr;
+    if (_ambience) Mix_FreeChunk(_ambience);
+    _ambience = nullptr;
 }
 
 void SdlAudio::doPlayAmbience(const AudioCall& call) {
     if (!ensureOpen()) return;
     freeAmbience();  // one loop at a time, so only one stays decoded in memory
     SDL_RWops* file = SDL_RWFromFile(call.fullPath.c_str(), "rb");
-    ambience_ = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-    if (!ambience_) {
+    _ambience = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    if (!_ambience) {
         reportMissing(call.fullPath, "ambience");
         return;
     }
-    Mix_Volume(kAmbienceChannel, mixVolume(headroom_));
-    if (Mix_PlayChannel(kAmbienceChannel, ambience_, -1) < 0) reportMissing(call.fullPath, "ambience");
+    Mix_Volume(kAmbienceChannel, mixVolume(_headroom));
+    if (Mix_PlayChannel(kAmbienceChannel, _ambience, -1) < 0) reportMissing(call.fullPath, "ambience");
 }
 
 void SdlAudio::doStopAmbience() {
-    if (device_ == Device::Open) freeAmbience();
+    if (_device == Device::Open) freeAmbience();
 }
 
 void SdlAudio::doPauseAmbience() {
-    if (device_ == Device::Open) Mix_Pause(kAmbienceChannel);
+    if (_device == Device::Open) Mix_Pause(kAmbienceChannel);
 }
 
 void SdlAudio::doResumeAmbience() {
-    if (device_ == Device::Open) Mix_Resume(kAmbienceChannel);
+    if (_device == Device::Open) Mix_Resume(kAmbienceChannel);
 }
 
 void SdlAudio::doShutdown() {
-    if (device_ == Device::Open) {
+    if (_device == Device::Open) {
         Mix_HaltChannel(-1);
         freeAmbience();
         Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        music_ = nullptr;
-        for (auto& [key, effect] : effects_) Mix_FreeChunk(effect->chunk);
-        effects_.clear();
+        if (_music) Mix_FreeMusic(_music);
+        _music = nullptr;
+        for (auto& [key, effect] : _effects) Mix_FreeChunk(effect->chunk);
+        _effects.clear();
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
-        limiter_.reset();
+        _limiter.reset();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    device_ = Device::Closed;
+    _device = Device::Closed;
 }
 
 }  // namespace eng

@@ -47,17 +47,17 @@ private:
     void reportMissing(const std::string& fullPath, const char* what);
     void freeAmbience();
 
-    Device device_ = Device::Closed;
-    Mix_Music* music_ = nullptr;
-    Mix_Chunk* ambience_ = nullptr;                           // the loop on the reserved channel
-    std::map<std::string, std::unique_ptr<Effect>> effects_;  // key: path, or path + "@" + pitch
-    std::set<std::string> reported_;                          // "kind:path" already logged as unplayable
-    int frequency_ = 0;
-    int channels_ = 0;
-    Uint16 format_ = 0;
-    double headroom_ = 1.0;                // share of its level every sound is mixed at
-    std::unique_ptr<MixLimiter> limiter_;  // on the finished mix while the device is open
-    unsigned nextEffectId_ = 1;
+    Device _device = Device::Closed;
+    Mix_Music* _music = nullptr;
+    Mix_Chunk* _ambience = nullptr;                           // the loop on the reserved channel
+    std::map<std::string, std::unique_ptr<Effect>> _effects;  // key: path, or path + "@" + pitch
+    std::set<std::string> _reported;                          // "kind:path" already logged as unplayable
+    int _frequency = 0;
+    int _channels = 0;
+    Uint16 _format = 0;
+    double _headroom = 1.0;                // share of its level every sound is mixed at
+    std::unique_ptr<MixLimiter> _limiter;  // on the finished mix while the device is open
+    unsigned _nextEffectId = 1;
 };
 
 }  // namespace eng

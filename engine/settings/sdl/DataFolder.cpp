@@ -1,5 +1,4 @@
 // The user's data folder through SDL (on Linux $XDG_DATA_HOME/<app>/ or ~/.local/share/<app>/).
-// Depends on SDL2; works without SDL_Init.
 #include "engine/settings/DataFolder.h"
 
 #include <SDL.h>

@@ -18,12 +18,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
 #include "engine/skeleton/SkeletonCache.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
 #include "tests/support/EmptyStage.h"
+#include "tests/support/FreshGame.h"
 #include "tests/support/TempDir.h"
 
 namespace ai_test {
@@ -61,11 +62,7 @@ const ::testing::Environment* const kRemoveDataFolder =
 
 void AiWorld::SetUp() {
     const fs::path& data = dataFolder();
-    eng::Settings::instance().setFolder(data.string());  // Global reads its saved progress from here
-    eng::Audio::useHeadless().clearCalls();
-    Global::init()->isSoundEnable = true;
-    FightScene::isPlayerLeftCollision = false;
-    FightScene::isPlayerRightCollision = false;
+    testsupport::resetSingletons(data.string());  // Global reads its saved progress from there
     eng::Clock::setFixed(kClockBase);
     useArt(Art{});
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
-#include "game/fighters/HEROSTATE.h"
+#include "game/rules/HEROSTATE.h"
 
 class Hero;
 class HeroAI;

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "AiTestWorld.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
 
 namespace ai_test {

@@ -17,9 +17,9 @@
 
 #include "AiTestWorld.h"
 #include "engine/actions/MoveBy.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
 
 namespace ai_test {

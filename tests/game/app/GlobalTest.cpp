@@ -9,7 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/app/ToolJni.h"
+#include "game/core/ToolJni.h"
 #include "tests/support/TestJvm.h"
 
 namespace testjvm {

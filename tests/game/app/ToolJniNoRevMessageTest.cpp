@@ -8,7 +8,7 @@
 #include "TestJvm.h"
 #include "engine/jni/Jni.h"
 #include "engine/log/Log.h"
-#include "game/app/ToolJni.h"
+#include "game/core/ToolJni.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/FightProbe.h"
-#include "game/app/Global.h"
-#include "game/app/Trace.h"
+#include "game/core/FightProbe.h"
+#include "game/core/Global.h"
+#include "game/core/Trace.h"
 
 namespace {
 

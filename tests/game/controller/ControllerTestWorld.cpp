@@ -19,7 +19,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/ui/Widget.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/HerosAnim.h"

@@ -12,8 +12,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
-#include "game/app/Global.h"
-#include "game/screens/EndScene.h"
+#include "game/core/Global.h"
+#include "game/fight/EndScene.h"
 
 namespace fight_test {
 namespace {

@@ -12,11 +12,11 @@
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 
 namespace fight_test {
 namespace {

@@ -20,10 +20,11 @@
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
-#include "game/app/Trace.h"
+#include "game/core/Global.h"
+#include "game/core/Trace.h"
 #include "game/fight/FightScene.h"
+#include "game/fighters/HeroAI.h"
+#include "tests/support/FreshGame.h"
 #include "tests/support/TempDir.h"
 
 namespace fight_test {
@@ -46,21 +47,6 @@ std::string resourceFolder() {
     return folder;
 }
 
-void resetGlobal(Global* g) {
-    const Global defaults;
-    g->isFirstTime = defaults.isFirstTime;
-    g->isBgMusicEnable = true;
-    g->isSoundEnable = true;
-    g->playerHeroId = defaults.playerHeroId;
-    g->aiHeroId = defaults.aiHeroId;
-    for (int i = 0; i < 3; ++i) g->challengeTeam[i] = -1;
-    for (int i = 0; i < 5; ++i) g->challengeOpponents[i] = -1;
-    g->isChallengeMode = false;
-    g->challengeLevel = 1;
-    g->playerRemainingHp = g->playerRemainingMp = g->aiRemainingHp = g->aiRemainingMp = -1.0f;
-    g->heroLock2 = g->heroLock4 = g->heroLock9 = g->heroLock10 = g->heroLock11 = g->heroLock12 = true;
-}
-
 void searchNode(eng::Node* node, const std::string& name, eng::Node*& found) {
     for (eng::Node* child : node->getChildren()) {
         if (found) return;
@@ -81,14 +67,8 @@ eng::Node* findNode(eng::Node* root, const std::string& name) {
 }
 
 void FightWorld::SetUp() {
-    const fs::path data = testsupport::freshFolder("fight-data");
-    eng::Settings::instance().setFolder(data.string());
+    testsupport::resetSingletons(testsupport::freshFolder("fight-data").string());
     eng::Resources::instance().setRoot(resourceFolder());
-    eng::SkeletonCache::instance().clear();
-    eng::Audio::useHeadless().clearCalls();
-    resetGlobal(Global::init());
-    FightScene::isPlayerLeftCollision = FightScene::isPlayerRightCollision = false;
-    FightScene::maxComboNum = 0;
 
     tracePath =
         (fs::temp_directory_path() / ("fight-trace-" + std::to_string(::getpid()) + ".jsonl")).string();

@@ -7,11 +7,11 @@
 
 #include "FightWorld.h"
 #include "engine/ui/Widget.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
 
 namespace fight_test {

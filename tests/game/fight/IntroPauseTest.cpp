@@ -12,13 +12,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fight/ControllerScene.h"
+#include "game/fight/EndScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fight/Pause.h"
 #include "game/fighters/Hero.h"
-#include "game/screens/EndScene.h"
+#include "game/fighters/HeroAI.h"
 #include "game/screens/HelloWorld.h"
 
 namespace fight_test {

@@ -9,14 +9,14 @@
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
 #include "game/assets/AssetCatalog.h"
+#include "game/core/Global.h"
 #include "game/fight/ControllerScene.h"
+#include "game/fight/EndScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
-#include "game/screens/EndScene.h"
 
 namespace fight_test {
 namespace {

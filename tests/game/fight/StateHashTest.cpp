@@ -7,9 +7,9 @@
 #include <string>
 
 #include "FightWorld.h"
-#include "game/ai/HeroAI.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HeroAI.h"
 
 namespace fight_test {
 namespace {

@@ -14,10 +14,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
 #include "engine/skeleton/SkeletonCache.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
 #include "tests/support/EmptyStage.h"
+#include "tests/support/FreshGame.h"
 #include "tests/support/TempDir.h"
 
 namespace fighters_test {
@@ -52,10 +53,8 @@ void writeFixtureHeroes(const std::string& root, const std::set<std::string>& lo
 
 void FighterWorld::SetUp() {
     static const std::string data = makeTempFolder("data");
-    eng::Settings::instance().setFolder(data);  // Global reads its saved progress from here
+    testsupport::resetSingletons(data);  // Global reads its saved progress from there
     useHeroes({});
-    eng::Audio::useHeadless().clearCalls();
-    Global::init()->isSoundEnable = true;
 
     stage = testsupport::runEmptyStage();
 }

@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioCall.h"
 #include "engine/scene/Layer.h"
-#include "game/fighters/HEROSTATE.h"
+#include "game/rules/HEROSTATE.h"
 
 class Hero;
 

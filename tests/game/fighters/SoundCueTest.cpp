@@ -6,7 +6,7 @@
 
 #include "FighterTestWorld.h"
 #include "engine/log/Log.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fighters/Hero.h"
 
 namespace fighters_test {

@@ -10,7 +10,7 @@
 
 #include "FighterTestWorld.h"
 #include "engine/audio/Audio.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
 

@@ -19,7 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/settings/Settings.h"
 #include "engine/skeleton/SkeletonCache.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/ParsingMap.h"

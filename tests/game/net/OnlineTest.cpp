@@ -132,14 +132,14 @@ public:
         inner_.sendRawForTesting(cut, false);
         history_.push_back(packet);
         if (sent_ % 7 == 0) {
-            held_.push_back(packet);  // goes out later, after newer ones
+            _held.push_back(packet);  // goes out later, after newer ones
         } else {
             inner_.send(packet, false);
             if (sent_ % 3 == 0) inner_.send(packet, false);
         }
-        if (held_.size() > 3) {
-            inner_.send(held_.front(), false);
-            held_.erase(held_.begin());
+        if (_held.size() > 3) {
+            inner_.send(_held.front(), false);
+            _held.erase(_held.begin());
         }
         if (history_.size() > 100) inner_.send(history_[history_.size() - 100], false);
     }
@@ -152,7 +152,7 @@ private:
     eng::net::EnetLink& inner_;
     std::mt19937 rng_{5};
     uint64_t sent_ = 0;
-    std::vector<eng::net::Packet> held_, history_;
+    std::vector<eng::net::Packet> _held, history_;
 };
 
 TEST(Online, AHostUnderHostileTrafficPlaysItsFightOut) {

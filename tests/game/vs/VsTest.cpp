@@ -13,9 +13,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/ai/HeroAI.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "game/fight/FightScene.h"
+#include "game/fighters/HeroAI.h"
 #include "game/screens/Vs.h"
 
 namespace fight_test {

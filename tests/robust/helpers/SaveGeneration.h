@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 
 namespace robust {
 

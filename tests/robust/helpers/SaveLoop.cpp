@@ -11,7 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 #include "tests/robust/helpers/SaveGeneration.h"
 
 int main(int argc, char** argv) {

@@ -148,7 +148,7 @@ protected:
         Uint16 format = 0;
         Mix_QuerySpec(&rate_, &format, &channels);
         ASSERT_EQ(format, AUDIO_S16SYS);
-        channels_ = channels;
+        _channels = channels;
         for (const auto& path : game::allSoundPaths()) decoded_[path] = decode(path);
         for (const auto& path : game::ambiencePaths()) decoded_[path] = decode(path);
     }
@@ -164,17 +164,17 @@ protected:
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         if (!chunk) return d;
         const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-        const size_t frames = chunk->alen / (2 * channels_);
+        const size_t frames = chunk->alen / (2 * _channels);
         d.rate = rate_;
         d.mono.resize(frames);
         for (size_t i = 0; i < frames; ++i) {
             double sum = 0;
-            for (int c = 0; c < channels_; ++c) {
-                const double v = s[i * channels_ + c] / 32768.0;
+            for (int c = 0; c < _channels; ++c) {
+                const double v = s[i * _channels + c] / 32768.0;
                 d.peak = std::max(d.peak, std::fabs(v));
                 sum += v;
             }
-            d.mono[i] = float(sum / channels_);
+            d.mono[i] = float(sum / _channels);
         }
         Mix_FreeChunk(chunk);
         return d;
@@ -186,12 +186,12 @@ protected:
     }
     static bool isSpecial(const std::string& p) { return p.find("/dazhao.mp3") != std::string::npos; }
 
-    static int rate_, channels_;
+    static int rate_, _channels;
     static std::map<std::string, Decoded> decoded_;
 };
 
 int SoundFiles::rate_ = 0;
-int SoundFiles::channels_ = 0;
+int SoundFiles::_channels = 0;
 std::map<std::string, Decoded> SoundFiles::decoded_;
 
 TEST_F(SoundFiles, EverySoundDecodesWithItsLengthAndLevels) {

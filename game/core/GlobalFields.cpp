@@ -1,5 +1,5 @@
 // GlobalFields: one table of every Global field drives both the JSON dump and the script's "set".
-#include "game/app/GlobalFields.h"
+#include "game/core/GlobalFields.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 
 namespace {
 

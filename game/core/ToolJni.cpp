@@ -1,13 +1,13 @@
 // ToolJni: both directions of the Java bridge through the engine's JNI utility.
 // Limits: sendMessage runs on the main thread; revMessage runs on the caller's thread without a hand-over.
 // A build without the JDK (FIGHTGAME_NO_JDK) has no Java side: its messages are traced and go no further.
-#include "game/app/ToolJni.h"
+#include "game/core/ToolJni.h"
 
 #ifndef FIGHTGAME_NO_JDK
 #include "engine/jni/Jni.h"
 #endif
 #include "engine/log/Log.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 
 namespace {
 const char* const kTag = "ToolJni";

@@ -1,5 +1,5 @@
 // Trace: JSON lines under one lock; frame numbers come from the runner.
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,9 +12,9 @@
 #include "engine/audio/AudioCall.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
-#include "game/app/FightProbe.h"
-#include "game/app/Global.h"
-#include "game/app/GlobalFields.h"
+#include "game/core/FightProbe.h"
+#include "game/core/Global.h"
+#include "game/core/GlobalFields.h"
 
 namespace {
 std::mutex gMutex;

@@ -1,9 +1,9 @@
 // Ambience: which place owns the loop and why it is paused (the switch, the background), over the engine's
 // ambience calls.
-#include "game/app/Ambience.h"
+#include "game/core/Ambience.h"
 
 #include "engine/audio/Audio.h"
-#include "game/app/Global.h"
+#include "game/core/Global.h"
 
 namespace {
 

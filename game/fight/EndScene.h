@@ -5,7 +5,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
-#include "game/screens/ENDSCENEMOD.h"
+#include "game/fight/ENDSCENEMOD.h"
 
 namespace eng {
 class ImageView;

@@ -1,7 +1,7 @@
 // HeroAI: the computer's decision rules, its per-frame step and its walking steps.
 // Limits: main thread only; draws come from the fight's 48-bit generator, reseeded from the fight's clock,
 // so a run on the fixed clock repeats exactly.
-#include "game/ai/HeroAI.h"
+#include "game/fighters/HeroAI.h"
 
 #include <algorithm>
 #include <cmath>

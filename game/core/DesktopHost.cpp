@@ -1,5 +1,5 @@
 // DesktopHost: one handler, called on the main thread.
-#include "game/app/DesktopHost.h"
+#include "game/core/DesktopHost.h"
 
 namespace {
 std::function<void()>& handler() {

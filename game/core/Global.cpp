@@ -1,10 +1,10 @@
 // Global: defaults, the challenge rosters and the saved progress on the engine's settings store.
-// Limits: main thread only (no locking). Depends on engine settings and log, and the trace for "save".
-#include "game/app/Global.h"
+// Limits: main thread only (no locking).
+#include "game/core/Global.h"
 
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 #include "game/rules/Ladder.h"
 
 namespace {

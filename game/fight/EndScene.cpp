@@ -1,8 +1,6 @@
 // EndScene: the five result layouts, their sounds and widgets, the star animation, the unlock pictures,
 // the buttons and the level pass.
-// Depends on the result layouts, the victory and failure sounds and the portraits of the asset catalogue,
-// Global, ToolJni, Trace and the screens the buttons lead to (main menu, versus screen, challenge select).
-#include "game/screens/EndScene.h"
+#include "game/fight/EndScene.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -15,11 +13,11 @@
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
-#include "game/app/Global.h"
-#include "game/app/ToolJni.h"
-#include "game/app/Trace.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
+#include "game/core/Global.h"
+#include "game/core/ToolJni.h"
+#include "game/core/Trace.h"
 
 namespace {
 

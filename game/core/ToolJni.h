@@ -6,7 +6,7 @@
 #endif
 
 #include "engine/base/Ref.h"
-#include "game/app/ToolJniReceiver.h"
+#include "game/core/ToolJniReceiver.h"
 
 // One instance per process, created on first use by init() and never released.
 class ToolJni : public eng::Ref {
