@@ -48,11 +48,14 @@ bool MenuLife::init() {
 
 void MenuLife::update(float) {
     ++frames;
-    // The sky moves on every frame.
-    eng::Redraw::request();
+    // The sky is slow: a new picture every few frames is smooth enough to the eye, and the frames between
+    // are not drawn at all, so the menu costs little more than a still screen.
+    if (frames % kFramesPerPicture == 0) eng::Redraw::request();
 }
 
 void MenuLife::draw(eng::Renderer& renderer, const eng::AffineTransform&, const eng::DrawState& state) {
+    // Any redraw between two pictures (a focus frame moving, say) shows the sky of the last one.
+    const int64_t shown = frames - frames % kFramesPerPicture;
     std::vector<eng::Vertex2D> v;
     std::vector<int> idx;
     const float fade = float(state.opacity) / 255;
@@ -63,18 +66,18 @@ void MenuLife::draw(eng::Renderer& renderer, const eng::AffineTransform&, const 
     };
     for (const Cloud& c : {Cloud{40, 430, 0.12f, 1.0f}, Cloud{420, 312, 0.08f, 0.8f},
                            Cloud{760, 455, 0.1f, 0.7f}, Cloud{600, 372, 0.06f, 0.9f}}) {
-        const float x = drift(frames, c.start, c.speed, 1040);
+        const float x = drift(shown, c.start, c.speed, 1040);
         const eng::Color4B centre{255, 226, 205, alpha(105)}, rim{255, 214, 190, 0};
         ellipse(v, idx, {x, c.y}, 60 * c.size, 16 * c.size, centre, rim);
         ellipse(v, idx, {x + 34 * c.size, c.y + 9 * c.size}, 40 * c.size, 15 * c.size, centre, rim);
         ellipse(v, idx, {x - 30 * c.size, c.y + 5 * c.size}, 34 * c.size, 12 * c.size, centre, rim);
     }
     // Birds: a small flock crossing slowly, each flapping at its own pace.
-    const float flockX = drift(frames, 200, 0.35f, 1040);
+    const float flockX = drift(shown, 200, 0.35f, 1040);
     const eng::Vec2 birds[] = {{0, 0}, {-22, -8}, {-40, 5}, {-58, -4}};
     for (int b = 0; b < 4; ++b) {
-        const eng::Vec2 at = eng::Vec2(flockX, 282 + 6 * std::sin(float(frames) * 0.01f)) + birds[b];
-        const float flap = std::sin(float(frames) * 0.22f + float(b) * 1.7f) * 5;
+        const eng::Vec2 at = eng::Vec2(flockX, 282 + 6 * std::sin(float(shown) * 0.01f)) + birds[b];
+        const float flap = std::sin(float(shown) * 0.22f + float(b) * 1.7f) * 5;
         const eng::Color4B ink{40, 22, 30, alpha(200)};
         const int base = int(v.size());
         v.push_back({at, {0, 0}, ink});
@@ -89,8 +92,8 @@ void MenuLife::draw(eng::Renderer& renderer, const eng::AffineTransform&, const 
         const float w = 58 - float(f) * 7, y = 480 - (398 - float(f) * 34 - 15.5f);
         for (int k = -1; k <= 1; ++k) {
             const float phase = float(f * 3 + k + 1);
-            const float flicker = 0.5f + 0.3f * std::sin(float(frames) * 0.13f + phase * 2.1f) +
-                                  0.2f * std::sin(float(frames) * 0.41f + phase * 0.7f);
+            const float flicker = 0.5f + 0.3f * std::sin(float(shown) * 0.13f + phase * 2.1f) +
+                                  0.2f * std::sin(float(shown) * 0.41f + phase * 0.7f);
             ellipse(v, idx, {690 + float(k) * w * 0.18f, y}, 13, 12,
                     eng::Color4B{255, 214, 120, alpha(int(200 * flicker))}, eng::Color4B{255, 170, 60, 0});
         }

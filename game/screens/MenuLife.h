@@ -18,6 +18,9 @@ public:
     int64_t frame() const { return frames; }
 
 private:
+    // Frames per picture of the moving sky (15 a second).
+    static constexpr int64_t kFramesPerPicture = 4;
+
     MenuLife() = default;
     bool init() override;
     int64_t frames = 0;
