@@ -42,10 +42,5 @@ find_package(Threads REQUIRED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The game's modules are linked as a group the linker rescans; wasm-ld, like lld, finds symbols in
-# archives seen earlier without being told.
-set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
-set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
-
 # The same warnings as the desktop's gcc: clang's -Wall adds -Woverloaded-virtual, which gcc's does not.
 add_compile_options(-Wno-overloaded-virtual)

@@ -60,9 +60,13 @@ play() {
   done
 }
 
+# The arm64 packages the game links (their dependencies come along).
+ARM64_PACKAGES="libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libtinyxml2-dev zlib1g-dev nlohmann-json3-dev libenet-dev"
+
 arm64_sysroot() {
   local dir=$ROOT/$OUT/arm64-sysroot
-  [ -f "$dir/.done" ] && return 0
+  # Unpacked once per package list.
+  [ "$(cat "$dir/.done" 2>/dev/null)" = "$ARM64_PACKAGES" ] && return 0
   echo "== unpacking arm64 libraries into $dir"
   rm -rf "$dir" && mkdir -p "$dir/apt/state/lists/partial" "$dir/apt/cache/archives/partial"
   touch "$dir/apt/state/status"
@@ -70,14 +74,22 @@ arm64_sysroot() {
     -o "Dir::Cache=$dir/apt/cache" -o APT::Architecture=arm64 -o "APT::Architectures::=arm64"
     -o Debug::NoLocking=1)
   apt-get "${apt[@]}" update -qq
-  apt-get "${apt[@]}" install --download-only -y -qq --no-install-recommends \
-    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libtinyxml2-dev zlib1g-dev nlohmann-json3-dev >/dev/null
+  # shellcheck disable=SC2086
+  apt-get "${apt[@]}" install --download-only -y -qq --no-install-recommends $ARM64_PACKAGES >/dev/null
   for deb in "$dir"/apt/cache/archives/*.deb; do dpkg -x "$deb" "$dir/root"; done
+  # The cross compiler brings its own C library and kernel headers; the unpacked copies go, so that no
+  # library's include folder can put them before the compiler's.
+  for deb in "$dir"/apt/cache/archives/{libc6-dev,linux-libc-dev,libcrypt-dev}_*.deb; do
+    [ -f "$deb" ] || continue
+    dpkg -c "$deb" | awk '{print $6}' | grep '^\./usr/include/.*[^/]$' | while read -r f; do
+      rm -f "$dir/root/${f#./}"
+    done
+  done
   # Absolute links inside the packages point into the unpacked folder instead of the machine's own files.
   find "$dir/root" -type l -lname '/*' | while read -r link; do
     ln -sfn "$dir/root$(readlink "$link")" "$link"
   done
-  touch "$dir/.done"
+  echo "$ARM64_PACKAGES" >"$dir/.done"
 }
 
 build gcc-O0 gcc g++ "-O0"
