@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/settings/DataFolder.h"
 
@@ -168,19 +169,6 @@ bool makeFolders(const std::string& dir) {
         if ((dir[i] == '/' || i + 1 == dir.size()) && partial != "/") {
             if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
         }
-    }
-    return true;
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
     }
     return true;
 }

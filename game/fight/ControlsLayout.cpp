@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/log/Log.h"
 #include "engine/settings/Settings.h"
 
@@ -57,17 +58,6 @@ std::optional<int> wholeNumber(const std::string& word) {
     for (size_t k = i; k < word.size(); ++k)
         if (!std::isdigit(static_cast<unsigned char>(word[k]))) return std::nullopt;
     return std::stoi(word);
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 struct Current {
@@ -205,33 +195,7 @@ bool ControlsLayout::save(const std::string& path, std::string& error) const {
     const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const std::string tmp = path + ".tmp";
-    const std::string body = text();
-    const char* step = nullptr;
-    int err = 0;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        step = "create";
-        err = errno;
-    } else {
-        if (!writeAll(fd, body))
-            step = "write", err = errno;
-        else if (::fsync(fd) != 0)
-            step = "sync", err = errno;
-        if (::close(fd) != 0 && !step) step = "close", err = errno;
-        if (!step && std::rename(tmp.c_str(), path.c_str()) != 0) step = "rename", err = errno;
-        if (step) ::unlink(tmp.c_str());
-    }
-    if (step) {
-        error = std::string(step) + ": " + std::strerror(err ? err : EIO);
-        return false;
-    }
-    // The rename is durable once the folder is synced; a failure here loses nothing already written.
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return eng::writeFileAtomically(path, text(), error);
 }
 
 std::string ControlsLayout::filePath() {

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/AtomicFile.h"
+
 namespace replay {
 namespace {
 
@@ -153,19 +155,6 @@ bool inflateExact(std::string_view in, std::string& out, size_t expected) {
     const bool ok = rc == Z_STREAM_END && zs.avail_out == 0 && zs.avail_in == 0;
     inflateEnd(&zs);
     return ok;
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -322,36 +311,10 @@ bool decode(std::string_view bytes, const Expect& expect, Replay& out, std::stri
 bool writeFile(const std::string& path, const Replay& replay, std::string& error) {
     std::string bytes;
     if (!encode(replay, bytes, error)) return false;
-    const std::string tmp = path + ".tmp";
-    const char* step = nullptr;
-    // Whatever lies at the temporary name goes first; the new file is made exclusively and never through a
-    // link, so a link planted there cannot redirect the write.
-    unlink(tmp.c_str());
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    int err = 0;
-    if (fd < 0) {
-        step = "create";
-        err = errno;
-    } else {
-        if (!writeAll(fd, bytes.data(), bytes.size()))
-            step = "write", err = errno;
-        else if (fsync(fd) != 0)
-            step = "sync", err = errno;
-        if (close(fd) != 0 && !step) step = "close", err = errno;
-        if (!step && std::rename(tmp.c_str(), path.c_str()) != 0) step = "rename", err = errno;
-        if (step) unlink(tmp.c_str());
-    }
-    if (step) {
-        error = "cannot save replay " + path + " (" + step + ": " + std::strerror(err) + ")";
-        return false;
-    }
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    if (int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
+    std::string why;
+    if (eng::writeFileAtomically(path, bytes, why)) return true;
+    error = "cannot save replay " + path + " (" + why + ")";
+    return false;
 }
 
 bool readFile(const std::string& path, const Expect& expect, Replay& out, std::string& error) {
