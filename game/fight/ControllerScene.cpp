@@ -18,12 +18,14 @@
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/replay/Journal.h"
 #include "game/rules/Stage.h"
 
 namespace {
@@ -179,47 +181,46 @@ void ControllerScene::whileSteerable(void (ControllerScene::*operation)(float), 
 // ---- touch tracking ----
 
 bool ControllerScene::onTouchBegan(eng::Touch* touch) {
+    if (_playback) return false;
     const eng::Vec2 screen = touch->getLocation();
     const eng::Vec2 p = moveBg->convertToNodeSpace(screen);
-    isTouchRightLeft(p);
+    emit(input::Kind::Tap, uint8_t(tapSideAt(p)));
     if (!padWorldBox().containsPoint(screen)) return false;
     isPadTouched = true;
     refreshOpacity();
     const float d = screen.distance(yuanWorldPos);
-    if (d <= moveBg->getContentSize().width * padScale() * 3 / 5) {
-        yuan->setPosition(p);
-        isStickActive = true;
-    }
-    IsButtonTouch(p);
+    const bool grabbed = d <= moveBg->getContentSize().width * padScale() * 3 / 5;
+    if (grabbed) yuan->setPosition(p);
+    emit(input::Kind::PadDown, uint8_t(uint8_t(zoneAt(p)) | (grabbed ? input::kGrabbed : 0)));
     touch->retain();
     padTouches.push_back(touch);
     return true;
 }
 
 void ControllerScene::onTouchMoved(eng::Touch* touch) {
-    unscheduleAll();
-    if (!isStickActive) return;
-    const double r = moveBg->getContentSize().width / 2.0 * padScale();
-    const eng::Vec2 t = touch->getLocation();
-    const double dx = double(t.x) - yuanWorldPos.x;
-    const double dy = double(t.y) - yuanWorldPos.y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    // At the very centre there is no direction: the knob stays where it was and no zone is chosen.
-    if (d == 0) return;
-    const eng::Vec2 rim(float(yuanWorldPos.x + dx * r / d), float(yuanWorldPos.y + dy * r / d));
-    const eng::Vec2 p = moveBg->convertToNodeSpace(rim);
-    yuan->setPosition(p);
-    IsButtonTouch(p);
+    if (_playback) return;
+    uint8_t zone = input::kAtCentre;
+    if (isStickActive) {
+        const double r = moveBg->getContentSize().width / 2.0 * padScale();
+        const eng::Vec2 t = touch->getLocation();
+        const double dx = double(t.x) - yuanWorldPos.x;
+        const double dy = double(t.y) - yuanWorldPos.y;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        // At the very centre there is no direction: the knob stays where it was and no zone is chosen.
+        if (d != 0) {
+            const eng::Vec2 rim(float(yuanWorldPos.x + dx * r / d), float(yuanWorldPos.y + dy * r / d));
+            const eng::Vec2 p = moveBg->convertToNodeSpace(rim);
+            yuan->setPosition(p);
+            zone = uint8_t(zoneAt(p));
+        }
+    }
+    emit(input::Kind::PadMoved, zone);
 }
 
 void ControllerScene::onTouchEnded(eng::Touch* touch) {
+    if (_playback) return;
     forgetPadTouch(touch);
-    yuan->setPosition(yuanHomePos);
-    unscheduleAll();
-    isStickActive = false;
-    isPadTouched = false;
-    refreshOpacity();
-    if (hero && hero->getState() == CROUCH) hero->changeState(READY);
+    emit(input::Kind::PadUp);
 }
 
 void ControllerScene::onTouchCancelled(eng::Touch* touch) {
@@ -229,16 +230,30 @@ void ControllerScene::onTouchCancelled(eng::Touch* touch) {
     onTouchEnded(touch);
 }
 
+void ControllerScene::endPadOperation() {
+    yuan->setPosition(yuanHomePos);
+    unscheduleAll();
+    isStickActive = false;
+    isPadTouched = false;
+    refreshOpacity();
+    if (hero && hero->getState() == CROUCH) hero->changeState(READY);
+}
+
 void ControllerScene::resume() {
     eng::Layer::resume();
-    // While paused the dispatcher offered this layer none of the pad touches' ends or cancels.
     bool lost = false;
-    for (size_t i = padTouches.size(); i-- > 0;) {
-        if (eng::InputDispatcher::instance().isDown(padTouches[i])) continue;
-        forgetPadTouch(padTouches[i]);
-        lost = true;
+    if (_playback) {
+        lost = _playback->at(_side, journalFrame()).flags & input::Frame::kPadLost;
+    } else {
+        // While paused the dispatcher offered this layer none of the pad touches' ends or cancels.
+        for (size_t i = padTouches.size(); i-- > 0;) {
+            if (eng::InputDispatcher::instance().isDown(padTouches[i])) continue;
+            forgetPadTouch(padTouches[i]);
+            lost = true;
+        }
+        if (lost && _journal) _journal->flag(_side, journalFrame(), input::Frame::kPadLost);
     }
-    if (lost) onTouchEnded(nullptr);
+    if (lost) endPadOperation();
 }
 
 bool ControllerScene::forgetPadTouch(eng::Touch* touch) {
@@ -249,54 +264,143 @@ bool ControllerScene::forgetPadTouch(eng::Touch* touch) {
     return true;
 }
 
+// ---- input events ----
+
+int64_t ControllerScene::journalFrame() const {
+    return static_cast<int64_t>(eng::Scheduler::instance().currentFrame());
+}
+
+void ControllerScene::setJournal(replay::Journal* journal, int side) {
+    _journal = journal;
+    _side = side;
+}
+
+void ControllerScene::setPlayback(const replay::Journal* journal, int side) {
+    _playback = journal;
+    _side = side;
+}
+
+void ControllerScene::playFrame() {
+    if (!_playback || isPaused()) return;
+    const input::Frame frame = _playback->at(_side, journalFrame());
+    for (int i = 0; i < frame.count; ++i) applyEvent(frame.events[i]);
+}
+
+void ControllerScene::emit(input::Kind kind, uint8_t arg) {
+    const input::Event event{kind, arg};
+    // A word holds seven events of a frame; one more in the same 1/60 s (never seen from a hand) is
+    // dropped, so that the recording and the fight stay the same.
+    if (_journal && !_journal->record(_side, journalFrame(), event)) return;
+    applyEvent(event);
+}
+
+void ControllerScene::applyEvent(const input::Event& event) {
+    switch (event.kind) {
+        case input::Kind::Tap: {
+            const int32_t side = event.arg <= 2 ? int32_t(event.arg) : 0;
+            if (side == 0) {
+                firstTap = false;
+                secondTap = false;
+                break;
+            }
+            if (lastTapSide != side) {
+                lastTapSide = side;
+                firstTap = false;
+                secondTap = false;
+            }
+            if (!firstTap)
+                firstTap = true;
+            else
+                secondTap = true;
+            break;
+        }
+        case input::Kind::PadDown:
+            if (event.arg & input::kGrabbed) isStickActive = true;
+            startZone(input::Zone(event.arg & 0x0f));
+            break;
+        case input::Kind::PadMoved:
+            unscheduleAll();
+            if (!isStickActive || event.arg == input::kAtCentre) break;
+            startZone(input::Zone(event.arg & 0x0f));
+            break;
+        case input::Kind::PadUp:
+            endPadOperation();
+            break;
+        case input::Kind::Press: {
+            if (!hero || heroIsHelpless()) break;
+            switch (input::Button(event.arg)) {
+                case input::Button::Kick:
+                    if (hero->getState() == JUMP) hero->changeState(AIR_KICK);
+                    hero->changeState(KICK);
+                    break;
+                case input::Button::Heavy:
+                    if (daZhao()) break;
+                    if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
+                    hero->changeState(HEAVY_ATTACK);
+                    break;
+                case input::Button::Light:
+                    if (daZhao()) break;
+                    if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
+                    hero->changeState(LIGHT_ATTACK);
+                    break;
+                case input::Button::Defend:
+                    hero->changeState(DEFEND);
+                    break;
+            }
+            break;
+        }
+        case input::Kind::None:
+            break;
+    }
+}
+
+input::Zone ControllerScene::zoneAt(eng::Vec2 p) const {
+    const eng::Widget* zones[] = {upZone,      downZone,      rightZone,  leftZone,
+                                  rightUpZone, rightDownZone, leftUpZone, leftDownZone};
+    for (int i = 0; i < 8; ++i)
+        if (zones[i]->getBoundingBox().containsPoint(p)) return input::Zone(i + 1);
+    return input::Zone::None;
+}
+
+input::TapSide ControllerScene::tapSideAt(eng::Vec2 p) const {
+    if (rightZone->getBoundingBox().containsPoint(p)) return input::TapSide::Right;
+    if (leftZone->getBoundingBox().containsPoint(p)) return input::TapSide::Left;
+    return input::TapSide::Other;
+}
+
 bool ControllerScene::IsButtonTouch(eng::Vec2 p) {
+    return startZone(zoneAt(p));
+}
+
+bool ControllerScene::startZone(input::Zone zone) {
     if (!hero || heroIsHelpless()) return false;
     struct ZoneOperation {
-        eng::Widget* zone;
         void (ControllerScene::*operation)(float);
         const char* key;
         bool rightAway;
     };
-    const ZoneOperation table[] = {
-        {upZone, &ControllerScene::TouchUp, "TouchUp", false},
-        {downZone, &ControllerScene::TouchDown, "TouchDown", false},
-        {rightZone, &ControllerScene::TouchRight, "TouchRight", true},
-        {leftZone, &ControllerScene::TouchLeft, "TouchLeft", true},
-        {rightUpZone, &ControllerScene::TouchRightUp, "TouchRightUp", true},
-        {rightDownZone, &ControllerScene::TouchRightDown, "TouchRightDown", false},
-        {leftUpZone, &ControllerScene::TouchLeftUp, "TouchLeftUp", true},
-        {leftDownZone, &ControllerScene::TouchLeftDown, "TouchLeftDown", false},
+    // In the order of input::Zone, from Up.
+    static const ZoneOperation table[] = {
+        {&ControllerScene::TouchUp, "TouchUp", false},
+        {&ControllerScene::TouchDown, "TouchDown", false},
+        {&ControllerScene::TouchRight, "TouchRight", true},
+        {&ControllerScene::TouchLeft, "TouchLeft", true},
+        {&ControllerScene::TouchRightUp, "TouchRightUp", true},
+        {&ControllerScene::TouchRightDown, "TouchRightDown", false},
+        {&ControllerScene::TouchLeftUp, "TouchLeftUp", true},
+        {&ControllerScene::TouchLeftDown, "TouchLeftDown", false},
     };
-    for (const ZoneOperation& entry : table) {
-        if (!entry.zone->getBoundingBox().containsPoint(p)) continue;
-        auto operation = entry.operation;
-        if (entry.rightAway) (this->*operation)(0);
-        schedule([this, operation](float dt) { whileSteerable(operation, dt); }, entry.key);
-        return true;
-    }
-    return false;
+    const int index = int(zone) - 1;
+    if (index < 0 || index >= 8) return false;
+    const ZoneOperation& entry = table[index];
+    auto operation = entry.operation;
+    if (entry.rightAway) (this->*operation)(0);
+    schedule([this, operation](float dt) { whileSteerable(operation, dt); }, entry.key);
+    return true;
 }
 
 void ControllerScene::isTouchRightLeft(eng::Vec2 p) {
-    auto tapOn = [this](int32_t side) {
-        if (lastTapSide != side) {
-            lastTapSide = side;
-            firstTap = false;
-            secondTap = false;
-        }
-        if (!firstTap)
-            firstTap = true;
-        else
-            secondTap = true;
-    };
-    if (rightZone->getBoundingBox().containsPoint(p)) {
-        tapOn(2);
-    } else if (leftZone->getBoundingBox().containsPoint(p)) {
-        tapOn(1);
-    } else {
-        firstTap = false;
-        secondTap = false;
-    }
+    applyEvent(input::Event{input::Kind::Tap, uint8_t(tapSideAt(p))});
 }
 
 // ---- walking ----
@@ -438,29 +542,25 @@ bool ControllerScene::daZhao() {
 }
 
 void ControllerScene::FightTouchCallBack(eng::Widget* sender, eng::TouchEventType type) {
-    if (type != eng::TouchEventType::Began || !hero || !sender) return;
-    if (heroIsHelpless()) return;
+    if (type != eng::TouchEventType::Began || !hero || !sender || _playback) return;
+    input::Button button;
     switch (sender->getTag()) {
         case kTagKick:
-            if (hero->getState() == JUMP) hero->changeState(AIR_KICK);
-            hero->changeState(KICK);
+            button = input::Button::Kick;
             break;
         case kTagHeavy:
-            if (daZhao()) break;
-            if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
-            hero->changeState(HEAVY_ATTACK);
+            button = input::Button::Heavy;
             break;
         case kTagLight:
-            if (daZhao()) break;
-            if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
-            hero->changeState(LIGHT_ATTACK);
+            button = input::Button::Light;
             break;
         case kTagDefend:
-            hero->changeState(DEFEND);
+            button = input::Button::Defend;
             break;
         default:
-            break;
+            return;
     }
+    emit(input::Kind::Press, uint8_t(button));
 }
 
 void ControllerScene::Fight(eng::Widget*, eng::TouchEventType type) {

@@ -9,17 +9,23 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "game/fight/ControlsLayout.h"
+#include "game/rules/Input.h"
 
 namespace eng {
 class Sprite;
 class Touch;
 }  // namespace eng
 class Hero;
+namespace replay {
+class Journal;
+}
 
 // A transparent full-screen layer above the host's stage and fighters (the fight and the training hall).
 // The host adds it, then hands over its scrolling background (setBg) and the player's hero (setHero)
-// before the first touch. Everything acts on the hero through Hero::changeState, its node and its
-// facing and charge fields. Widget members are owned by the layout tree, bg and hero by the host.
+// before the first touch. Touches become input events (game/rules/Input.h) and the events act on the hero
+// through Hero::changeState, its node and its facing and charge fields, so a journal can record them and a
+// replay or a second player can feed them instead of touches. Widget members are owned by the layout tree,
+// bg and hero by the host.
 class ControllerScene : public eng::Layer {
 public:
     // The layer with its layout set up, auto-released; nullptr when the layer cannot be set up.
@@ -44,6 +50,24 @@ public:
     bool IsButtonTouch(eng::Vec2 p);
     // Double-tap arming of the special: two touches in a row beginning on the same side zone.
     void isTouchRightLeft(eng::Vec2 p);
+    // The zone holding `p` (pad coordinates), and the side zone a touch there begins on.
+    input::Zone zoneAt(eng::Vec2 p) const;
+    input::TapSide tapSideAt(eng::Vec2 p) const;
+    // Starts the pad operation of `zone`; false when the hero cannot be steered now or zone is None.
+    bool startZone(input::Zone zone);
+
+    // One input event, as a touch or a button makes it: recorded in the journal (when one is set) and
+    // acted on.
+    void applyEvent(const input::Event& event);
+    // Records this controller's events as `side` of `journal` (nullptr stops); not owned.
+    void setJournal(replay::Journal* journal, int side);
+    // Takes its events from `journal` instead of touches (a replay, or player 2 fed by the fight): touches
+    // and buttons are ignored, and a finger lost during a pause is the journal's word. nullptr: touches.
+    void setPlayback(const replay::Journal* journal, int side);
+    bool isPlayback() const { return _playback != nullptr; }
+    // Feeds the journal's events of the running frame (the host calls it once per frame, in the frame's
+    // input phase, while playing back).
+    void playFrame();
 
     // The pad's touch handlers (one touch at a time); a cancelled touch ends like a lifted finger.
     // Ending or cancelling any touch the pad claimed ends the pad operation.
@@ -144,6 +168,14 @@ private:
     // Forgets (and releases) a touch the pad claimed; false when it was not one of them.
     bool forgetPadTouch(eng::Touch* touch);
 
+    // A touch event: recorded, then applied.
+    void emit(input::Kind kind, uint8_t arg = 0);
+    void endPadOperation();
+    int64_t journalFrame() const;
+
     // The touches the pad claimed and has not seen end, retained.
     std::vector<eng::Touch*> padTouches;
+    replay::Journal* _journal = nullptr;
+    const replay::Journal* _playback = nullptr;
+    int _side = 0;
 };
