@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -28,6 +29,7 @@
 #include "game/app/ScriptRunner.h"
 #include "game/core/DesktopHost.h"
 #include "game/core/Trace.h"
+#include "game/fight/FightScene.h"
 
 namespace {
 // The whole script file. A folder is an error (it would read as no commands at all); a pipe is fine, so a
@@ -61,6 +63,10 @@ Launcher::Launcher(RunnerOptions options, std::string argv0)
     : _options(std::move(options)), _argv0(std::move(argv0)) {}
 
 Launcher::~Launcher() {
+    if (!_scratchFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_scratchFolder, ec);
+    }
     if (_logSink >= 0) eng::removeLogSink(_logSink);
     eng::Audio::setCallObserver(nullptr);
     DesktopHost::setBackKeyHandler(nullptr);
@@ -106,6 +112,19 @@ int Launcher::prepare() {
         [](const std::string& path) { return eng::Resources::instance().fullPath(path); });
     if (!_options.dataDir.empty()) eng::Settings::instance().setFolder(_options.dataDir);
 
+    if (!_options.replayPath.empty()) {
+        replay::Replay recorded;
+        std::string error;
+        if (!replay::readFile(_options.replayPath, {FightScene::assetHash(), FightScene::buildHash()},
+                              recorded, error)) {
+            std::fprintf(stderr, "fightgame: %s\n", error.c_str());
+            return 2;
+        }
+        _replay = std::move(recorded);
+        // A replay's fight changes no progress: it plays in a data folder of its own.
+        if (!useScratchDataFolder()) return 1;
+    }
+
     if (_options.headless) {
         eng::Clock::setFixed(_options.clockStart.value_or(RunnerOptions::kDefaultHeadlessClock));
         // Nothing reads the recorded call list during a demo (the trace hears audio through the call
@@ -138,6 +157,7 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
         pilot = std::make_unique<DemoPilot>(input, uint32_t(now.seconds * 1000 + now.microseconds / 1000));
         input.setPhaseHook([&pilot] { pilot->step(); });
     }
+    if (_replay) return runReplay(app);
     const bool scripted = !_options.scriptPath.empty();
     // The desktop plays the Java host: the back key released on the main menu ends the program, except
     // under a script, which decides when the run ends.
@@ -176,6 +196,89 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
                      error.c_str());
         code = 1;
     }
+    app.finish();
+    return code;
+}
+
+// ---- replays ----
+
+namespace {
+
+struct PlaybackResult {
+    bool ended = false;
+    uint64_t hash = 0;
+    int64_t frames = 0;
+    int64_t firstDifference = 0;
+};
+PlaybackResult g_playback;
+FightGameApp* g_playbackApp = nullptr;
+bool g_quitAtPlaybackEnd = false;
+
+std::string hex(uint64_t hash) {
+    char text[17];
+    formatHash(hash, text);
+    return text;
+}
+
+}  // namespace
+
+bool Launcher::useScratchDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fightgame-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "fightgame: cannot make a folder to play the replay in: %s\n",
+                     std::strerror(errno));
+        return false;
+    }
+    _scratchFolder = pattern;
+    eng::Settings::instance().setFolder(_scratchFolder);
+    return true;
+}
+
+int Launcher::runReplay(FightGameApp& app) {
+    const replay::Replay& recorded = *_replay;
+    FightScene::playNext(recorded);
+    g_playback = PlaybackResult{};
+    g_playbackApp = &app;
+    // The window stays on the fight's last frame until it is closed; a headless run ends with the fight.
+    g_quitAtPlaybackEnd = _options.headless;
+    FightScene::setPlaybackEnd([](const FightScene&, uint64_t hash, int64_t frames, int64_t firstDifference) {
+        g_playback = PlaybackResult{true, hash, frames, firstDifference};
+        if (g_quitAtPlaybackEnd && g_playbackApp) g_playbackApp->quit(0);
+    });
+    if (!app.launch()) {
+        FightScene::setPlaybackEnd(nullptr);
+        app.finish();
+        return 1;
+    }
+    eng::Director::instance().replaceScene(FightScene::scene());
+    ScriptRunner runner(app, app.platform(), _options.headless);
+    // Past its last frame a fight that does not end would be a fault: stop a little after it.
+    std::optional<int64_t> frames = _options.frames;
+    if (!frames && _options.headless) frames = static_cast<int64_t>(recorded.frames.size()) + 600;
+    int code = runner.runFrames(frames);
+    FightScene::setPlaybackEnd(nullptr);
+    g_playbackApp = nullptr;
+
+    std::string line = "replay: " + recorded.header.mode + " fight, ";
+    if (!g_playback.ended) {
+        line +=
+            "it did not reach its recorded end (" + std::to_string(recorded.frames.size() - 1) + " frames)";
+        code = code ? code : 1;
+    } else {
+        line += "frames " + std::to_string(g_playback.frames) + ", hash " + hex(g_playback.hash) +
+                ", recorded " + hex(recorded.finalHash);
+        if (g_playback.hash == recorded.finalHash && g_playback.firstDifference == 0) {
+            line += ": same";
+        } else {
+            line += g_playback.firstDifference
+                        ? ": differs from frame " + std::to_string(g_playback.firstDifference) + " on"
+                        : ": differs at the end";
+            code = code ? code : 1;
+        }
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    Trace::close();
     app.finish();
     return code;
 }

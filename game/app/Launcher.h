@@ -2,11 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/app/RunnerOptions.h"
 #include "game/app/Script.h"
+#include "game/replay/Replay.h"
 
 namespace eng {
 class Platform;
@@ -26,8 +28,16 @@ public:
     int run(FightGameApp& app, std::unique_ptr<eng::Platform> platform = nullptr);
 
 private:
+    // A fresh folder for a replay's run, removed at the end; false (with a message) when none can be made.
+    bool useScratchDataFolder();
+    // Plays _replay's fight back and prints its summary; 0 when it ended as recorded.
+    int runReplay(FightGameApp& app);
+
     RunnerOptions _options;
     std::string _argv0;
     std::vector<ScriptCommand> _commands;
     int _logSink = -1;
+    // The fight --replay plays back (read by prepare).
+    std::optional<replay::Replay> _replay;
+    std::string _scratchFolder;
 };

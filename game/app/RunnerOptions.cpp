@@ -24,7 +24,7 @@ bool parseInteger(const std::string& text, int64_t& out) {
 
 const char* RunnerOptions::usage() {
     return "usage: fightgame [--headless] [--data DIR] [--assets DIR] [--clock SECONDS] [--script FILE]\n"
-           "                 [--trace FILE|-] [--frames N] [--demo]\n"
+           "                 [--trace FILE|-] [--frames N] [--demo] [--replay FILE]\n"
            "See docs/runner.md for the script commands and the trace; README.md for the controls.\n";
 }
 
@@ -53,6 +53,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             if (!value(options.assetsDir)) return std::nullopt;
         } else if (arg == "--script") {
             if (!value(options.scriptPath)) return std::nullopt;
+        } else if (arg == "--replay") {
+            if (!value(options.replayPath)) return std::nullopt;
         } else if (arg == "--trace") {
             if (!value(options.tracePath)) return std::nullopt;
         } else if (arg == "--clock") {
@@ -81,6 +83,10 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
     }
     if (options.demo && !options.scriptPath.empty()) {
         error = "--demo plays by itself and cannot run a --script";
+        return std::nullopt;
+    }
+    if (!options.replayPath.empty() && (options.demo || !options.scriptPath.empty())) {
+        error = "--replay plays a recorded fight by itself and cannot run with --demo or --script";
         return std::nullopt;
     }
     return options;

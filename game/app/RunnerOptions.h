@@ -14,7 +14,8 @@ struct RunnerOptions {
     std::string scriptPath;
     std::string tracePath;  // "-" = standard output
     std::optional<int64_t> frames;
-    bool demo = false;  // the attract mode: a pilot plays the player's side, fight after fight
+    bool demo = false;       // the attract mode: a pilot plays the player's side, fight after fight
+    std::string replayPath;  // plays this recorded fight back and prints its summary
     bool help = false;
 
     // Parses argv; on a bad option returns nothing and sets `error`.

@@ -280,6 +280,11 @@ void ControllerScene::setPlayback(const replay::Journal* journal, int side) {
     _side = side;
 }
 
+void ControllerScene::setBlockFlags(const bool* left, const bool* right) {
+    _blockedLeft = left;
+    _blockedRight = right;
+}
+
 void ControllerScene::playFrame() {
     if (!_playback || isPaused()) return;
     const input::Frame frame = _playback->at(_side, journalFrame());
@@ -288,6 +293,7 @@ void ControllerScene::playFrame() {
 
 void ControllerScene::emit(input::Kind kind, uint8_t arg) {
     const input::Event event{kind, arg};
+    if (_beforeEvent) _beforeEvent();
     // A word holds seven events of a frame; one more in the same 1/60 s (never seen from a hand) is
     // dropped, so that the recording and the fight stay the same.
     if (_journal && !_journal->record(_side, journalFrame(), event)) return;
@@ -425,9 +431,10 @@ void ControllerScene::MoveRightJudge(float) {
         hero->setPositionX(hero->getPositionX() - w);
     }
     const float step = float(hero->getState() == WALK ? walkStep : slideStep);
-    if (hero->getPositionX() + step + w < stage::kWidth && !FightScene::isPlayerRightCollision)
+    const bool blockedRight = _blockedRight ? *_blockedRight : FightScene::isPlayerRightCollision;
+    if (hero->getPositionX() + step + w < stage::kWidth && !blockedRight)
         hero->setPositionX(hero->getPositionX() + step);
-    if (bg && bg->getPositionX() - walkStep > kBgMinX && !FightScene::isPlayerRightCollision)
+    if (bg && bg->getPositionX() - walkStep > kBgMinX && !blockedRight)
         bg->setPositionX(bg->getPositionX() - walkStep);
 }
 
@@ -440,9 +447,9 @@ void ControllerScene::MoveLeftJudge(float) {
         hero->setPositionX(hero->getPositionX() + w);
     }
     const float step = float(hero->getState() == WALK ? walkStep : slideStep);
-    if (hero->getPositionX() - step > w && !FightScene::isPlayerLeftCollision)
-        hero->setPositionX(hero->getPositionX() - step);
-    if (bg && bg->getPositionX() + walkStep < kBgMaxX && !FightScene::isPlayerLeftCollision)
+    const bool blockedLeft = _blockedLeft ? *_blockedLeft : FightScene::isPlayerLeftCollision;
+    if (hero->getPositionX() - step > w && !blockedLeft) hero->setPositionX(hero->getPositionX() - step);
+    if (bg && bg->getPositionX() + walkStep < kBgMaxX && !blockedLeft)
         bg->setPositionX(bg->getPositionX() + walkStep);
 }
 

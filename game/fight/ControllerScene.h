@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -65,6 +66,12 @@ public:
     // and buttons are ignored, and a finger lost during a pause is the journal's word. nullptr: touches.
     void setPlayback(const replay::Journal* journal, int side);
     bool isPlayback() const { return _playback != nullptr; }
+    // The flags that block this controller's hero on each side (the fight keeps them); the player's own
+    // (Contact) unless a second player's are given. Not owned.
+    void setBlockFlags(const bool* left, const bool* right);
+    // Called before each event this controller makes is recorded and applied (the fight notes the state a
+    // frame's input finds).
+    void setBeforeEvent(std::function<void()> callback) { _beforeEvent = std::move(callback); }
     // Feeds the journal's events of the running frame (the host calls it once per frame, in the frame's
     // input phase, while playing back).
     void playFrame();
@@ -177,5 +184,8 @@ private:
     std::vector<eng::Touch*> padTouches;
     replay::Journal* _journal = nullptr;
     const replay::Journal* _playback = nullptr;
+    std::function<void()> _beforeEvent;
+    const bool* _blockedLeft = nullptr;
+    const bool* _blockedRight = nullptr;
     int _side = 0;
 };

@@ -111,6 +111,10 @@ bool EndScene::init() {
                 showCombo();
                 attachButton("menu", kTagMenu);
                 break;
+            case VERSUS_PLAYER1:
+            case VERSUS_PLAYER2:
+            case VERSUS_DRAW:
+                break;
         }
     }
 

@@ -7,15 +7,21 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Resources.h"
 #include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/KeyListener.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
@@ -27,6 +33,7 @@
 #include "game/core/Global.h"
 #include "game/core/ToolJni.h"
 #include "game/core/Trace.h"
+#include "game/core/Versus.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/ControlsLayout.h"
 #include "game/fight/EndScene.h"
@@ -36,6 +43,7 @@
 #include "game/fighters/Hero.h"
 #include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
+#include "game/replay/ReplayStore.h"
 #include "game/rules/HitTable.h"
 #include "game/rules/Ladder.h"
 
@@ -43,6 +51,22 @@ float FightScene::maxComboNum = 0;
 uint64_t FightScene::_finishedFightsHash = 0;
 
 namespace {
+
+// The replay the next fight plays back, and who hears of its end.
+std::optional<replay::Replay> g_nextPlayback;
+FightScene::PlaybackEnd g_playbackEnd = nullptr;
+
+// Raised whenever a change alters what a fight does from the same input (rules, numbers, the order of a
+// frame): replays of another version are refused.
+constexpr uint64_t kSimulationVersion = 1;
+
+uint64_t fnv1a(uint64_t hash, std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
 
 // The stage picture is wider than the screen; the controller scrolls it between -1180 and -20.
 constexpr float kStageStartX = -620.0f;
@@ -85,6 +109,16 @@ FightScene::~FightScene() {
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
 }
 
+void FightScene::noteNextFrameInput() {
+    const int64_t k = static_cast<int64_t>(eng::Scheduler::instance().currentFrame()) - _journal.firstFrame();
+    if (k != fightState.frame + 1 || _nextFrameInputFrame == k) return;
+    // The state this frame's input finds: the fight's end when no step follows (a touch let go as the
+    // game shuts down comes after the last frame, and a replay ends before it).
+    captureState();
+    _nextFrameInputHash = hashFightState(fightState);
+    _nextFrameInputFrame = k;
+}
+
 void FightScene::onExit() {
     // A fight left without a result (the back key, the pause overlay's menu) ends here.
     traceHash(true);
@@ -94,6 +128,7 @@ void FightScene::onExit() {
 }
 
 int FightScene::currentPlayerHeroId() {
+    if (versus::current().active && versus::current().heroes[0] >= 0) return versus::current().heroes[0];
     Global* global = Global::init();
     if (!global->isChallengeMode) return global->playerHeroId;
     for (int32_t id : global->challengeTeam)
@@ -109,13 +144,33 @@ bool FightScene::init() {
     comboCount = 0;
     shownComboCount = 0;
 
-    // The fight's clock starts from the engine's; from here on the fight counts its own frames.
-    fightState.clock = eng::Clock::isFixed()
-                           ? FightClock{eng::Clock::fixedStartSeconds(), eng::Clock::fixedFrames()}
-                           : FightClock{eng::Clock::now().seconds, 0};
+    if (g_nextPlayback) {
+        _recorded = std::move(*g_nextPlayback);
+        g_nextPlayback.reset();
+        _playback = true;
+    }
+    _versus = _playback ? _recorded.header.mode == "versus" : versus::current().active;
+    _journal = replay::Journal(static_cast<int64_t>(eng::Scheduler::instance().currentFrame()));
+    // Player 2's and a replay's events come first in every frame, as touches do; keys pressed before the
+    // fight began count for nothing.
+    if (_versus || _playback) schedule([this](float) { playInputs(); }, "playInputs");
+    if (_versus) versus::take();
+
+    // The fight's clock starts from the engine's (or the replay's); from here on the fight counts its own
+    // frames.
+    if (_playback)
+        fightState.clock =
+            FightClock{_recorded.header.clockStart, static_cast<int64_t>(_recorded.header.seed[0])};
+    else
+        fightState.clock = eng::Clock::isFixed()
+                               ? FightClock{eng::Clock::fixedStartSeconds(), eng::Clock::fixedFrames()}
+                               : FightClock{eng::Clock::now().seconds, 0};
+    _header.clockStart = fightState.clock.startSeconds;
+    _header.seed[0] = static_cast<uint64_t>(fightState.clock.frames);
     // The stage: one of four pictures, drawn by the fight's generator seeded with the clock's seconds.
     fightState.random.seed(fightState.clock.seconds());
     const int stageNumber = fightState.random.below(game::kStageCount) + 1;
+    _header.stage = stageNumber;
     stage = eng::Sprite::create(game::stagePicturePath(stageNumber));
     // From here on the clock holds the time of the frame the computer decides in next: the computer's step
     // runs before the fight's in every frame, and the fight's step moves the clock on.
@@ -132,15 +187,30 @@ bool FightScene::init() {
     addChild(rootWidget);
     addChild(effects->trailLayer());
 
-    playerHero = Hero::myCreate(currentPlayerHeroId());
+    const int playerId = _playback ? _recorded.header.hero[0] : currentPlayerHeroId();
+    playerHero = Hero::myCreate(playerId);
     addChild(playerHero);
     playerHero->changeState(READY);
     playerHero->setPosition(kPlayerStartX, kFighterY);
 
-    aiHero = HeroAI::myCreate(getAiId());
-    addChild(aiHero);
-    aiHero->changeState(READY);
-    aiHero->setPosition(kAiStartX, kFighterY);
+    if (_versus) {
+        // Player 2 stands where the computer would, facing left like it (mirrored, so the body lies left of
+        // the origin).
+        Hero* second = Hero::myCreate(getAiId());
+        second->setTraceName("player2");
+        addChild(second);
+        second->changeState(READY);
+        second->setScaleX(-1.0f);
+        second->isFacingRight = false;
+        second->setPosition(kAiStartX, kFighterY);
+        opponentHero = second;
+    } else {
+        aiHero = HeroAI::myCreate(getAiId());
+        addChild(aiHero);
+        aiHero->changeState(READY);
+        aiHero->setPosition(kAiStartX, kFighterY);
+        opponentHero = aiHero;
+    }
     addChild(effects);
 
     controller = ControllerScene::create();
@@ -154,13 +224,52 @@ bool FightScene::init() {
 
     controller->setBg(stage);
     controller->setHero(playerHero);
-    aiHero->addPlayerHero(playerHero);
-    aiHero->fightState = &fightState;
+    if (aiHero) {
+        aiHero->addPlayerHero(playerHero);
+        aiHero->fightState = &fightState;
+    }
+    if (_versus) {
+        // Hidden and touch-free: player 2 steers by its events alone. Only player 1's walk scrolls the stage.
+        controller2 = ControllerScene::create();
+        controller2->setVisible(false);
+        controller2->setPlayback(&_journal, 1);
+        controller2->setHero(opponentHero);
+        controller2->setBlockFlags(&isPlayer2LeftCollision, &isPlayer2RightCollision);
+        addChild(controller2);
+        for (eng::Widget* picture : {controller2->guideMoveIntroduce, controller2->guideAtkIntroduce}) {
+            picture->stopAllActions();
+            picture->setVisible(false);
+        }
+    }
+    if (_playback) {
+        std::vector<uint64_t> words[2];
+        for (const replay::Frame& f : _recorded.frames) {
+            words[0].push_back(f.p1);
+            words[1].push_back(f.p2);
+        }
+        // Word k of the recording is this fight's frame k.
+        _journal = replay::Journal(_journal.firstFrame());
+        _journal.setWords(0, std::move(words[0]));
+        _journal.setWords(1, std::move(words[1]));
+        controller->setPlayback(&_journal, 0);
+    } else {
+        controller->setJournal(&_journal, 0);
+        controller->setBeforeEvent([this] { noteNextFrameInput(); });
+    }
 
     addTouXiang();
     getMyUIComponent();
     setRemaining();
-    effects->setFighters(playerHero, aiHero);
+    _header.mode = _versus ? "versus" : global->isChallengeMode ? "challenge" : "normal";
+    _header.hero[0] = playerHero->getId();
+    _header.hero[1] = opponentHero->getId();
+    _header.health[0] = playerHero->hp;
+    _header.health[1] = opponentHero->hp;
+    _header.energy[0] = playerHero->mp;
+    _header.energy[1] = opponentHero->mp;
+    _header.buildHash = buildHash();
+    _header.assetHash = assetHash();
+    effects->setFighters(playerHero, opponentHero);
     effects->setHealthBars(playerHpBar, aiHpBar);
     effects->setFloor(kFighterY, kFloorY);
     effects->setFrozenCheck([this] { return playerHero->isPaused(); });
@@ -187,6 +296,8 @@ bool FightScene::init() {
 }
 
 int FightScene::getAiId() {
+    if (_playback) return _recorded.header.hero[1];
+    if (_versus) return versus::current().heroes[1];
     Global* global = Global::init();
     if (!global->isChallengeMode) return global->aiHeroId;
     const int level = global->challengeLevel;
@@ -200,11 +311,11 @@ void FightScene::getMyUIComponent() {
     playerHpBar = rootWidget->find<eng::LoadingBar>("playerHp");
     playerHpBar->setPercent(playerHero->hp / playerHero->maxHp * 100);
     aiHpBar = rootWidget->find<eng::LoadingBar>("AIHp");
-    aiHpBar->setPercent(aiHero->hp / aiHero->maxHp * 100);
+    aiHpBar->setPercent(opponentHero->hp / opponentHero->maxHp * 100);
     playerMpBar = rootWidget->find<eng::LoadingBar>("playerMp");
     playerMpBar->setPercent(playerHero->mp / playerHero->maxMp * 100);
     aiMpBar = rootWidget->find<eng::LoadingBar>("AIMp");
-    aiMpBar->setPercent(aiHero->mp / aiHero->maxMp * 100);
+    aiMpBar->setPercent(opponentHero->mp / opponentHero->maxMp * 100);
 
     playerMpFull1 = rootWidget->find<eng::ImageView>("playerMpFull1");
     playerMpFull2 = rootWidget->find<eng::ImageView>("playerMpFull2");
@@ -253,8 +364,16 @@ void FightScene::addTouXiang() {
 }
 
 void FightScene::setRemaining() {
+    if (_playback) {
+        // The replay's values are the ones the fight started with, carried or not.
+        playerHero->hp = _recorded.header.health[0];
+        playerHero->mp = _recorded.header.energy[0];
+        opponentHero->hp = _recorded.header.health[1];
+        opponentHero->mp = _recorded.header.energy[1];
+        return;
+    }
     Global* global = Global::init();
-    if (!global->isChallengeMode) return;
+    if (!global->isChallengeMode || _versus) return;
     if (global->playerRemainingHp != -1.0f) playerHero->hp = global->playerRemainingHp;
     if (global->playerRemainingMp != -1.0f) playerHero->mp = global->playerRemainingMp;
     if (global->aiRemainingHp != -1.0f) aiHero->hp = global->aiRemainingHp;
@@ -270,17 +389,20 @@ void FightScene::update(float) {
 
     bool comboHit = false;
     bool playerStruck = false;
-    resolveAttack(playerHero, aiHero, comboHit);
-    resolveAttack(aiHero, playerHero, playerStruck);
+    resolveAttack(playerHero, opponentHero, comboHit);
+    resolveAttack(opponentHero, playerHero, playerStruck);
 
     if (playerStruck) {
         playerHero->changeState(HIT);
         comboCount = 0;
+        // Player 2's blow that made player 1 reel counts in player 2's combo.
+        if (_versus) comboCount2 += 1;
     }
     if (comboHit) {
         // The count rises even when the computer's state refuses the HIT.
-        aiHero->changeState(HIT);
+        opponentHero->changeState(HIT);
         comboCount += 1;
+        if (_versus) comboCount2 = 0;
         if (static_cast<float>(comboCount) > maxComboNum) maxComboNum = static_cast<float>(comboCount);
     }
     // From the frame after the deciding blow, the pad and the buttons start nothing.
@@ -289,7 +411,7 @@ void FightScene::update(float) {
 }
 
 bool FightScene::isDecided() const {
-    return aiHero->hp <= 0 || playerHero->hp <= 0;
+    return opponentHero->hp <= 0 || playerHero->hp <= 0;
 }
 
 void FightScene::captureState() {
@@ -313,8 +435,8 @@ void FightScene::captureState() {
         f.poseWidth = hero->herosAnim ? hero->herosAnim->getBoundingBox().size.width : 0;
     };
     if (playerHero) fighter(playerHero, s.player);
+    if (opponentHero) fighter(opponentHero, s.ai);
     if (aiHero) {
-        fighter(aiHero, s.ai);
         s.computer.moveFrameCount = aiHero->moveFrameCount;
         s.computer.holdFrameCount = aiHero->holdFrameCount;
         s.computer.isActing = aiHero->isActing;
@@ -346,9 +468,25 @@ void FightScene::traceHash(bool final) {
     char text[17];
     formatHash(hash, text);
     Trace::event("hash", {{"value", text}});
-    if (!final) return;
+    if (_playback) {
+        // The recording's hash of the same moment: hashes[k] after (k + 1) * 60 frames.
+        const int64_t k = fightState.frame / replay::kHashInterval - 1;
+        const bool atInterval = fightState.frame % replay::kHashInterval == 0 && k >= 0 && !final;
+        if (atInterval && static_cast<size_t>(k) < _recorded.hashes.size() && _recorded.hashes[k] != hash &&
+            _firstDifference == 0)
+            _firstDifference = fightState.frame;
+    }
+    if (!final) {
+        if (fightState.frame % replay::kHashInterval == 0) _hashes.push_back(hash);
+        return;
+    }
     _finalHashTraced = true;
+    _finalHash = _nextFrameInputFrame == fightState.frame + 1 ? _nextFrameInputHash : hash;
     _finishedFightsHash = combineHashes(_finishedFightsHash, hash);
+    if (_playback)
+        finishPlayback();
+    else
+        saveReplay();
 }
 
 uint64_t FightScene::finishedFightsHash() {
@@ -365,7 +503,8 @@ void FightScene::resolveAttack(Hero* x, Hero* y, bool& struck) {
         resolveSpecial(x, y);
         return;
     }
-    const hits::Side side = x == playerHero ? hits::Side::Player : hits::Side::Computer;
+    // Both people fight by the player's table; only the computer has its own.
+    const hits::Side side = x == aiHero ? hits::Side::Computer : hits::Side::Player;
     const hits::Rule* rule = hits::rule(side, attack);
     if (!rule) return;
     const hits::Outcome hit = hits::resolve(*rule, y->getState(), x->getHurt(attack));
@@ -436,55 +575,89 @@ bool FightScene::isCrossBorder(Hero* hero) {
 }
 
 void FightScene::stopOverlap(float) {
-    const float px = playerHero->getPositionX();
-    const float ax = aiHero->getPositionX();
-    if (playerHero->getHurtBoundingBox().intersectsRect(aiHero->getOverlapBoundingBox())) {
-        // A flag already set stays set; level positions set neither.
-        if (px < ax) isPlayerRightCollision = true;
-        if (px > ax) isPlayerLeftCollision = true;
-    } else {
-        isPlayerRightCollision = false;
-        isPlayerLeftCollision = false;
-    }
+    auto keep = [](Hero* self, Hero* other, bool& left, bool& right) {
+        const float px = self->getPositionX();
+        const float ax = other->getPositionX();
+        if (self->getHurtBoundingBox().intersectsRect(other->getOverlapBoundingBox())) {
+            // A flag already set stays set; level positions set neither.
+            if (px < ax) right = true;
+            if (px > ax) left = true;
+        } else {
+            right = false;
+            left = false;
+        }
+    };
+    keep(playerHero, opponentHero, isPlayerLeftCollision, isPlayerRightCollision);
+    if (_versus) keep(opponentHero, playerHero, isPlayer2LeftCollision, isPlayer2RightCollision);
 }
 
 // ---- outcome, HUD and score ----
 
-void FightScene::DynamicConduct() {
-    if (!playerHero->herosAnim->isPlaying()) {
-        // Once the fight is decided a standing player stays as it is (no restart of the stance).
-        const bool standing = playerHero->getState() == READY && isDecided();
-        if (!standing &&
-            !isOneOf(playerHero->getState(), {CROUCH, DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND}))
-            playerHero->changeState(READY);
-        playerHero->isAtkDone = false;
-        // Turn toward the opponent; the shift by the width keeps the mirrored body where it was.
-        const float w = playerHero->getBoundingBox().size.width;
-        const float px = playerHero->getPositionX();
-        const float ax = aiHero->getPositionX();
-        if (px <= ax && !playerHero->isFacingRight) {
-            playerHero->setScaleX(1.0f);
-            playerHero->isFacingRight = true;
-            playerHero->setPositionX(px - w);
-        } else if (px > ax && playerHero->isFacingRight) {
-            playerHero->setScaleX(-1.0f);
-            playerHero->isFacingRight = false;
-            playerHero->setPositionX(px + w);
-        }
+void FightScene::conductPlayer(Hero* self, Hero* other) {
+    if (self->herosAnim->isPlaying()) return;
+    // Once the fight is decided a standing player stays as it is (no restart of the stance).
+    const bool standing = self->getState() == READY && isDecided();
+    if (!standing && !isOneOf(self->getState(), {CROUCH, DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND}))
+        self->changeState(READY);
+    self->isAtkDone = false;
+    // Turn toward the opponent; the shift by the width keeps the mirrored body where it was.
+    const float w = self->getBoundingBox().size.width;
+    const float px = self->getPositionX();
+    const float ax = other->getPositionX();
+    if (px <= ax && !self->isFacingRight) {
+        self->setScaleX(1.0f);
+        self->isFacingRight = true;
+        self->setPositionX(px - w);
+    } else if (px > ax && self->isFacingRight) {
+        self->setScaleX(-1.0f);
+        self->isFacingRight = false;
+        self->setPositionX(px + w);
     }
+}
+
+void FightScene::DynamicConduct() {
+    conductPlayer(playerHero, opponentHero);
+    if (_versus) conductPlayer(opponentHero, playerHero);
 
     playerHpBar->setPercent(playerHero->hp / playerHero->maxHp * 100);
-    aiHpBar->setPercent(aiHero->hp / aiHero->maxHp * 100);
+    aiHpBar->setPercent(opponentHero->hp / opponentHero->maxHp * 100);
     playerMpBar->setPercent(playerHero->mp / playerHero->maxMp * 100);
-    aiMpBar->setPercent(aiHero->mp / aiHero->maxMp * 100);
+    aiMpBar->setPercent(opponentHero->mp / opponentHero->maxMp * 100);
 
     MpBoxDynamicChange();
 
+    if (_versus) {
+        // Both down in one frame is a draw.
+        const bool first = playerHero->hp > 0, second = opponentHero->hp > 0;
+        if (!first || !second) endVersus(first ? 0 : second ? 1 : -1);
+        return;
+    }
     // The computer is tested first: when both fall in the same frame the player wins.
     if (aiHero->hp <= 0)
         endFight(true);
     else if (playerHero->hp <= 0)
         endFight(false);
+}
+
+void FightScene::endVersus(int winner) {
+    effects->onKnockOut();
+    if (endFrameCount <= kEndFrames) {
+        controller->pause();
+        controller2->pause();
+        if (winner >= 0) standWhenDone(winner == 0 ? playerHero : opponentHero);
+        if (winner != 0) playerHero->changeState(KNOCKDOWN);
+        if (winner != 1) opponentHero->changeState(KNOCKDOWN);
+        endFrameCount += 1;
+        return;
+    }
+    if (winner != 0) playerHero->herosAnim->pause();
+    if (winner != 1) opponentHero->herosAnim->pause();
+    endFrameCount = 0;
+    myPauseGame(0);
+    maxComboNum = 0;
+    isPlayerRightCollision = false;
+    isPlayerLeftCollision = false;
+    showResult(winner == 0 ? VERSUS_PLAYER1 : winner == 1 ? VERSUS_PLAYER2 : VERSUS_DRAW, 0, 0);
 }
 
 void FightScene::endFight(bool playerWon) {
@@ -609,8 +782,8 @@ void FightScene::MpBoxDynamicChange() {
     // A charge spent by a special disappears here.
     if (!playerHero->isMpBox1Full) playerMpFull1->setVisible(false);
     if (!playerHero->isMpBox2Full) playerMpFull2->setVisible(false);
-    if (!aiHero->isMpBox1Full) aiMpFull1->setVisible(false);
-    if (!aiHero->isMpBox2Full) aiMpFull2->setVisible(false);
+    if (!opponentHero->isMpBox1Full) aiMpFull1->setVisible(false);
+    if (!opponentHero->isMpBox2Full) aiMpFull2->setVisible(false);
 
     auto fill = [](Hero* hero, eng::ImageView* first, eng::ImageView* second) {
         if (static_cast<double>(hero->mp) / static_cast<double>(hero->maxMp) * 100.0 < 100.0) return;
@@ -626,7 +799,7 @@ void FightScene::MpBoxDynamicChange() {
         // With both charges full the energy keeps growing past one charge.
     };
     fill(playerHero, playerMpFull1, playerMpFull2);
-    fill(aiHero, aiMpFull1, aiMpFull2);
+    fill(opponentHero, aiMpFull1, aiMpFull2);
 }
 
 void FightScene::DynamicComboNum(float) {
@@ -696,19 +869,39 @@ void FightScene::fightPassed() {
 
 void FightScene::myPauseGame(float) {
     controller->pause();
-    aiHero->pause();
+    if (controller2) controller2->pause();
+    opponentHero->pause();
     playerHero->pause();
 }
 
+void FightScene::resumeFromPause() {
+    if (!_playback)
+        _journal.flag(0, static_cast<int64_t>(eng::Scheduler::instance().currentFrame()),
+                      input::Frame::kPauseClosed);
+    ResumeGame();
+}
+
 void FightScene::ResumeGame() {
+    // Player 2's direction let go during the pause ends its pad operation now, as a lifted finger does.
+    if (controller2 && _player2LiftedWhilePaused && !_playback && !isDecided()) {
+        _journal.flag(1, static_cast<int64_t>(eng::Scheduler::instance().currentFrame()),
+                      input::Frame::kPadLost);
+        _player2LiftedWhilePaused = false;
+    }
     // A decided fight keeps its pad paused (a pause overlay closed while the loser lies down).
-    if (!isDecided()) controller->resume();
-    aiHero->resume();
+    if (!isDecided()) {
+        controller->resume();
+        if (controller2) controller2->resume();
+    }
+    opponentHero->resume();
     playerHero->resume();
 }
 
 void FightScene::PauseGame(eng::Widget*, eng::TouchEventType type) {
-    if (type != eng::TouchEventType::Ended) return;
+    if (type != eng::TouchEventType::Ended || _playback) return;
+    // A pause freezes the fighters for its frames: a replay must freeze them in the same ones.
+    _journal.flag(0, static_cast<int64_t>(eng::Scheduler::instance().currentFrame()),
+                  input::Frame::kPauseOpened);
     myPauseGame(0);
     if (Pause* overlay = Pause::create()) addChild(overlay);
 }
@@ -758,7 +951,7 @@ void FightScene::visit(eng::Renderer& renderer, const eng::AffineTransform& pare
     const eng::AffineTransform shaken =
         eng::AffineTransform::concat(nodeToWorld, eng::AffineTransform::translation(offset.x, offset.y));
     for (eng::Node* child : getChildren()) {
-        const bool isFighter = child == playerHero || child == aiHero;
+        const bool isFighter = child == playerHero || child == opponentHero;
         if (!isFighter && child != stage && child != effects->shadowLayer()) {
             child->visit(renderer, nodeToWorld, state);
             continue;
@@ -774,13 +967,20 @@ void FightScene::visit(eng::Renderer& renderer, const eng::AffineTransform& pare
 void FightScene::addToDump(nlohmann::ordered_json& line) {
     if (playerHero) line["player"] = fighterDump(*playerHero);
     if (aiHero) line["ai"] = fighterDump(*aiHero);
+    if (_versus && opponentHero) {
+        line["player2"] = fighterDump(*opponentHero);
+        line["comboCount2"] = comboCount2;
+    }
     line["comboCount"] = comboCount;
     line["maxComboNum"] = maxComboNum;
 }
 
 bool FightScene::setFighterValue(const std::string& who, const std::string& field, float value,
                                  std::string& error) {
-    Hero* hero = who == "player" ? playerHero : who == "ai" ? static_cast<Hero*>(aiHero) : nullptr;
+    Hero* hero = who == "player"               ? playerHero
+                 : who == "ai"                 ? static_cast<Hero*>(aiHero)
+                 : who == "player2" && _versus ? opponentHero
+                                               : nullptr;
     if (!hero) {
         error = "no fighter called '" + who + "'";
         return false;
@@ -793,5 +993,117 @@ bool FightScene::setFighterValue(const std::string& who, const std::string& fiel
         error = "a fighter has no value '" + field + "'";
         return false;
     }
+    // The replay sets it again in the same frame.
+    const int64_t k = static_cast<int64_t>(eng::Scheduler::instance().currentFrame()) - _journal.firstFrame();
+    if (!_playback && k >= 0 && _edits.size() < replay::kMaxEdits)
+        _edits.push_back(replay::Edit{static_cast<uint32_t>(k), hero == playerHero ? 0 : 1, field, value});
     return true;
+}
+
+// ---- input events, replays ----
+
+void FightScene::playInputs() {
+    const int64_t frame = static_cast<int64_t>(eng::Scheduler::instance().currentFrame());
+    // A played-back fight ends with its recording, also one that was left before its result: after its last
+    // recorded frame, before anything of the next one (this runs first in a frame), as the recording's own
+    // end came.
+    if (_playback && fightState.frame + 1 >= static_cast<int64_t>(_recorded.frames.size())) {
+        traceHash(true);
+        return;
+    }
+    if (_playback) {
+        const int64_t k = frame - _journal.firstFrame();
+        for (; _nextEdit < _recorded.edits.size() && _recorded.edits[_nextEdit].frame <= k; ++_nextEdit) {
+            const replay::Edit& e = _recorded.edits[_nextEdit];
+            Hero* hero = e.side == 0 ? playerHero : opponentHero;
+            (e.field == "hp" ? hero->hp : hero->mp) = e.value;
+        }
+        const uint8_t flags = _journal.at(0, frame).flags;
+        if (flags & input::Frame::kPauseOpened) {
+            myPauseGame(0);
+            if (Pause* overlay = Pause::create()) addChild(overlay);
+        }
+        if (flags & input::Frame::kPauseClosed) {
+            for (eng::Node* child : getChildren())
+                if (auto* overlay = dynamic_cast<Pause*>(child)) {
+                    overlay->ResumeGame(nullptr, eng::TouchEventType::Ended);
+                    break;
+                }
+        }
+        controller->playFrame();
+    } else if (_versus) {
+        // Player 2's keys, pad or the runner's `p2` lines of this frame; a paused pad takes none, as a
+        // paused controller takes no touch.
+        const input::Frame events = versus::take();
+        for (int i = 0; i < events.count; ++i) {
+            if (controller2->isPaused()) {
+                if (events.events[i].kind == input::Kind::PadUp) _player2LiftedWhilePaused = true;
+                if (events.events[i].kind == input::Kind::PadDown) _player2LiftedWhilePaused = false;
+                continue;
+            }
+            _journal.record(1, frame, events.events[i]);
+        }
+    }
+    if (controller2) controller2->playFrame();
+}
+
+void FightScene::playNext(const replay::Replay& replay) {
+    g_nextPlayback = replay;
+}
+
+void FightScene::setPlaybackEnd(PlaybackEnd callback) {
+    g_playbackEnd = callback;
+}
+
+replay::Replay FightScene::recording() const {
+    replay::Replay r;
+    r.header = _header;
+    // Word k holds the events before the fight's frame k (word 0: its first frame, before any step).
+    const size_t frames = static_cast<size_t>(fightState.frame) + 1;
+    r.frames.resize(frames);
+    for (size_t k = 0; k < frames; ++k) r.frames[k] = replay::Frame{_journal.word(0, k), _journal.word(1, k)};
+    r.hashes = _hashes;
+    r.hashes.resize(frames / replay::kHashInterval, 0);
+    r.finalHash = _finalHash;
+    for (const replay::Edit& e : _edits)
+        if (e.frame < frames) r.edits.push_back(e);
+    return r;
+}
+
+void FightScene::saveReplay() {
+    if (_replaySaved || _playback) return;
+    _replaySaved = true;
+    const std::string folder = eng::Settings::instance().folder();
+    if (folder.empty()) return;
+    std::string path, error;
+    if (!replay::ReplayStore(folder).save(recording(), path, error))
+        eng::logPrint(eng::LogPriority::Warning, "fight", "the fight's replay was not kept: %s",
+                      error.c_str());
+}
+
+void FightScene::finishPlayback() {
+    if (_playbackEnded) return;
+    _playbackEnded = true;
+    // Nothing moves after the recording's end.
+    myPauseGame(0);
+    unscheduleAll();
+    if (g_playbackEnd) g_playbackEnd(*this, _finalHash, fightState.frame, _firstDifference);
+}
+
+uint64_t FightScene::buildHash() {
+    return fnv1a(0xcbf29ce484222325ull, "fight simulation " + std::to_string(kSimulationVersion));
+}
+
+uint64_t FightScene::assetHash() {
+    // The fighters' skeletons decide pose widths, lengths and blends, which the rules read.
+    static const uint64_t hash = [] {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (int id = 0; id < game::kHeroCount; ++id) {
+            const std::string path = HerosAnim::animationFile(id);
+            h = fnv1a(h, path);
+            if (const auto bytes = eng::Resources::instance().read(path)) h = fnv1a(h, *bytes);
+        }
+        return h;
+    }();
+    return hash;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Layer.h"
@@ -10,6 +11,8 @@
 #include "game/core/FightProbe.h"
 #include "game/fight/ENDSCENEMOD.h"
 #include "game/fighters/Contact.h"
+#include "game/replay/Journal.h"
+#include "game/replay/Replay.h"
 #include "game/rules/FightState.h"
 #include "game/rules/HEROSTATE.h"
 #include "game/rules/Stage.h"
@@ -27,10 +30,13 @@ class FightEffects;
 class Hero;
 class HeroAI;
 
-// One fight: the player's Hero against the computer's HeroAI until one health bar is empty, then the
-// result layer (EndScene) on top. Freezing for the intro, a pause or the result pauses the controller and
-// both fighter nodes; the fight's own timers (per-frame step, contact check, combo label) keep running
-// until the result is shown. All nodes belong to the layer; members are plain pointers.
+// One fight: the player's Hero against the computer's HeroAI (or, in versus, player 2's Hero, steered by
+// its own input events on the player's rules and mirrored) until one health bar is empty, then the
+// result layer (EndScene) on top. Every fight keeps a journal of both sides' input events and is saved as
+// a replay when it ends; a replay handed to playNext is played back by the next fight instead of touches.
+// Freezing for the intro, a pause or the result pauses the controller and both fighter nodes; the fight's own
+// timers (per-frame step, contact check, combo label) keep running until the result is shown. All nodes
+// belong to the layer; members are plain pointers.
 class FightScene : public eng::Layer, public FightProbe {
 public:
     // A new scene holding a new fight (the versus screen runs it).
@@ -76,6 +82,8 @@ public:
     // Freezes (pauses) the controller and both fighters, and unfreezes them in the same order.
     void myPauseGame(float dt);
     void ResumeGame();
+    // The pause overlay's "resume": recorded, then ResumeGame.
+    void resumeFromPause();
     // The "pause" button: freeze and lay the pause overlay over the fight.
     void PauseGame(eng::Widget* sender, eng::TouchEventType type);
     // The back key leaves for the main menu (over "level clear" after applying the pass); every other key
@@ -91,6 +99,24 @@ public:
     void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld,
                const eng::DrawState& parentState) override;
 
+    // The next fight plays `replay` back: its heroes, clock and carried values, and its input events
+    // instead of touches and keys. Taken by the next fight's set-up.
+    static void playNext(const replay::Replay& replay);
+    // Called once a played-back fight reaches its end (its result, or its last recorded frame) with the
+    // final hash, the number of frames played and the first frame whose hash differed from the
+    // recording's (0 when every hash agreed).
+    using PlaybackEnd = void (*)(const FightScene& fight, uint64_t finalHash, int64_t frames,
+                                 int64_t firstDifference);
+    static void setPlaybackEnd(PlaybackEnd callback);
+    bool isPlayback() const { return _playback; }
+    bool isVersus() const { return _versus; }
+    // The replay of this fight so far (header, both sides' words, the hashes).
+    replay::Replay recording() const;
+    // Identifies the fight's rules and data in a replay: the simulation's version and the fighters'
+    // skeleton files.
+    static uint64_t buildHash();
+    static uint64_t assetHash();
+
     // FightProbe: the fighters in the runner's dumps, and `set player.hp` and the like.
     void addToDump(nlohmann::ordered_json& line) override;
     bool setFighterValue(const std::string& who, const std::string& field, float value,
@@ -104,9 +130,18 @@ public:
     static float maxComboNum;
 
     eng::Widget* rootWidget = nullptr;
+    // The computer's fighter; nullptr in versus.
     HeroAI* aiHero = nullptr;
     Hero* playerHero = nullptr;
+    // The second fighter: the computer's (aiHero) or player 2's.
+    Hero* opponentHero = nullptr;
     ControllerScene* controller = nullptr;
+    // Player 2's controller in versus (hidden, fed by player 2's events); nullptr otherwise.
+    ControllerScene* controller2 = nullptr;
+    // Player 2's blocking flags and combo in versus.
+    bool isPlayer2LeftCollision = false;
+    bool isPlayer2RightCollision = false;
+    int32_t comboCount2 = 0;
     eng::LoadingBar* playerHpBar = nullptr;
     eng::LoadingBar* aiHpBar = nullptr;
     eng::LoadingBar* playerMpBar = nullptr;
@@ -168,6 +203,32 @@ private:
     void fightPassed();
     // {"ev":"hash"} with the state's hash now; `final` also adds it to finishedFightsHash (once).
     void traceHash(bool final);
+    // The player's own turn and stance when its animation stops (player 2 in versus too).
+    void conductPlayer(Hero* self, Hero* other);
+    void endVersus(int winner);
+    // The frame's input events that do not come from touches: player 2's, or a replay's.
+    void playInputs();
+    // Saves the fight's replay in the data folder (once).
+    void saveReplay();
+    void finishPlayback();
+    void noteNextFrameInput();
+
+    bool _versus = false;
+    bool _player2LiftedWhilePaused = false;
+    bool _playback = false;
+    bool _replaySaved = false;
+    bool _playbackEnded = false;
+    replay::Journal _journal;
+    replay::Header _header;
+    std::vector<uint64_t> _hashes;
+    uint64_t _finalHash = 0;
+    // A played-back fight: the recorded hashes, frames and final hash to compare with.
+    replay::Replay _recorded;
+    int64_t _firstDifference = 0;
+    std::vector<replay::Edit> _edits;
+    size_t _nextEdit = 0;
+    uint64_t _nextFrameInputHash = 0;
+    int64_t _nextFrameInputFrame = -1;
 
     bool _finalHashTraced = false;
     static uint64_t _finishedFightsHash;

@@ -54,7 +54,7 @@ bool Pause::init() {
 
 void Pause::ResumeGame(eng::Widget*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Ended) return;
-    if (auto* fight = dynamic_cast<FightScene*>(getParent())) fight->ResumeGame();
+    if (auto* fight = dynamic_cast<FightScene*>(getParent())) fight->resumeFromPause();
     Trace::setCurrentScreen("FightScene");
     // Removing releases the overlay: nothing of it is used afterwards.
     removeFromParent();

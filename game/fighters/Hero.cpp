@@ -157,7 +157,7 @@ void Hero::changeState(HEROSTATE newState) {
     // A new attack has hit nothing yet, whatever the one before it (possibly cut short) left behind.
     if (hits::isAttackState(newState)) isAtkDone = false;
     if (newState == SPECIAL) showSpecialEffect();
-    Trace::state(traceWho(), id, heroStateName(newState));
+    Trace::state(traceName(), id, heroStateName(newState));
 }
 
 void Hero::showSpecialEffect() {

@@ -46,6 +46,10 @@ public:
     void getHurtByDaZhao(int attackerId);
     // The state's sound cue, when sound effects are on.
     void playMusic(HEROSTATE cueState);
+    // The name the trace gives this fighter's state changes ("player2" for a second player); nullptr
+    // keeps the class's own ("player", or "ai" for the computer). Not owned: a string literal.
+    void setTraceName(const char* who) { _traceName = who; }
+    const char* traceName() const { return _traceName ? _traceName : traceWho(); }
 
     bool isFacingRight = true;
     HerosAnim* herosAnim = nullptr;
@@ -75,4 +79,6 @@ private:
     void showSpecialEffect();
     eng::Rect localBoxToParent(float width, float height) const;
     void countTimedState(HEROSTATE timedState, int frames);
+
+    const char* _traceName = nullptr;
 };

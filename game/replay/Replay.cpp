@@ -39,9 +39,6 @@ std::string floatText(float v) {
     return buf;
 }
 
-void putU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
 void putU64(std::string& out, uint64_t v) {
     for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
 }
@@ -184,9 +181,9 @@ bool encode(const Replay& replay, std::string& out, std::string& error) {
 
     // Each column on its own: a held input repeats for many frames, which zlib packs into little.
     std::string body;
-    body.reserve(replay.frames.size() * 8 + replay.hashes.size() * 8);
-    for (const Frame& f : replay.frames) putU32(body, f.p1);
-    for (const Frame& f : replay.frames) putU32(body, f.p2);
+    body.reserve(replay.frames.size() * 16 + replay.hashes.size() * 8);
+    for (const Frame& f : replay.frames) putU64(body, f.p1);
+    for (const Frame& f : replay.frames) putU64(body, f.p2);
     for (uint64_t hv : replay.hashes) putU64(body, hv);
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::string packed(packedSize, '\0');
@@ -213,6 +210,19 @@ bool encode(const Replay& replay, std::string& out, std::string& error) {
     head += "clock " + std::to_string(h.clockStart) + "\n";
     head += "frames " + std::to_string(replay.frames.size()) + "\n";
     head += "final " + hex64(replay.finalHash) + "\n";
+    if (replay.edits.size() > kMaxEdits) {
+        error = "replay holds more than " + std::to_string(kMaxEdits) + " edits";
+        return false;
+    }
+    for (const Edit& e : replay.edits) {
+        if ((e.field != "hp" && e.field != "mp") || (e.side != 0 && e.side != 1) || !std::isfinite(e.value) ||
+            e.frame >= replay.frames.size()) {
+            error = "replay edit out of range";
+            return false;
+        }
+        head += "edit " + std::to_string(e.frame) + " " + std::to_string(e.side) + " " + e.field + " " +
+                floatText(e.value) + "\n";
+    }
     char line[64];
     std::snprintf(line, sizeof line, "body %zu %08x\n", packed.size(), crcOf(packed));
     head += line;
@@ -268,8 +278,22 @@ bool decode(std::string_view bytes, const Expect& expect, Replay& out, std::stri
     if (!field("frames", 1) || !parseU64(w[0], 10, frames)) return damaged("frames line");
     if (frames > kMaxFrames) return damaged("more frames than a replay holds");
     if (!field("final", 1) || !parseHex64(w[0], r.finalHash)) return damaged("final line");
+    // Edits, if any, then the body line.
+    if (!reader.next(line)) return damaged("body line");
+    while (line.substr(0, 5) == "edit ") {
+        Edit e;
+        uint64_t frame = 0;
+        if (r.edits.size() >= kMaxEdits || !splitLine(line, "edit", 4, w) || !parseU64(w[0], 10, frame) ||
+            frame >= frames || !parseI32(w[1], e.side) || (e.side != 0 && e.side != 1) ||
+            (w[2] != "hp" && w[2] != "mp") || !parseFloat(w[3], e.value))
+            return damaged("edit line");
+        e.frame = static_cast<uint32_t>(frame);
+        e.field = w[2];
+        r.edits.push_back(e);
+        if (!reader.next(line)) return damaged("body line");
+    }
     uint64_t bodySize = 0, bodyCrc = 0;
-    if (!field("body", 2) || !parseU64(w[0], 10, bodySize) || w[1].size() != 8 ||
+    if (!splitLine(line, "body", 2, w) || !parseU64(w[0], 10, bodySize) || w[1].size() != 8 ||
         !parseU64(w[1], 16, bodyCrc))
         return damaged("body line");
     const size_t checked = reader.pos();
@@ -296,14 +320,14 @@ bool decode(std::string_view bytes, const Expect& expect, Replay& out, std::stri
     if (crcOf(packed) != bodyCrc) return damaged("body checksum");
     const size_t hashes = hashCountFor(frames);
     std::string body;
-    if (!inflateExact(packed, body, frames * 8 + hashes * 8))
+    if (!inflateExact(packed, body, frames * 16 + hashes * 8))
         return damaged("body does not unpack to its frames");
     const auto* p = reinterpret_cast<const unsigned char*>(body.data());
     r.frames.resize(frames);
-    for (size_t i = 0; i < frames; ++i) r.frames[i].p1 = getU32(p + 4 * i);
-    for (size_t i = 0; i < frames; ++i) r.frames[i].p2 = getU32(p + 4 * (frames + i));
+    for (size_t i = 0; i < frames; ++i) r.frames[i].p1 = getU64(p + 8 * i);
+    for (size_t i = 0; i < frames; ++i) r.frames[i].p2 = getU64(p + 8 * (frames + i));
     r.hashes.resize(hashes);
-    for (size_t i = 0; i < hashes; ++i) r.hashes[i] = getU64(p + 8 * frames + 8 * i);
+    for (size_t i = 0; i < hashes; ++i) r.hashes[i] = getU64(p + 16 * frames + 8 * i);
     out = std::move(r);
     return true;
 }

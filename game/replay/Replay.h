@@ -10,7 +10,7 @@
 namespace replay {
 
 // The format this game writes and the only one it reads.
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 // A state hash is recorded after every this many frames.
 constexpr int kHashInterval = 60;
 // Limits a reader holds a file to: half an hour of frames, and its compressed body.
@@ -33,14 +33,27 @@ struct Header {
     int64_t clockStart = 0;
 };
 
+// Both sides' input words of a frame (input::Frame::pack).
 struct Frame {
-    uint32_t p1 = 0;
-    uint32_t p2 = 0;
+    uint64_t p1 = 0;
+    uint64_t p2 = 0;
     bool operator==(const Frame&) const = default;
 };
 
+// A value set from outside the fight's input (the runner's `set player.hp 0`), before the input of frame
+// `frame` (counted like the words: word k is frame k).
+struct Edit {
+    uint32_t frame = 0;
+    int32_t side = 0;   // 0 player 1, 1 the other fighter
+    std::string field;  // "hp" or "mp"
+    float value = 0;
+    bool operator==(const Edit&) const = default;
+};
+constexpr size_t kMaxEdits = 256;
+
 struct Replay {
     Header header;
+    std::vector<Edit> edits;
     std::vector<Frame> frames;
     // hashes[k] is the state hash after (k + 1) * kHashInterval frames.
     std::vector<uint64_t> hashes;

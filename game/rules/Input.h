@@ -43,6 +43,9 @@ struct Frame {
     // A finger the pad held went up while the pad was paused (the intro, the pause overlay): the pad
     // ends its operation when it resumes.
     static constexpr uint8_t kPadLost = 0x01;
+    // The pause overlay was opened (the pause button) or closed (its "resume") in this frame.
+    static constexpr uint8_t kPauseOpened = 0x02;
+    static constexpr uint8_t kPauseClosed = 0x04;
 
     Event events[kMaxEvents];
     uint8_t count = 0;

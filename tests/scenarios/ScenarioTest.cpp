@@ -137,6 +137,19 @@ TEST_P(Scenario, TraceMeetsTheScriptsExpectations) {
         next = found + 1;
     }
     checkAbsent(next, run.trace.size());
+
+    // Every fight of the play-through was kept as a replay, and each plays back to the same final state.
+    const fs::path replays = work.path() / "data" / "replays";
+    if (!fs::is_directory(replays)) return;
+    for (const auto& entry : fs::directory_iterator(replays)) {
+        const fs::path replayTrace = work.path() / "replay-trace.jsonl";
+        RunResult replayed = runGame({"--headless", "--assets", menuAssets(), "--replay",
+                                      entry.path().string(), "--trace", replayTrace.string()},
+                                     work.path(), replayTrace);
+        EXPECT_EQ(replayed.exitCode, 0)
+            << entry.path().filename() << " of " << GetParam() << " did not play back to the recorded end:\n"
+            << replayed.stderrText;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, ::testing::ValuesIn(scenarioFiles()),

@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
     std::printf("hashes");
     for (uint64_t h : p.hashes) std::printf(" %016llx", static_cast<unsigned long long>(h));
     std::printf("\ninputs");
-    for (const auto& f : p.frames) std::printf(" %x/%x", f.p1, f.p2);
+    for (const auto& f : p.frames)
+        std::printf(" %llx/%llx", static_cast<unsigned long long>(f.p1),
+                    static_cast<unsigned long long>(f.p2));
     std::printf("\nstats %s\n", toy::statsLine(host ? "host" : "joiner", p).c_str());
     return p.status == netplay::SessionStatus::Finished ? 0 : 1;
 }

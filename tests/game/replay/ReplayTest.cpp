@@ -33,11 +33,17 @@ replay::Replay sample(size_t frames) {
     r.header.energy[0] = 1e-7f;
     r.header.energy[1] = 300;
     r.header.clockStart = 1767225600;
-    uint32_t held = 0;
+    uint64_t held = 0;
     for (size_t f = 0; f < frames; ++f) {
-        if (f % 23 == 0) held = static_cast<uint32_t>((f * 2654435761u) >> 8) & 0xff;
-        const uint32_t press = f % 17 == 0 ? 0x100u << (f % 5) : 0;
-        r.frames.push_back({held | press, (held ^ 0x5a) | (f % 29 == 0 ? 0x200u : 0)});
+        if (f % 23 == 0) held = static_cast<uint64_t>((f * 2654435761u) >> 8) & 0xff;
+        const uint64_t press = f % 17 == 0 ? 0x100ull << (f % 5) : 0;
+        // The top byte holds a word's flags.
+        r.frames.push_back({held | press | (f % 31 == 0 ? 0x0100000000000000ull : 0),
+                            (held ^ 0x5a) | (f % 29 == 0 ? 0x200ull : 0)});
+    }
+    if (frames > 10) {
+        r.edits.push_back({0, 1, "hp", 0.0f});
+        r.edits.push_back({static_cast<uint32_t>(frames - 1), 0, "mp", 33.3f});
     }
     for (size_t k = 1; k * replay::kHashInterval <= frames; ++k)
         r.hashes.push_back(k * 0x9e3779b97f4a7c15ull);
@@ -67,6 +73,7 @@ void expectSame(const replay::Replay& a, const replay::Replay& b) {
     EXPECT_EQ(a.header.energy[1], b.header.energy[1]);
     EXPECT_EQ(a.header.clockStart, b.header.clockStart);
     EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.edits, b.edits);
     EXPECT_EQ(a.hashes, b.hashes);
     EXPECT_EQ(a.finalHash, b.finalHash);
 }
@@ -94,8 +101,8 @@ TEST(Replay, RefusesOtherVersionsAssetsAndBuildsByName) {
     const replay::Replay r = sample(120);
     std::string bytes = encoded(r);
     std::string v2 = bytes;
-    v2.replace(v2.find("replay 1"), 8, "replay 2");
-    EXPECT_EQ(refusal(v2), "replay of format 2; this game reads format 1");
+    v2.replace(v2.find("replay 2"), 8, "replay 3");
+    EXPECT_EQ(refusal(v2), "replay of format 3; this game reads format 2");
     EXPECT_EQ(
         refusal(bytes, {0x1111, 0}),
         "replay recorded with other game data (assets fedcba9876543210, this game has 0000000000001111)");
