@@ -1,8 +1,9 @@
-// bench_state: the fight state as data, measured inside real fights (the pilot against the computer).
-// Figures: copying the whole FightState out and back in (save + restore of the plain data; target <= 1 us,
-// state
-// <= 8 KB), and filling it from the fighters plus hashing it, what the fight pays every 60 frames.
-// Reference, same run: one fight frame. Usage: bench_state [fights] (default 6).
+// bench_state: the fight state, measured inside real fights (the pilot against the computer).
+// Figures: copying the FightState data out and back in; saving and restoring the whole fight (the
+// fighters' moves, schedules and skeletons too); a restore followed by 8 frames played again, as a
+// rollback does; filling the state from the fighters plus hashing it, what the fight pays every 60 frames.
+// Targets: save + restore <= 1 us, state <= 8 KB, 8 frames again after a restore <= 20 us. Reference, same
+// run: one fight frame. Usage: bench_state [fights] (default 6).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     director.setDrawingEnabled(false);
     bench::Pilot pilot(11);
 
-    std::vector<double> copyMicros, hashMicros, frameMicros;
+    std::vector<double> copyMicros, hashMicros, frameMicros, wholeMicros, resimMicros;
+    size_t snapshotBytes = 0;
     volatile uint64_t sink = 0;
     for (int i = 0; i < fights; ++i) {
         FightScene* fight = bench::startFight(i % kHeroes, (i + 4) % kHeroes);
@@ -51,6 +53,25 @@ int main(int argc, char** argv) {
             }
             copyMicros.push_back((bench::nowMicros() - start) / kRepeats);
 
+            FightSnapshot snapshot;
+            if (fight->save(snapshot)) {
+                snapshotBytes = std::max(snapshotBytes, snapshot.bytes());
+                start = bench::nowMicros();
+                for (int r = 0; r < kRepeats; ++r) {
+                    FightSnapshot copy;
+                    fight->save(copy);
+                    fight->restore(copy);
+                }
+                wholeMicros.push_back((bench::nowMicros() - start) / kRepeats);
+                // A rollback: back to the saved frame and 8 frames on, then back again so the fight goes on
+                // from where it was.
+                start = bench::nowMicros();
+                fight->restore(snapshot);
+                fight->stepFrames(8);
+                resimMicros.push_back(bench::nowMicros() - start);
+                fight->restore(snapshot);
+            }
+
             start = bench::nowMicros();
             for (int r = 0; r < kRepeats; ++r) {
                 fight->captureState();
@@ -66,13 +87,19 @@ int main(int argc, char** argv) {
     copy.update(bench::summary(copyMicros));
     nlohmann::ordered_json hash = {{"name", "fill from the fighters + field-wise hash"}};
     hash.update(bench::summary(hashMicros));
+    nlohmann::ordered_json whole = {{"name", "save + restore of the whole fight"}};
+    whole.update(bench::summary(wholeMicros));
+    nlohmann::ordered_json resim = {{"name", "restore + 8 frames played again"}};
+    resim.update(bench::summary(resimMicros));
     line["save_restore"] = copy;
+    line["whole_save_restore"] = whole;
+    line["resim8_after_restore"] = resim;
     line["capture_hash"] = hash;
     line["state_bytes"] = sizeof(FightState);
-    line["resim8_after_restore"] =
-        "not measured: restore brings back the data only, not the fighters' nodes, actions and timers";
-    line["target"] = "save + restore <= 1 us, state <= 8192 bytes";
-    line["ok"] = copy["median"].get<double>() <= 1.0 && sizeof(FightState) <= 8192;
+    line["snapshot_bytes"] = snapshotBytes;
+    line["target"] = "save + restore <= 1 us, state <= 8192 bytes, restore + 8 frames <= 20 us";
+    line["ok"] = whole["median"].get<double>() <= 1.0 && snapshotBytes <= 8192 &&
+                 resim["median"].get<double>() <= 20.0;
     nlohmann::ordered_json reference = {{"name", "fight frame"}, {"unit", "us/frame"}};
     reference.update(bench::summary(frameMicros));
     line["reference"] = reference;

@@ -14,6 +14,8 @@ public:
     void execute() override;
     FiniteTimeAction* reverse() const override;
 
+    Action* clone() const override;
+
 protected:
     std::function<void()> _fn;
 };

@@ -11,6 +11,7 @@ public:
 
     void update(float) override {}
     FiniteTimeAction* reverse() const override;
+    Action* clone() const override;
 };
 
 }  // namespace eng

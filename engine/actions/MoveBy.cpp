@@ -38,4 +38,13 @@ FiniteTimeAction* MoveBy::reverse() const {
     return MoveBy::create(_duration, -_delta);
 }
 
+Action* MoveBy::clone() const {
+    auto* copy = new MoveBy();
+    copyStateTo(*copy);
+    copy->_delta = _delta;
+    copy->_start = _start;
+    copy->_previous = _previous;
+    return copy;
+}
+
 }  // namespace eng

@@ -13,6 +13,8 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
+    Action* clone() const override;
+
 protected:
     bool initWithDuration(float duration, float scaleX, float scaleY);
 

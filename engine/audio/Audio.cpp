@@ -117,6 +117,7 @@ bool Audio::isMusicPaused() {
 }
 
 unsigned Audio::playEffect(const std::string& path, float pitch, float pan, float gain) {
+    if (_effectsMuted) return 0;
     AudioCall call = makeCall(AudioOp::PlayEffect, path);
     call.pitch = pitch;
     call.pan = pan;

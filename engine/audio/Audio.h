@@ -38,6 +38,10 @@ public:
     // Plays an effect once; returns its id, 0 when nothing plays (no device, missing file).
     unsigned playEffect(const std::string& path, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     void stopAllEffects();
+    // While set, effects are not played (nor reported): a game that re-runs frames it has already shown
+    // must not play their sounds twice.
+    void setEffectsMuted(bool muted) { _effectsMuted = muted; }
+    bool effectsMuted() const { return _effectsMuted; }
     // A quiet loop under everything on a channel of its own: stopAllEffects leaves it playing and it is no
     // effect. playAmbience replaces the current loop; the stop, pause and resume calls concern that loop.
     void playAmbience(const std::string& path);
@@ -70,6 +74,7 @@ private:
     void notify(const AudioCall& call);
 
     std::string _ambience;  // the loop playing, "" for none
+    bool _effectsMuted = false;
     bool _ambiencePaused = false;
 };
 

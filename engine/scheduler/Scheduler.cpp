@@ -166,4 +166,41 @@ void Scheduler::update(float) {
     compact();
 }
 
+std::vector<Scheduler::Saved> Scheduler::save(const std::vector<void*>& targets) const {
+    std::vector<Saved> out;
+    for (const Entry* e : _entries) {
+        if (e->dead || std::find(targets.begin(), targets.end(), e->target) == targets.end()) continue;
+        out.push_back(
+            Saved{e->fn, e->key, e->target, e->intervalFrames, e->countdown, e->repeatsLeft, e->firstFrame});
+    }
+    return out;
+}
+
+void Scheduler::restore(const std::vector<void*>& targets, const std::vector<Saved>& saved,
+                        int64_t frameShift) {
+    if (_updating) return;
+    std::vector<bool> paused;
+    for (void* target : targets) {
+        paused.push_back(isTargetPaused(target));
+        unscheduleAllForTarget(target);
+    }
+    for (const Saved& s : saved) {
+        if (!s.fn || std::find(targets.begin(), targets.end(), s.target) == targets.end()) continue;
+        Entry* e = new Entry();
+        e->fn = s.fn;
+        e->key = s.key;
+        e->target = s.target;
+        e->intervalFrames = s.intervalFrames;
+        e->countdown = s.countdown;
+        e->repeatsLeft = s.repeatsLeft;
+        e->firstFrame = static_cast<uint64_t>(static_cast<int64_t>(s.firstFrame) + frameShift);
+        TargetInfo& info = _targets[s.target];
+        e->info = &info;
+        info.entries.push_back(e);
+        _entries.push_back(e);
+    }
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (paused[i]) pauseTarget(targets[i]);
+}
+
 }  // namespace eng

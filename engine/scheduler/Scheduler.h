@@ -55,6 +55,23 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
+    // One schedule as it stands, for saving a game.
+    struct Saved {
+        Callback fn;
+        std::string key;
+        void* target = nullptr;
+        int intervalFrames = 1;
+        int countdown = 1;
+        unsigned repeatsLeft = 0;
+        uint64_t firstFrame = 0;
+    };
+    // The schedules of `targets`, in the frame's order.
+    std::vector<Saved> save(const std::vector<void*>& targets) const;
+    // Replaces the schedules of `targets` with `saved`, in its order behind every other schedule, their
+    // frames moved on by `frameShift` (the frames passed since the save); each target keeps its paused
+    // state. Not during update().
+    void restore(const std::vector<void*>& targets, const std::vector<Saved>& saved, int64_t frameShift);
+
     // Number of updates run so far.
     uint64_t frameCount() const { return _frame; }
     // The frame that a schedule made now belongs to.

@@ -259,4 +259,22 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld, 
     }
 }
 
+SkeletonNode::Playback SkeletonNode::savePlayback() const {
+    return Playback{_animation, _loop, _blend, _length, _elapsed, _playFrame, _pose, _blendFrom};
+}
+
+void SkeletonNode::restorePlayback(const Playback& saved, int64_t frameShift) {
+    if (saved.pose.size() != _pose.size() || saved.blendFrom.size() != _blendFrom.size()) return;
+    _animation = saved.animation;
+    _loop = saved.loop;
+    _blend = saved.blend;
+    _length = saved.length;
+    _elapsed = saved.elapsed;
+    _playFrame = static_cast<uint64_t>(static_cast<int64_t>(saved.playFrame) + frameShift);
+    _pose = saved.pose;
+    _blendFrom = saved.blendFrom;
+    // The pose follows from the playback; this also brings back the bone transforms and the draw order.
+    updatePose();
+}
+
 }  // namespace eng

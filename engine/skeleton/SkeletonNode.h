@@ -46,6 +46,22 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
     void onEnter() override;
 
+    // The playback as it stands (animation, frames, blend and pose), for saving a game.
+    struct Playback {
+        const SkeletonAnimation* animation = nullptr;
+        bool loop = false;
+        int blend = 0;
+        int length = 0;
+        int64_t elapsed = 0;
+        uint64_t playFrame = 0;
+        std::vector<BoneState> pose;
+        std::vector<BoneState> blendFrom;
+    };
+    Playback savePlayback() const;
+    // Brings a saved playback of this node back; its frames move on by `frameShift` (the frames passed
+    // since the save).
+    void restorePlayback(const Playback& saved, int64_t frameShift);
+
     const SkeletonData* data() const { return _data.get(); }
     // The current pose of bone `index` (local values), and its picture rectangle's transform into this
     // node's space (quad (0,0)-(picture size)). Index must be valid.

@@ -19,6 +19,7 @@
 namespace {
 std::mutex gMutex;
 FILE* gFile = nullptr;
+bool gMuted = false;
 bool gOwnsFile = false;
 std::string gScreen;
 std::atomic<int64_t> gFrame{0};
@@ -102,8 +103,12 @@ int64_t Trace::frame() {
     return gFrame.load();
 }
 
+void Trace::setMuted(bool muted) {
+    gMuted = muted;
+}
+
 void Trace::event(const char* ev, const nlohmann::ordered_json& fields) {
-    if (!isOpen()) return;
+    if (gMuted || !isOpen()) return;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["frame"] = frame();
     line["ev"] = ev;

@@ -57,4 +57,6 @@ public:
 
     // Writes {"frame":N,"ev":ev, ...fields}.
     static void event(const char* ev, const nlohmann::ordered_json& fields);
+    // While muted nothing is written: frames run again after a restore were traced when first run.
+    static void setMuted(bool muted);
 };

@@ -10,8 +10,10 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/FrameTime.h"
 #include "engine/base/Resources.h"
 #include "engine/clock/Clock.h"
 #include "engine/director/Director.h"
@@ -1106,4 +1108,189 @@ uint64_t FightScene::assetHash() {
         return h;
     }();
     return hash;
+}
+
+// ---- saving and restoring the whole fight ----
+
+namespace {
+
+// Pauses or resumes the node itself (its schedules and actions), never what a class adds to that.
+void setNodePaused(eng::Node* node, bool paused) {
+    if (!node || node->isPaused() == paused) return;
+    if (paused)
+        node->eng::Node::pause();
+    else
+        node->eng::Node::resume();
+}
+
+}  // namespace
+
+std::vector<void*> FightScene::ruleTargets() const {
+    std::vector<void*> targets = {static_cast<eng::Node*>(playerHero), static_cast<eng::Node*>(opponentHero),
+                                  static_cast<eng::Node*>(controller),
+                                  static_cast<eng::Node*>(const_cast<FightScene*>(this))};
+    if (controller2) targets.push_back(static_cast<eng::Node*>(controller2));
+    return targets;
+}
+
+bool FightScene::save(FightSnapshot& out) const {
+    // The intro's pictures and timer are not part of it: its frames are not saved.
+    if (readySprite || fightSprite || isScheduled("myReadyFight") || isResultShown || !playerHero ||
+        !opponentHero || !controller)
+        return false;
+    eng::ActionManager& actions = eng::ActionManager::instance();
+    auto fighter = [&](Hero* hero, FighterSnapshot& f) {
+        f.position = hero->getPosition();
+        f.scaleX = hero->getScaleX();
+        f.facingRight = hero->isFacingRight;
+        f.state = hero->state;
+        f.stateFrameCount = hero->stateFrameCount;
+        f.hp = hero->hp;
+        f.maxHp = hero->maxHp;
+        f.mp = hero->mp;
+        f.maxMp = hero->maxMp;
+        f.atk = hero->atk;
+        f.isAtkDone = hero->isAtkDone;
+        f.charge1 = hero->isMpBox1Full;
+        f.charge2 = hero->isMpBox2Full;
+        f.paused = hero->isPaused();
+        f.posePaused = hero->herosAnim->isPaused();
+        f.pose = hero->herosAnim->savePlayback();
+        if (!actions.saveActions(hero, f.actions)) return false;
+        f.actionOrder = actions.elementOrder(hero);
+        if (auto* ai = dynamic_cast<HeroAI*>(hero)) {
+            f.moveFrameCount = ai->moveFrameCount;
+            f.holdFrameCount = ai->holdFrameCount;
+            f.waitFrameCount = ai->waitFrameCount;
+            f.isActing = ai->isActing;
+            f.isWaiting = ai->isWaiting;
+        }
+        return true;
+    };
+    auto pad = [](const ControllerScene* c, ControllerSnapshot& p) {
+        p.actionLock = c->actionLock;
+        p.firstTap = c->firstTap;
+        p.secondTap = c->secondTap;
+        p.isStickActive = c->isStickActive;
+        p.isPadTouched = c->isPadTouched;
+        p.lastTapSide = c->lastTapSide;
+        p.paused = c->isPaused();
+    };
+    if (!fighter(playerHero, out.fighters[0]) || !fighter(opponentHero, out.fighters[1])) return false;
+    pad(controller, out.controllers[0]);
+    if (controller2) pad(controller2, out.controllers[1]);
+    out.schedules = eng::Scheduler::instance().save(ruleTargets());
+    out.state = fightState;
+    out.endFrameCount = endFrameCount;
+    out.comboCount = comboCount;
+    out.shownComboCount = shownComboCount;
+    out.comboCount2 = comboCount2;
+    out.maxComboNum = maxComboNum;
+    out.contact[0] = isPlayerLeftCollision;
+    out.contact[1] = isPlayerRightCollision;
+    out.contact[2] = isPlayer2LeftCollision;
+    out.contact[3] = isPlayer2RightCollision;
+    out.stageX = stage->getPositionX();
+    const eng::ImageView* charges[4] = {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2};
+    for (int i = 0; i < 4; ++i) out.chargesShown[i] = charges[i]->isVisible();
+    out.comboShown = comboNumLabel->isVisible();
+    out.finalHashTraced = _finalHashTraced;
+    out.hashes = _hashes.size();
+    out.schedulerFrame = eng::Scheduler::instance().currentFrame();
+    out.actionFrame = eng::ActionManager::instance().currentFrame();
+    return true;
+}
+
+void FightScene::restore(const FightSnapshot& s) {
+    eng::Scheduler& scheduler = eng::Scheduler::instance();
+    eng::ActionManager& actions = eng::ActionManager::instance();
+    const int64_t scheduleShift =
+        static_cast<int64_t>(scheduler.currentFrame()) - static_cast<int64_t>(s.schedulerFrame);
+    const int64_t actionShift =
+        static_cast<int64_t>(actions.currentFrame()) - static_cast<int64_t>(s.actionFrame);
+    scheduler.restore(ruleTargets(), s.schedules, scheduleShift);
+
+    Hero* heroes[2] = {playerHero, opponentHero};
+    ControllerScene* pads[2] = {controller, controller2};
+    for (int i = 0; i < 2; ++i) {
+        setNodePaused(heroes[i], s.fighters[i].paused);
+        setNodePaused(heroes[i]->herosAnim, s.fighters[i].posePaused);
+        setNodePaused(pads[i], s.controllers[i].paused);
+    }
+    // The fighters' moves in their saved order among each other (the earlier one steps first in a frame).
+    const int first =
+        s.fighters[1].actionOrder >= 0 &&
+                (s.fighters[0].actionOrder < 0 || s.fighters[1].actionOrder < s.fighters[0].actionOrder)
+            ? 1
+            : 0;
+    actions.restoreActions(heroes[first], s.fighters[first].actions, actionShift);
+    actions.restoreActions(heroes[1 - first], s.fighters[1 - first].actions, actionShift);
+
+    for (int i = 0; i < 2; ++i) {
+        Hero* hero = heroes[i];
+        const FighterSnapshot& f = s.fighters[i];
+        hero->eng::Node::setPosition(f.position);
+        hero->setScaleX(f.scaleX);
+        hero->isFacingRight = f.facingRight;
+        hero->state = f.state;
+        hero->stateFrameCount = f.stateFrameCount;
+        hero->hp = f.hp;
+        hero->maxHp = f.maxHp;
+        hero->mp = f.mp;
+        hero->maxMp = f.maxMp;
+        hero->atk = f.atk;
+        hero->isAtkDone = f.isAtkDone;
+        hero->isMpBox1Full = f.charge1;
+        hero->isMpBox2Full = f.charge2;
+        hero->herosAnim->restorePlayback(f.pose, actionShift);
+        if (auto* ai = dynamic_cast<HeroAI*>(hero)) {
+            ai->moveFrameCount = f.moveFrameCount;
+            ai->holdFrameCount = f.holdFrameCount;
+            ai->waitFrameCount = f.waitFrameCount;
+            ai->isActing = f.isActing;
+            ai->isWaiting = f.isWaiting;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        ControllerScene* c = pads[i];
+        if (!c) continue;
+        const ControllerSnapshot& p = s.controllers[i];
+        c->actionLock = p.actionLock;
+        c->firstTap = p.firstTap;
+        c->secondTap = p.secondTap;
+        c->isStickActive = p.isStickActive;
+        c->isPadTouched = p.isPadTouched;
+        c->lastTapSide = p.lastTapSide;
+    }
+    fightState = s.state;
+    endFrameCount = s.endFrameCount;
+    comboCount = s.comboCount;
+    shownComboCount = s.shownComboCount;
+    comboCount2 = s.comboCount2;
+    maxComboNum = s.maxComboNum;
+    isPlayerLeftCollision = s.contact[0];
+    isPlayerRightCollision = s.contact[1];
+    isPlayer2LeftCollision = s.contact[2];
+    isPlayer2RightCollision = s.contact[3];
+    stage->setPositionX(s.stageX);
+    eng::ImageView* charges[4] = {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2};
+    for (int i = 0; i < 4; ++i) charges[i]->setVisible(s.chargesShown[i]);
+    comboNumLabel->setVisible(s.comboShown);
+    _finalHashTraced = s.finalHashTraced;
+    if (_hashes.size() > s.hashes) _hashes.resize(s.hashes);
+    // Input words are kept by engine frame: the same fight frame now comes that many frames later.
+    _journal.shiftFrames(scheduleShift);
+    _nextFrameInputFrame = -1;
+}
+
+void FightScene::stepFrames(int frames) {
+    const bool audioMuted = eng::Audio::instance().effectsMuted();
+    eng::Audio::instance().setEffectsMuted(true);
+    Trace::setMuted(true);
+    for (int i = 0; i < frames; ++i) {
+        eng::Scheduler::instance().update(eng::FRAME_DT);
+        eng::ActionManager::instance().update(eng::FRAME_DT);
+    }
+    Trace::setMuted(false);
+    eng::Audio::instance().setEffectsMuted(audioMuted);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/core/FightProbe.h"
 #include "game/fight/ENDSCENEMOD.h"
+#include "game/fight/FightSnapshot.h"
 #include "game/fighters/Contact.h"
 #include "game/replay/Journal.h"
 #include "game/replay/Replay.h"
@@ -117,6 +118,16 @@ public:
     static uint64_t buildHash();
     static uint64_t assetHash();
 
+    // The whole fight as it stands between two frames, from the end of its intro until its result;
+    // false (nothing written) before or after that.
+    bool save(FightSnapshot& out) const;
+    // Brings a saved moment of this fight back (also frames later, and as often as wanted): the next frame
+    // played is the one after it. Not during a frame.
+    void restore(const FightSnapshot& saved);
+    // Plays `frames` frames of the fight at once, without drawing, sounds or trace (frames run again
+    // after a restore were already shown). Not during a frame.
+    void stepFrames(int frames);
+
     // FightProbe: the fighters in the runner's dumps, and `set player.hp` and the like.
     void addToDump(nlohmann::ordered_json& line) override;
     bool setFighterValue(const std::string& who, const std::string& field, float value,
@@ -212,6 +223,8 @@ private:
     void saveReplay();
     void finishPlayback();
     void noteNextFrameInput();
+    // The nodes whose schedules the rules run on: both fighters, the controllers and the fight itself.
+    std::vector<void*> ruleTargets() const;
 
     bool _versus = false;
     bool _player2LiftedWhilePaused = false;

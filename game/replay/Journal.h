@@ -16,6 +16,8 @@ public:
     explicit Journal(int64_t firstFrame = 0) : _first(firstFrame) {}
 
     int64_t firstFrame() const { return _first; }
+    // The same words for frames `by` later (a fight brought back after frames had passed).
+    void shiftFrames(int64_t by) { _first += by; }
     // Appends an event to the side's word of `frame`; false (nothing kept) when that word is full.
     bool record(int side, int64_t frame, const input::Event& event);
     void flag(int side, int64_t frame, uint8_t flags);

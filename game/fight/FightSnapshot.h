@@ -1,0 +1,61 @@
+// A whole fight at the end of one of its frames: what its rules read and everything that runs for them
+// (the fighters' moves, the schedules, the skeletons' playback), so that it can be brought back and played
+// on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "game/rules/FightState.h"
+
+struct FighterSnapshot {
+    eng::Vec2 position;
+    float scaleX = 1;
+    bool facingRight = true;
+    HEROSTATE state = READY;
+    int32_t stateFrameCount = 0;
+    float hp = 0, maxHp = 0, mp = 0, maxMp = 0, atk = 0;
+    bool isAtkDone = false, charge1 = false, charge2 = false;
+    bool paused = false, posePaused = false;
+    eng::SkeletonNode::Playback pose;
+    eng::ActionManager::NodeActions actions;
+    int actionOrder = -1;
+    // The computer's counters (unused for a player).
+    int32_t moveFrameCount = 0, holdFrameCount = 0, waitFrameCount = 0;
+    bool isActing = false, isWaiting = true;
+};
+
+struct ControllerSnapshot {
+    bool actionLock = false, firstTap = false, secondTap = false, isStickActive = false, isPadTouched = false;
+    int32_t lastTapSide = 0;
+    bool paused = false;
+};
+
+struct FightSnapshot {
+    FighterSnapshot fighters[2];
+    ControllerSnapshot controllers[2];
+    std::vector<eng::Scheduler::Saved> schedules;
+    FightState state;
+    int32_t endFrameCount = 0, comboCount = 0, shownComboCount = 0, comboCount2 = 0;
+    float maxComboNum = 0;
+    bool contact[4] = {};  // player 1 left, right; player 2 left, right
+    float stageX = 0;
+    bool chargesShown[4] = {};
+    bool comboShown = false;
+    bool finalHashTraced = false;
+    size_t hashes = 0;
+    // The engine's frame numbers at the save.
+    uint64_t schedulerFrame = 0, actionFrame = 0;
+
+    // Bytes it holds, its poses and schedules included (the copies of running moves not counted).
+    size_t bytes() const {
+        size_t n = sizeof(*this) + schedules.size() * sizeof(eng::Scheduler::Saved);
+        for (const FighterSnapshot& f : fighters)
+            n += (f.pose.pose.size() + f.pose.blendFrom.size()) * sizeof(eng::BoneState);
+        return n;
+    }
+};

@@ -1,0 +1,118 @@
+// Saving and restoring a whole fight: a fight brought back to frame 1,000 and played again with the same
+// input reaches frame 2,000 in the same state, whatever ran in between; before its intro has ended and
+// after its result there is nothing to save.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/fight/ControllerScene.h"
+#include "game/fight/FightScene.h"
+#include "game/fighters/Hero.h"
+#include "game/rules/FightState.h"
+#include "game/rules/Input.h"
+#include "tests/game/fight/FightWorld.h"
+
+namespace {
+
+using fight_test::FightWorld;
+using input::Kind;
+using input::Zone;
+
+class SaveRestoreTest : public FightWorld {
+protected:
+    // The player's input of fight frame f: walks, jumps, slides, guards and strikes, often enough that
+    // moves are under way at any frame.
+    static void inputFor(FightScene* fight, int64_t f) {
+        ControllerScene* pad = fight->controller;
+        auto event = [pad](Kind kind, uint8_t arg = 0) { pad->applyEvent({kind, arg}); };
+        switch (f % 97) {
+            case 0:
+                event(Kind::Tap, uint8_t(input::TapSide::Right));
+                event(Kind::PadDown, uint8_t(Zone::Right) | input::kGrabbed);
+                break;
+            case 20:
+                event(Kind::PadMoved, uint8_t(Zone::RightUp));
+                break;
+            case 35:
+                event(Kind::PadMoved, uint8_t(Zone::LeftDown));
+                break;
+            case 50:
+                event(Kind::PadUp);
+                break;
+            case 55:
+                event(Kind::Press, uint8_t(input::Button::Light));
+                break;
+            case 66:
+                event(Kind::Press, uint8_t(input::Button::Kick));
+                break;
+            case 77:
+                event(Kind::Press, uint8_t(input::Button::Defend));
+                break;
+            case 88:
+                event(Kind::Tap, uint8_t(input::TapSide::Left));
+                event(Kind::PadDown, uint8_t(Zone::Left) | input::kGrabbed);
+                break;
+            case 93:
+                event(Kind::PadUp);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Plays the fight up to fight frame `until`; the state's hash after every frame from `from` on.
+    static std::vector<uint64_t> playTo(FightScene* fight, int64_t until) {
+        std::vector<uint64_t> hashes;
+        while (fight->fightState.frame < until) {
+            inputFor(fight, fight->fightState.frame + 1);
+            fight->stepFrames(1);
+            fight->captureState();
+            hashes.push_back(hashFightState(fight->fightState));
+        }
+        return hashes;
+    }
+
+    FightScene* longFight() {
+        FightScene* fight = startFight(false);
+        // Neither side can lose before frame 2,000.
+        for (Hero* hero : {fight->playerHero, fight->opponentHero}) hero->hp = hero->maxHp = 1e6f;
+        return fight;
+    }
+};
+
+TEST_F(SaveRestoreTest, AFightBroughtBackToFrame1000PlaysOnToTheSameFrame2000) {
+    FightScene* fight = longFight();
+    ASSERT_NE(fight, nullptr);
+    FightSnapshot early;
+    EXPECT_FALSE(fight->save(early)) << "saved during the intro";
+
+    playTo(fight, 1000);
+    FightSnapshot atThousand;
+    ASSERT_TRUE(fight->save(atThousand));
+    const std::vector<uint64_t> first = playTo(fight, 2000);
+
+    // Twice, from the same save: a restore leaves the save as it was.
+    for (int round = 0; round < 2; ++round) {
+        fight->restore(atThousand);
+        ASSERT_EQ(fight->fightState.frame, 1000);
+        const std::vector<uint64_t> again = playTo(fight, 2000);
+        ASSERT_EQ(again.size(), first.size());
+        for (size_t i = 0; i < first.size(); ++i)
+            ASSERT_EQ(again[i], first[i])
+                << "round " << round << ": the state differs from frame " << 1001 + i;
+    }
+}
+
+TEST_F(SaveRestoreTest, NothingToSaveOnceTheResultShows) {
+    FightScene* fight = startFight(false);
+    ASSERT_NE(fight, nullptr);
+    playTo(fight, 200);
+    FightSnapshot saved;
+    ASSERT_TRUE(fight->save(saved));
+    fight->opponentHero->hp = 0;
+    for (int i = 0; i < 60 && !fight->isResultShown; ++i) fight->stepFrames(1);
+    ASSERT_TRUE(fight->isResultShown);
+    EXPECT_FALSE(fight->save(saved));
+}
+
+}  // namespace
