@@ -110,6 +110,8 @@ std::vector<std::string> screenPicturePaths() {
     for (const char* p : {kEditorHintPicture, kEditorSizePicture, kEditorOpacityPicture, kKnockOutPicture,
                           kControlsButton, kControlsButtonDown})
         out.push_back(p);
+    for (const char* p : {kPlayer1PickPicture, kPlayer2PickPicture, kPlayer1TagPicture, kPlayer2TagPicture})
+        out.push_back(p);
     for (const char* p : {kEditorMinusButton, kEditorPlusButton, kEditorMotionOffButton,
                           kEditorMotionOnButton, kEditorResetButton, kEditorDoneButton}) {
         out.push_back(p);
@@ -138,7 +140,8 @@ std::vector<std::string> layoutPaths() {
             kChallengePassLayout,
             kChallengeWinLayout,
             kNormalFailureLayout,
-            kNormalWinLayout};
+            kNormalWinLayout,
+            kVersusResultLayout};
 }
 
 std::vector<std::string> mapPaths() {
@@ -146,7 +149,7 @@ std::vector<std::string> mapPaths() {
 }
 
 std::vector<std::string> requiredWidgets(const std::string& layout) {
-    if (layout == kMainLayout) return {"start", "challenge", "bgMusic", "sound", "controls"};
+    if (layout == kMainLayout) return {"start", "challenge", "versus", "bgMusic", "sound", "controls"};
     if (layout == kFightLayout)
         return {"playerHp",      "AIHp",      "playerMp",  "AIMp",  "playerMpFull1",
                 "playerMpFull2", "AIMpFull1", "AIMpFull2", "pause", "comboPicture",
@@ -177,6 +180,7 @@ std::vector<std::string> requiredWidgets(const std::string& layout) {
     if (layout == kChallengeWinLayout) return {"stars1", "stars2", "stars3", "comboNum", "continue"};
     if (layout == kNormalFailureLayout) return {"restart", "menu"};
     if (layout == kNormalWinLayout) return {"stars1", "stars2", "stars3", "comboNum", "menu"};
+    if (layout == kVersusResultLayout) return {"player1Wins", "player2Wins", "draw", "rematch", "menu"};
     return {};
 }
 

@@ -119,6 +119,12 @@ std::string challengeLevelPicture(int level);
 std::string pressedPicturePath(const std::string& picture);
 // The "K.O." title over a fight that has ended.
 inline constexpr const char* kKnockOutPicture = "FightScene/ko.png";
+// Two people on one machine: whose pick the select screen waits for, the players' tags on the versus
+// splash.
+inline constexpr const char* kPlayer1PickPicture = "SelectScene/player1Pick.png";
+inline constexpr const char* kPlayer2PickPicture = "SelectScene/player2Pick.png";
+inline constexpr const char* kPlayer1TagPicture = "Vs/player1.png";
+inline constexpr const char* kPlayer2TagPicture = "Vs/player2.png";
 
 inline constexpr const char* kMainLayout = "MainScene/MainScene_1.ExportJson";
 inline constexpr const char* kFightLayout = "FightScene/FightScene_1.ExportJson";
@@ -130,6 +136,7 @@ inline constexpr const char* kChallengePassLayout = "EndScene/ChallengePass/Chal
 inline constexpr const char* kChallengeWinLayout = "EndScene/ChallengeWin/ChallengeWin_1.ExportJson";
 inline constexpr const char* kNormalFailureLayout = "EndScene/NormalFailure/NormalFailure_1.ExportJson";
 inline constexpr const char* kNormalWinLayout = "EndScene/NormalWin/NormalWin_1.ExportJson";
+inline constexpr const char* kVersusResultLayout = "EndScene/VersusResult/VersusResult_1.ExportJson";
 
 inline constexpr const char* kSelectMap = "SelectScene/selectScene.tmx";
 inline constexpr const char* kSelectMapGroup = "data";

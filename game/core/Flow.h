@@ -6,7 +6,8 @@ namespace eng {
 class Scene;
 }
 
-enum class Screen { MainMenu, NormalSelect, ChallengeSelect, Training, Versus, Fight, Result };
+// Versus is the splash before every fight; VersusSelect the hero select of two people on one machine.
+enum class Screen { MainMenu, NormalSelect, ChallengeSelect, Training, Versus, Fight, Result, VersusSelect };
 
 namespace flow {
 

@@ -15,6 +15,7 @@
 #include "game/core/FightProbe.h"
 #include "game/core/Global.h"
 #include "game/core/GlobalFields.h"
+#include "game/core/Versus.h"
 
 namespace {
 std::mutex gMutex;
@@ -202,6 +203,9 @@ void Trace::dump() {
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     fields["screen"] = currentScreen();
     fields["global"] = GlobalFields::toJson(*Global::init());
+    // Only while a versus game runs, so every one-player dump stays as it was.
+    if (const versus::Setup& setup = versus::current(); setup.active)
+        fields["versus"] = {{"heroes", {setup.heroes[0], setup.heroes[1]}}};
     if (FightProbe* probe = fightProbe()) probe->addToDump(fields);
     event("dump", fields);
 }

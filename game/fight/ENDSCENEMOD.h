@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-// Stored as a 32-bit integer; the values are fixed.
+// Stored as a 32-bit integer; the values 0..7 are fixed. The last three end a fight of two people on one
+// machine.
 enum ENDSCENEMOD : int32_t {
     CHALLENGE_FAILURE = 0,
     CHALLENGE_PASS = 1,

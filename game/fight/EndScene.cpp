@@ -1,4 +1,4 @@
-// EndScene: the five result layouts, their sounds and widgets, the star animation, the unlock pictures,
+// EndScene: the result layouts, their sounds and widgets, the star animation, the unlock pictures,
 // the buttons and the level pass.
 #include "game/fight/EndScene.h"
 
@@ -30,8 +30,10 @@ struct ModeAssets {
 constexpr ModeAssets kModes[] = {
     {game::kChallengeFailureLayout, game::kSoundFailure}, {game::kChallengePassLayout, game::kSoundVictory},
     {game::kChallengeWinLayout, game::kSoundVictory},     {game::kNormalFailureLayout, game::kSoundFailure},
-    {game::kNormalWinLayout, game::kSoundVictory},
+    {game::kNormalWinLayout, game::kSoundVictory},        {game::kVersusResultLayout, game::kSoundVictory},
+    {game::kVersusResultLayout, game::kSoundVictory},     {game::kVersusResultLayout, game::kSoundFailure},
 };
+static_assert(sizeof(kModes) / sizeof(kModes[0]) == VERSUS_DRAW + 1);
 
 // The two heroes each of the levels 1..3 unlocks: their portrait pictures (hero id + 1).
 struct LevelUnlock {
@@ -71,7 +73,7 @@ bool EndScene::init() {
     if (!eng::Layer::init()) return false;
     Global* global = Global::init();
 
-    if (mode >= CHALLENGE_FAILURE && mode <= NORMAL_WIN) {
+    if (mode >= CHALLENGE_FAILURE && mode <= VERSUS_DRAW) {
         const ModeAssets& assets = kModes[mode];
         // The result sounds follow the music switch, not the sound switch.
         if (global->isBgMusicEnable) eng::Audio::instance().playEffect(assets.sound);
@@ -113,8 +115,15 @@ bool EndScene::init() {
                 break;
             case VERSUS_PLAYER1:
             case VERSUS_PLAYER2:
-            case VERSUS_DRAW:
+            case VERSUS_DRAW: {
+                // One layout, three titles on the same spot: the one that applies stays.
+                const char* titles[] = {"player1Wins", "player2Wins", "draw"};
+                for (int i = 0; i < 3; ++i)
+                    rootWidget->findWidget(titles[i])->setVisible(i == mode - VERSUS_PLAYER1);
+                attachButton("rematch", kTagRematch);
+                attachButton("menu", kTagMenu);
                 break;
+            }
         }
     }
 
@@ -202,6 +211,10 @@ void EndScene::ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type
             break;
         case kTagRestart:
             changeScene(Screen::Versus);
+            break;
+        case kTagRematch:
+            // The same two picks: straight back into a fight.
+            changeScene(Screen::Fight);
             break;
         default:
             break;

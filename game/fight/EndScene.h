@@ -12,7 +12,8 @@ class ImageView;
 }
 
 // Added by the fight as its own child; the fight under it stays frozen until a button replaces the
-// scene. Passing a challenge level advances and saves the progress here (LevelPass).
+// scene. Passing a challenge level advances and saves the progress here (LevelPass). A versus fight's
+// result names the winner (or a draw) with "rematch" and "menu": no stars, combo, unlocks or saves.
 class EndScene : public eng::Layer {
 public:
     // The screen for `mode` with `score` stars (1..3; 0 for a defeat) and the fight's best combo;
@@ -23,7 +24,7 @@ public:
     bool init() override;
 
     // Every button's handler, told apart by tag: 5 next fight or menu, 6 challenge select, 7 main menu,
-    // 8 a new versus screen. Acts when the touch ends on the button.
+    // 8 a new versus screen, 9 the same two heroes fight again. Acts when the touch ends on the button.
     void ButtonTouchCallBack(eng::Widget* sender, eng::TouchEventType type);
     // Levels 1..3: next level, the level's two heroes unlocked, saved. Level 4: back to level 1, saved.
     // Always empties the team.
@@ -40,6 +41,7 @@ public:
     static constexpr int kTagPassContinue = 6;
     static constexpr int kTagMenu = 7;
     static constexpr int kTagRestart = 8;
+    static constexpr int kTagRematch = 9;
 
     eng::Widget* rootWidget = nullptr;
     ENDSCENEMOD mode = NORMAL_WIN;

@@ -1,6 +1,7 @@
-// The game's screen flow. Ways and their transitions: the main menu turns a page to either select screen,
+// The game's screen flow. Ways and their transitions: the main menu turns a page to each select screen,
 // the normal select fades into training, the versus screen fades into a challenge fight (a normal fight
-// starts at once); every other way (back to the menu, a result's buttons, training's "fight") cuts.
+// starts at once); every other way (back to the menu, a result's buttons, training's "fight") cuts. The
+// menu's "versus" starts a game of two people on one machine; the way back to the menu ends it.
 #include "game/flow/GameFlow.h"
 
 #include "engine/director/FadeTransition.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Flow.h"
 #include "game/core/Global.h"
+#include "game/core/Versus.h"
 #include "game/fight/FightScene.h"
 #include "game/screens/ChallengeSelectScene.h"
 #include "game/screens/HelloWorld.h"
@@ -28,6 +30,8 @@ eng::Scene* sceneOf(Screen screen) {
             return HelloWorld::createScene();
         case Screen::NormalSelect:
             return SelectScene::scene();
+        case Screen::VersusSelect:
+            return SelectScene::versusScene();
         case Screen::ChallengeSelect:
             return ChallengeSelectScene::scene();
         case Screen::Training:
@@ -43,9 +47,17 @@ eng::Scene* sceneOf(Screen screen) {
 }
 
 eng::Scene* build(Screen from, Screen to) {
+    // Settled before the next screen is built, which reads it.
+    if (to == Screen::MainMenu) {
+        versus::reset();
+    } else if (from == Screen::MainMenu && to == Screen::VersusSelect) {
+        versus::reset();
+        versus::current().active = true;
+    }
     eng::Scene* next = sceneOf(to);
     if (!next) return nullptr;
-    if (from == Screen::MainMenu && (to == Screen::NormalSelect || to == Screen::ChallengeSelect))
+    if (from == Screen::MainMenu &&
+        (to == Screen::NormalSelect || to == Screen::ChallengeSelect || to == Screen::VersusSelect))
         return eng::PageTurnTransition::create(kPageTurnSeconds, next);
     if (from == Screen::NormalSelect && to == Screen::Training)
         return eng::FadeTransition::create(kTrainingFadeSeconds, next);

@@ -93,6 +93,8 @@ bool HelloWorld::init() {
     root->find<eng::Button>("challenge")
         ->addTouchHandler(
             [this](eng::Widget* sender, eng::TouchEventType type) { ChallengeCallBack(sender, type); });
+    root->find<eng::Button>("versus")->addTouchHandler(
+        [this](eng::Widget* sender, eng::TouchEventType type) { VersusCallBack(sender, type); });
 
     bgMusicButton = root->find<eng::Button>("bgMusic");
     bgMusicButton->addTouchHandler(
@@ -131,6 +133,11 @@ void HelloWorld::StartCallBack(eng::Ref*, eng::TouchEventType type) {
 void HelloWorld::ChallengeCallBack(eng::Ref*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Ended) return;
     leaveMenuFor(Screen::ChallengeSelect);
+}
+
+void HelloWorld::VersusCallBack(eng::Ref*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    leaveMenuFor(Screen::VersusSelect);
 }
 
 void HelloWorld::setBgMusicEnable(eng::Ref*, eng::TouchEventType type) {

@@ -1,5 +1,5 @@
-// The main menu: the two game modes, the music and sound switches, the controls editor, the menu music and
-// the back key.
+// The main menu: the two game modes and versus (two people on one machine), the music and sound switches, the
+// controls editor, the menu music and the back key.
 #pragma once
 
 #include "engine/input/KeyCode.h"
@@ -24,6 +24,7 @@ public:
     // Button handlers; each acts only when the touch ends on its button.
     void StartCallBack(eng::Ref* sender, eng::TouchEventType type);
     void ChallengeCallBack(eng::Ref* sender, eng::TouchEventType type);
+    void VersusCallBack(eng::Ref* sender, eng::TouchEventType type);
     void setBgMusicEnable(eng::Ref* sender, eng::TouchEventType type);
     void setSoundEnable(eng::Ref* sender, eng::TouchEventType type);
     // "controls": the controls editor over the menu.

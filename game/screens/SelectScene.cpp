@@ -2,6 +2,7 @@
 #include "game/screens/SelectScene.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -13,6 +14,7 @@
 #include "game/core/Global.h"
 #include "game/core/ToolJni.h"
 #include "game/core/Trace.h"
+#include "game/core/Versus.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/screens/ParsingMap.h"
 #include "game/screens/PickFrame.h"
@@ -27,8 +29,9 @@ constexpr float kNameDrop = 112.0f;
 constexpr float kLabelDrop = 66.0f;
 }  // namespace
 
-SelectScene* SelectScene::create() {
+SelectScene* SelectScene::create(bool versusPicks) {
     auto* layer = new SelectScene();
+    layer->_versus = versusPicks;
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -40,6 +43,12 @@ SelectScene* SelectScene::create() {
 eng::Scene* SelectScene::scene() {
     eng::Scene* scene = eng::Scene::create();
     if (SelectScene* layer = SelectScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+eng::Scene* SelectScene::versusScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (SelectScene* layer = SelectScene::create(true)) scene->addChild(layer);
     return scene;
 }
 
@@ -64,7 +73,11 @@ bool SelectScene::init() {
 
     playSelectMusic();
     ToolJni::init()->sendMessage("Enter NormalSelect", 1);
-    Trace::screen("SelectScene");
+    // The versus picks' screen event says whose pick it is.
+    if (_versus)
+        showWhosePick();
+    else
+        Trace::screen("SelectScene");
     return true;
 }
 
@@ -75,7 +88,10 @@ void SelectScene::touchTouXiang(eng::Ref* sender) {
     switch (pickOf(id)) {
         case Pick::Unlocked:
             showPreview(this, heroShow, id, spot);
-            Global::init()->playerHeroId = id;
+            if (_versus)
+                _candidate = id;
+            else
+                Global::init()->playerHeroId = id;
             pickFrame->setTarget(static_cast<eng::Node*>(sender));
             break;
         case Pick::Locked:
@@ -112,12 +128,54 @@ eng::Vec2 SelectScene::resetHeroShowPoint(int heroId, eng::Vec2 point) {
 }
 
 void SelectScene::Play(eng::Ref*) {
+    if (_versus) {
+        versus::Setup& setup = versus::current();
+        setup.heroes[_picking] = _candidate < 0 ? 0 : _candidate;
+        if (_picking == 0) {
+            _picking = 1;
+            _candidate = -1;
+            removePreview(heroShow);
+            pickFrame->setTarget(nullptr);
+            showWhosePick();
+            return;
+        }
+        eng::Audio::instance().stopMusic();
+        flow::go(Screen::VersusSelect, Screen::Versus);
+        return;
+    }
     // Whatever hero was picked last (0 when none was) goes on to training.
     eng::Audio::instance().stopMusic();
     flow::go(Screen::NormalSelect, Screen::Training);
 }
 
+void SelectScene::showWhosePick() {
+    if (_whosePick) _whosePick->removeFromParent();
+    _whosePick = eng::Sprite::create(_picking == 0 ? game::kPlayer1PickPicture : game::kPlayer2PickPicture);
+    if (!_whosePick) return;
+    _whosePick->setName("whosePick");
+    // Over the heading between Back and Play.
+    const eng::Vec2 back = ParsingMap::position(parsingMap->backPoint);
+    const eng::Vec2 play = ParsingMap::position(parsingMap->playPoint);
+    _whosePick->setPosition((back.x + play.x) / 2, play.y);
+    addChild(_whosePick);
+    Trace::screen("SelectScene", nlohmann::ordered_json{{"picking", _picking + 1}});
+}
+
 void SelectScene::Back(eng::Ref*) {
+    if (_versus) {
+        if (_picking == 1) {
+            versus::current().heroes[0] = -1;
+            _picking = 0;
+            _candidate = -1;
+            removePreview(heroShow);
+            pickFrame->setTarget(nullptr);
+            showWhosePick();
+            return;
+        }
+        eng::Audio::instance().stopMusic();
+        flow::go(Screen::VersusSelect, Screen::MainMenu);
+        return;
+    }
     Global::init()->playerHeroId = 0;
     eng::Audio::instance().stopMusic();
     flow::go(Screen::NormalSelect, Screen::MainMenu);

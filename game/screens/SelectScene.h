@@ -10,6 +10,7 @@
 
 namespace eng {
 class Menu;
+class Sprite;
 class Ref;
 class Scene;
 }  // namespace eng
@@ -20,12 +21,22 @@ class PickFrame;
 // Touching an unlocked portrait sets Global::playerHeroId and shows that hero's stance; a locked one
 // (shown by the lock picture) clears the preview. Play goes to training through a 1 s fade, Back to the
 // main menu. The grid helpers are shared with the challenge select.
+//
+// For two people on one machine (versusScene) player 1 picks, then player 2, with the same locks; a
+// picture over the pedestal says whose pick it is. Play takes the shown player's pick into
+// versus::current() (hero 0 when none was touched, as in normal mode) and, after player 2's, goes to the
+// versus screen; Back during player 2's pick gives player 1 the pick again, during player 1's leads to the
+// main menu. Global is not touched.
 class SelectScene : public eng::Layer {
 public:
-    static SelectScene* create();
+    static SelectScene* create(bool versusPicks = false);
     // A new scene holding a new select layer.
     static eng::Scene* scene();
+    static eng::Scene* versusScene();
     bool init() override;
+
+    // Versus picks: whose pick the screen waits for (0 or 1); -1 in normal mode.
+    int picking() const { return _versus ? _picking : -1; }
 
     // Portrait callback; the sender's tag is the hero id.
     void touchTouXiang(eng::Ref* sender);
@@ -72,4 +83,13 @@ public:
 
 protected:
     SelectScene() = default;
+
+private:
+    // The picture over the pedestal saying whose pick it is.
+    void showWhosePick();
+
+    bool _versus = false;
+    int _picking = 0;
+    int _candidate = -1;  // the hero the picking player touched last
+    eng::Sprite* _whosePick = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "game/core/Flow.h"
 #include "game/core/Global.h"
 #include "game/core/Trace.h"
+#include "game/core/Versus.h"
 #include "game/fight/FightScene.h"
 #include "game/rules/Ladder.h"
 #include "game/rules/Random48.h"
@@ -52,7 +53,9 @@ eng::Scene* Vs::scene() {
 bool Vs::init() {
     if (!eng::Layer::init()) return false;
     Global* global = Global::init();
-    if (global->isChallengeMode)
+    if (const versus::Setup& setup = versus::current(); setup.active)
+        buildSplash(setup.heroes[0], setup.heroes[1], true);
+    else if (global->isChallengeMode)
         playChallengeModVs();
     else
         playNormalModVs();
@@ -108,7 +111,7 @@ int Vs::getAiIdAndStopSameHero() {
     return 0;
 }
 
-void Vs::buildSplash(int playerId, int aiId) {
+void Vs::buildSplash(int playerId, int aiId, bool twoPlayers) {
     const eng::Size visible = eng::Director::instance().visibleSize();
     const float w = visible.width;
     const float h = visible.height;
@@ -153,6 +156,26 @@ void Vs::buildSplash(int playerId, int aiId) {
     };
     nameUnder(player, playerId, eng::Vec2(w / 6, h / 3 - 30), "playerName");
     nameUnder(ai, aiId, eng::Vec2(5 * w / 6, 2 * h / 3), "aiName");
+    // Two people: whose hero is whose, over each portrait, kept on the screen.
+    auto tagOver = [&](eng::Sprite* portrait, const char* picture, eng::Vec2 rest, const char* name) {
+        eng::Sprite* tag = eng::Sprite::create(picture);
+        if (!tag) return;
+        const float tw = tag->getContentSize().width;
+        const float th = tag->getContentSize().height;
+        const float ph = portrait->getContentSize().height * kPortraitScale;
+        const float x = std::clamp(rest.x, tw / 2 + 4, w - tw / 2 - 4);
+        const float y = std::min(rest.y + ph / 2 + th / 2, h - th / 2 - 2);
+        tag->setName(name);
+        tag->setScale(1 / kPortraitScale);
+        const eng::Size local = portrait->getContentSize();
+        tag->setPosition(local.width / 2 + (x - rest.x) / kPortraitScale,
+                         local.height / 2 + (y - rest.y) / kPortraitScale);
+        portrait->addChild(tag);
+    };
+    if (twoPlayers) {
+        tagOver(player, game::kPlayer1TagPicture, eng::Vec2(w / 6, h / 3 - 30), "player1Tag");
+        tagOver(ai, game::kPlayer2TagPicture, eng::Vec2(5 * w / 6, 2 * h / 3), "player2Tag");
+    }
 
     player->runAction(eng::Sequence::create({eng::MoveTo::create(kSlideSeconds, eng::Vec2(w / 6, h / 3 - 30)),
                                              eng::MoveBy::create(kPlayerHoldSeconds, eng::Vec2(0, 0)),

@@ -8,8 +8,9 @@ class Scene;
 }
 
 // Writes what it decides to Global: aiHeroId in normal mode, the current challenge opponent (changed
-// in place when it clashes with the team) in challenge mode. Reacts to no touches; 1.5 s after creation
-// it replaces itself by a new fight (through a 1.0 s fade in challenge mode).
+// in place when it clashes with the team) in challenge mode. In a versus game it shows the two picks of
+// versus::current() (player 1 left, player 2 right) and writes nothing. Reacts to no touches; 1.5 s after
+// creation it replaces itself by a new fight (through a 1.0 s fade in challenge mode).
 class Vs : public eng::Layer {
 public:
     static Vs* create();
@@ -37,6 +38,6 @@ protected:
 
 private:
     // The background and both portraits with their slides; the player's slide ends in the fight.
-    void buildSplash(int playerId, int aiId);
+    void buildSplash(int playerId, int aiId, bool twoPlayers = false);
     void startFight();
 };

@@ -1,6 +1,6 @@
 // One reset of every singleton that the engine and the game keep, for the test worlds: the running scene
 // and its timers and actions, the picture and skeleton caches, the audio backend's call list, the clock, the
-// saved progress in memory, the trace, the fight's class-wide values and the screen flow.
+// saved progress in memory, the versus picks, the trace, the fight's class-wide values and the screen flow.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "engine/skeleton/SkeletonCache.h"
 #include "game/core/Global.h"
 #include "game/core/Trace.h"
+#include "game/core/Versus.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Contact.h"
 #include "game/flow/GameFlow.h"
@@ -49,6 +50,7 @@ inline void resetSingletons(const std::string& dataFolder) {
     Trace::close();
     Trace::setFrame(0);
     resetGlobal(Global::init());
+    versus::reset();
     Contact::playerBlockedLeft = Contact::playerBlockedRight = false;
     FightScene::maxComboNum = 0;
     gameflow::install();

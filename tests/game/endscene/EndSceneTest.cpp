@@ -13,6 +13,7 @@
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
 #include "game/core/Global.h"
+#include "game/core/Versus.h"
 #include "game/fight/EndScene.h"
 
 namespace fight_test {
@@ -59,6 +60,9 @@ TEST_F(Result, LayoutsSoundsAndButtonTagsOfEveryMode) {
         {CHALLENGE_WIN, "Music/victory.mp3", {{"continue", 5}}},
         {NORMAL_FAILURE, "Music/failure.mp3", {{"restart", 8}, {"menu", 7}}},
         {NORMAL_WIN, "Music/victory.mp3", {{"menu", 7}}},
+        {VERSUS_PLAYER1, "Music/victory.mp3", {{"rematch", 9}, {"menu", 7}}},
+        {VERSUS_PLAYER2, "Music/victory.mp3", {{"rematch", 9}, {"menu", 7}}},
+        {VERSUS_DRAW, "Music/failure.mp3", {{"rematch", 9}, {"menu", 7}}},
     };
     for (const auto& c : cases) {
         clearSounds();
@@ -152,6 +156,38 @@ TEST_F(Result, NormalModeButtons) {
     end = show(NORMAL_WIN, 3, 1);
     press(end, "menu");
     EXPECT_EQ(screens().back(), "HelloWorld");
+}
+
+TEST_F(Result, VersusResultNamesTheWinnerAndLeadsToARematchOrTheMenu) {
+    const struct {
+        ENDSCENEMOD mode;
+        const char* title;
+    } cases[] = {{VERSUS_PLAYER1, "player1Wins"}, {VERSUS_PLAYER2, "player2Wins"}, {VERSUS_DRAW, "draw"}};
+    for (const auto& c : cases) {
+        for (const char* button : {"rematch", "menu"}) {
+            SCOPED_TRACE(std::string(endSceneModName(c.mode)) + ", " + button);
+            versus::current().active = true;
+            versus::current().heroes[0] = 3;
+            versus::current().heroes[1] = 7;
+            clearTrace();
+            EndScene* end = show(c.mode);
+            for (const char* title : {"player1Wins", "player2Wins", "draw"})
+                EXPECT_EQ(widget(end, title)->isVisible(), std::string(title) == c.title) << title;
+            press(end, button);
+            frames(1);
+            EXPECT_TRUE(traceEvents("save").empty()) << "a versus result saves nothing";
+            if (std::string(button) == "rematch") {
+                EXPECT_EQ(screens().back(), "FightScene") << "straight back into the fight";
+                EXPECT_TRUE(versus::current().active);
+                EXPECT_EQ(versus::current().heroes[0], 3) << "the same picks fight again";
+                EXPECT_EQ(versus::current().heroes[1], 7) << "the same picks fight again";
+            } else {
+                EXPECT_EQ(screens().back(), "HelloWorld");
+                EXPECT_FALSE(versus::current().active) << "the menu ends the versus game";
+                EXPECT_EQ(versus::current().heroes[0], -1);
+            }
+        }
+    }
 }
 
 TEST_F(Result, ATouchReleasedOutsideDoesNothing) {

@@ -193,6 +193,10 @@ TEST_F(ScreenAssets, WidgetsHaveTheKindsTheCodeAsksFor) {
         {names::kNormalFailureLayout, "restart", &isA<Button>, "button"},
         {names::kNormalWinLayout, "comboNum", &isA<DigitLabel>, "digit label"},
         {names::kNormalWinLayout, "menu", &isA<Button>, "button"},
+        {names::kMainLayout, "versus", &isA<Button>, "button"},
+        {names::kVersusResultLayout, "rematch", &isA<Button>, "button"},
+        {names::kVersusResultLayout, "menu", &isA<Button>, "button"},
+        {names::kVersusResultLayout, "draw", &isA<ImageView>, "image"},
     };
     std::map<std::string, std::unique_ptr<LoadedLayout>> layouts;
     for (const Want& w : wants) {
@@ -241,9 +245,9 @@ TEST_F(ScreenAssets, MenuSwitchesShowTheirOnPictures) {
 }
 
 TEST_F(ScreenAssets, OverlaysSwallowEveryTouchOverTheFight) {
-    for (const char* path :
-         {names::kPauseLayout, names::kChallengeFailureLayout, names::kChallengePassLayout,
-          names::kChallengeWinLayout, names::kNormalFailureLayout, names::kNormalWinLayout}) {
+    for (const char* path : {names::kPauseLayout, names::kChallengeFailureLayout, names::kChallengePassLayout,
+                             names::kChallengeWinLayout, names::kNormalFailureLayout, names::kNormalWinLayout,
+                             names::kVersusResultLayout}) {
         LoadedLayout l(path);
         ASSERT_NE(l.root(), nullptr) << path;
         EXPECT_TRUE(l.root()->isTouchEnabled()) << path << ": the full-screen panel must claim touches";

@@ -254,6 +254,13 @@ TEST_F(ScreenShots, EveryScreen) {
     shoot("result_normal_win", [](Scene* s) {
         result(s, names::kNormalWinLayout, [](Widget* r) { r->find<DigitLabel>("comboNum")->setText("7"); });
     });
+    for (const char* title : {"player1Wins", "player2Wins", "draw"})
+        shoot(std::string("result_versus_") + title, [title](Scene* s) {
+            result(s, names::kVersusResultLayout, [title](Widget* r) {
+                for (const char* other : {"player1Wins", "player2Wins", "draw"})
+                    r->findWidget(other)->setVisible(std::string(other) == title);
+            });
+        });
     // Small pictures side by side, normal and pressed looks, the switches off, for a close look.
     shoot("sheet_pictures", [](Scene* s) {
         addBackground(s, "SelectScene/selectBg.png", 0);

@@ -86,6 +86,8 @@ std::string mainMenu() {
     c.push_back(picture("title", "MainScene/title.png", 400, 362));
     c.push_back(button("start", "MainScene/start", 400, 196));
     c.push_back(button("challenge", "MainScene/challenge", 400, 104));
+    // Under the two mode buttons, so the focus goes start, challenge, versus going down.
+    c.push_back(button("versus", "MainScene/versus", 400, 31));
     // The switches show their "on" pictures; the menu swaps in l2.png / y2.png for a switch that is off.
     J music = widget("button", "bgMusic", 694, 436);
     music["normal"] = game::kMusicOnPicture;
@@ -96,8 +98,8 @@ std::string mainMenu() {
     // Top left, away from the mode buttons, so that "start" stays nearest the middle (the first focus).
     c.push_back(button("controls", "MainScene/controls", 95, 440));
     return text(r,
-                "main menu: title art, the two mode buttons, the music and sound switches, the controls "
-                "editor");
+                "main menu: title art, the two mode buttons and versus, the music and sound switches, the "
+                "controls editor");
 }
 
 std::string fightHud() {
@@ -335,6 +337,19 @@ std::string normalWin() {
     return winOverlay("NormalWin", "menu", "normal fight won: stars, best combo, back to the menu");
 }
 
+std::string versusResult() {
+    J r = overlayRoot("VersusResult", 170);
+    J& c = r["children"] = J::array();
+    c.push_back(picture("frame", "EndScene/frameSmall.png", 400, 240));
+    // The three titles sit on the same spot; the result screen shows the one that applies.
+    c.push_back(picture("player1Wins", "EndScene/player1Wins.png", 400, 300));
+    c.push_back(picture("player2Wins", "EndScene/player2Wins.png", 400, 300));
+    c.push_back(picture("draw", "EndScene/draw.png", 400, 300));
+    c.push_back(button("rematch", "EndScene/rematch", 285, 168));
+    c.push_back(button("menu", "EndScene/menu", 515, 168));
+    return text(r, "versus fight over: PLAYER 1 WINS, PLAYER 2 WINS or DRAW, rematch or back to the menu");
+}
+
 std::vector<uint8_t> bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
@@ -353,6 +368,7 @@ std::vector<PictureJob> layoutJobs() {
         {kChallengeWinLayout, [] { return bytes(challengeWin()); }},
         {kNormalFailureLayout, [] { return bytes(normalFailure()); }},
         {kNormalWinLayout, [] { return bytes(normalWin()); }},
+        {kVersusResultLayout, [] { return bytes(versusResult()); }},
     };
 }
 

@@ -876,6 +876,8 @@ std::vector<PictureJob> uiPictureJobs() {
     const Word words[] = {
         {"MainScene/start", "START", 250, 80, kRed, true},
         {"MainScene/challenge", "CHALLENGE", 250, 80, kBlue, true},
+        // Lower than the two mode buttons: it fits under them, above the screen's bottom edge.
+        {"MainScene/versus", "VERSUS", 230, 54, kPlum, true},
         {"play", "PLAY", 190, 70, kJade, false},
         {"back", "BACK", 190, 70, kBrown, false},
         {"PauseLayer/resume", "RESUME", 240, 76, kJade, true},
@@ -883,6 +885,7 @@ std::vector<PictureJob> uiPictureJobs() {
         {"EndScene/continue", "CONTINUE", 240, 76, kRed, true},
         {"EndScene/restart", "RESTART", 220, 76, kJade, true},
         {"EndScene/menu", "MENU", 220, 76, kBrown, true},
+        {"EndScene/rematch", "REMATCH", 220, 76, kJade, true},
         {"ControllerScene/fightButton", "FIGHT!", 180, 70, kRed, true},
         {"MainScene/controls", "CONTROLS", 170, 56, kSteel, true},
         {"ControlsEditor/minus", "-", 56, 56, kSteel, true},
@@ -912,6 +915,32 @@ std::vector<PictureJob> uiPictureJobs() {
         [] { return title("GAME OVER", 440, 96, 50, ashen(420), kOutline, 0.8, 3); });
     add("EndScene/youLost.png", [] { return title("YOU LOST", 400, 96, 50, ashen(380), kOutline, 0.8, 4); });
     add("EndScene/victory.png", [] { return title("VICTORY!", 400, 96, 50, golden(380), kLacquer, 0.9, 5); });
+    add("EndScene/player1Wins.png",
+        [] { return title("PLAYER 1 WINS", 460, 96, 46, golden(440), kLacquer, 0.9, 30); });
+    add("EndScene/player2Wins.png",
+        [] { return title("PLAYER 2 WINS", 460, 96, 46, golden(440), kLacquer, 0.9, 31); });
+    add("EndScene/draw.png", [] { return title("DRAW", 400, 96, 50, ashen(380), kOutline, 0.8, 32); });
+    for (int p = 1; p <= 2; ++p) {
+        const std::string who = "PLAYER " + std::to_string(p);
+        // A dark band with a gold edge, laid over the select screen's heading between its two buttons.
+        add(p == 1 ? game::kPlayer1PickPicture : game::kPlayer2PickPicture, [who] {
+            const int w = 350, h = 46;
+            return png(w, h, [&](cairo_t* cr) {
+                ink::roundedRectPath(cr, 2, 2, w - 4, h - 4, 10);
+                cairo_set_source_rgba(cr, 0.16, 0.06, 0.05, 1.0);
+                cairo_fill_preserve(cr);
+                ink::stroke(cr, kGold, 2.5);
+                TextStyle s = golden(w - 30);
+                s.outlineWidth = 3;
+                text(cr, who + " PICKS", w / 2.0, h / 2.0, 22, s);
+            });
+        });
+        add(p == 1 ? game::kPlayer1TagPicture : game::kPlayer2TagPicture, [who, p] {
+            TextStyle s = fiery(200);
+            s.outlineWidth = 4;
+            return title(who, 220, 56, 30, s, kOutline, 0.0, uint64_t(35 + p));
+        });
+    }
     add("EndScene/levelClear.png",
         [] { return title("LEVEL CLEAR!", 440, 90, 44, golden(420), kLacquer, 0.9, 6); });
     add("EndScene/unlocked.png", [] {
