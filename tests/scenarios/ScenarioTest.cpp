@@ -274,3 +274,19 @@ TEST(ScenarioRunner, HeadlessRunWithoutScriptStopsAfterItsFrames) {
 }
 
 }  // namespace
+
+TEST(ScenarioRunner, ADamagedOrMissingReplayIsRefusedNamingTheFile) {
+    TempDir work;
+    const fs::path bad = work.path() / "bad.fgr";
+    std::ofstream(bad) << "fightgame replay 2\nbuild 0\n";
+    const fs::path missing = work.path() / "missing.fgr";
+    for (const fs::path& file : {bad, missing}) {
+        RunResult run = runGame({"--headless", "--assets", menuAssets(), "--replay", file.string()},
+                                work.path(), work.path() / "none");
+        EXPECT_EQ(run.exitCode, 2) << file;
+        EXPECT_NE(run.stderrText.find(file.filename().string()), std::string::npos) << run.stderrText;
+    }
+    RunResult both =
+        runGame({"--headless", "--demo", "--replay", bad.string()}, work.path(), work.path() / "none");
+    EXPECT_EQ(both.exitCode, 2);
+}
