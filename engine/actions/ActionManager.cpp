@@ -216,7 +216,7 @@ void ActionManager::update(float) {
     const size_t elementCount = _elements.size();
     for (size_t i = 0; i < elementCount; ++i) {
         Element* e = _elements[i];
-        if (e->removed || e->paused) continue;
+        if (e->removed || e->paused || skipped(e->target)) continue;
         const size_t actionCount = e->actions.size();
         for (size_t j = 0; j < actionCount && !e->removed; ++j) {
             Action* a = e->actions[j];
@@ -246,7 +246,9 @@ void ActionManager::update(float) {
     const size_t stepperCount = _steppers.size();
     for (size_t i = 0; i < stepperCount; ++i) {
         StepperEntry* s = _steppers[i];
-        if (!s->element || s->element->paused || s->element->target->isPaused()) continue;
+        if (!s->element || s->element->paused || s->element->target->isPaused() ||
+            skipped(s->element->target))
+            continue;
         _runningStepper = s;
         s->fn(FRAME_DT);  // the entry stays allocated until compact(), even if removed meanwhile
         _runningStepper = nullptr;
@@ -324,6 +326,17 @@ int ActionManager::elementOrder(Node* target) const {
         ++order;
     }
     return -1;
+}
+
+void ActionManager::setHeld(Node* target, bool held) {
+    const auto it = std::find(_held.begin(), _held.end(), target);
+    if (held && it == _held.end()) _held.push_back(target);
+    if (!held && it != _held.end()) _held.erase(it);
+}
+
+bool ActionManager::skipped(const Node* target) const {
+    if (!_solo && _held.empty()) return false;
+    return _solo != (std::find(_held.begin(), _held.end(), target) != _held.end());
 }
 
 }  // namespace eng

@@ -75,6 +75,11 @@ public:
     // The place of the node's element in the frame's order, -1 without one.
     int elementOrder(Node* target) const;
 
+    // As the scheduler's: a held node's actions and stepper run only in solo updates, which run nothing
+    // else.
+    void setHeld(Node* target, bool held);
+    void setSolo(bool solo) { _solo = solo; }
+
     uint64_t frameCount() const { return _frame; }
     // The frame that an action started now belongs to.
     uint64_t currentFrame() const { return _current; }
@@ -105,6 +110,9 @@ private:
     std::vector<Element*> _elements;  // in order of first use
     std::unordered_map<Node*, Element*> _byTarget;
     std::vector<StepperEntry*> _steppers;  // in order of adding
+    bool _solo = false;
+    std::vector<Node*> _held;
+    bool skipped(const Node* target) const;
     StepperEntry* _runningStepper = nullptr;
     uint64_t _frame = 0;    // updates run
     uint64_t _current = 0;  // frame that new actions belong to

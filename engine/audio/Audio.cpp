@@ -122,6 +122,10 @@ unsigned Audio::playEffect(const std::string& path, float pitch, float pan, floa
     call.pitch = pitch;
     call.pan = pan;
     call.gain = gain;
+    if (_effectCapture) {
+        _effectCapture(call);
+        return 0;
+    }
     call.effectId = doPlayEffect(call);
     notify(call);
     return call.effectId;

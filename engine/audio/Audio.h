@@ -41,6 +41,11 @@ public:
     // While set, effects are not played (nor reported): a game that re-runs frames it has already shown
     // must not play their sounds twice.
     void setEffectsMuted(bool muted) { _effectsMuted = muted; }
+    // While set, an effect is handed to `capture` instead of played (a frame that may be undone plays its
+    // sounds once it is sure); empty plays again.
+    void setEffectCapture(std::function<void(const AudioCall&)> capture) {
+        _effectCapture = std::move(capture);
+    }
     bool effectsMuted() const { return _effectsMuted; }
     // A quiet loop under everything on a channel of its own: stopAllEffects leaves it playing and it is no
     // effect. playAmbience replaces the current loop; the stop, pause and resume calls concern that loop.
@@ -75,6 +80,7 @@ private:
 
     std::string _ambience;  // the loop playing, "" for none
     bool _effectsMuted = false;
+    std::function<void(const AudioCall&)> _effectCapture;
     bool _ambiencePaused = false;
 };
 

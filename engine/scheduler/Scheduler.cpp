@@ -150,6 +150,9 @@ void Scheduler::update(float) {
     for (size_t i = 0; i < count; ++i) {
         Entry* e = _entries[i];
         if (e->dead || e->firstFrame > _frame || e->info->paused) continue;
+        if ((_solo || !_held.empty()) &&
+            _solo != (std::find(_held.begin(), _held.end(), e->target) != _held.end()))
+            continue;
         if (--e->countdown > 0) continue;
         if (e->repeatsLeft == 0) {
             // Last call: unschedule first, so the callback may schedule the same key again.
@@ -201,6 +204,12 @@ void Scheduler::restore(const std::vector<void*>& targets, const std::vector<Sav
     }
     for (size_t i = 0; i < targets.size(); ++i)
         if (paused[i]) pauseTarget(targets[i]);
+}
+
+void Scheduler::setHeld(void* target, bool held) {
+    const auto it = std::find(_held.begin(), _held.end(), target);
+    if (held && it == _held.end()) _held.push_back(target);
+    if (!held && it != _held.end()) _held.erase(it);
 }
 
 }  // namespace eng

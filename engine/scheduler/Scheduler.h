@@ -72,6 +72,11 @@ public:
     // state. Not during update().
     void restore(const std::vector<void*>& targets, const std::vector<Saved>& saved, int64_t frameShift);
 
+    // A held target's schedules run only in solo updates, which run nothing else: a game that steps part
+    // of its world by itself (an online fight steps when its inputs allow) holds that part.
+    void setHeld(void* target, bool held);
+    void setSolo(bool solo) { _solo = solo; }
+
     // Number of updates run so far.
     uint64_t frameCount() const { return _frame; }
     // The frame that a schedule made now belongs to.
@@ -111,6 +116,8 @@ private:
     uint64_t _frame = 0;    // updates run
     uint64_t _current = 0;  // frame that new schedules belong to
     bool _updating = false;
+    bool _solo = false;
+    std::vector<void*> _held;
     bool _hasDead = false;
 };
 

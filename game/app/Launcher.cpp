@@ -30,6 +30,11 @@
 #include "game/core/DesktopHost.h"
 #include "game/core/Trace.h"
 #include "game/fight/FightScene.h"
+#if FIGHTGAME_ONLINE
+#include "game/app/OnlinePlay.h"
+#endif
+#include <chrono>
+#include <thread>
 
 namespace {
 // The whole script file. A folder is an error (it would read as no commands at all); a pipe is fine, so a
@@ -158,6 +163,14 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
         input.setPhaseHook([&pilot] { pilot->step(); });
     }
     if (_replay) return runReplay(app);
+#if FIGHTGAME_ONLINE
+    if (_options.online()) return runOnline(app, input);
+#else
+    if (_options.online()) {
+        std::fprintf(stderr, "fightgame: this build has no online play\n");
+        return 1;
+    }
+#endif
     const bool scripted = !_options.scriptPath.empty();
     // The desktop plays the Java host: the back key released on the main menu ends the program, except
     // under a script, which decides when the run ends.
@@ -282,3 +295,55 @@ int Launcher::runReplay(FightGameApp& app) {
     app.finish();
     return code;
 }
+
+// ---- online play ----
+
+#if FIGHTGAME_ONLINE
+int Launcher::runOnline(FightGameApp& app, eng::DesktopInput& input) {
+    std::string error;
+    const uint64_t build = FightScene::buildHash() ^ FightScene::assetHash();
+    std::unique_ptr<eng::net::EnetLink> link =
+        _options.hostPort ? eng::net::EnetLink::host(static_cast<uint16_t>(_options.hostPort), build, error)
+                          : eng::net::EnetLink::join(_options.joinHost,
+                                                     static_cast<uint16_t>(_options.joinPort), build, error);
+    if (!link) {
+        std::fprintf(stderr, "fightgame: %s\n", error.c_str());
+        return 1;
+    }
+    const netplay::Side side = _options.hostPort ? netplay::Side::P1 : netplay::Side::P2;
+    // The host's seed is the fight's clock: both games draw the stage and everything else from it.
+    const uint64_t seed = static_cast<uint64_t>(eng::Clock::now().seconds);
+    OnlinePlay online(std::move(link), side, _options.hero, _options.inputDelay, seed,
+                      static_cast<uint32_t>(_options.frames.value_or(0)));
+    const bool headless = _options.headless;
+    const bool scripted = !_options.scriptPath.empty();
+    auto next = std::chrono::steady_clock::now();
+    input.setPhaseHook([&] {
+        online.beforeFrame();
+        // The run ends with the fight (a script's remaining lines too).
+        if (online.phase() == OnlinePlay::Phase::Over) app.quit(online.succeeded() ? 0 : 1);
+        // Headless frames would run far ahead of the other game's: keep 60 a second of real time.
+        if (headless) {
+            next += std::chrono::microseconds(1000000 / 60);
+            std::this_thread::sleep_until(next);
+        }
+    });
+    if (!app.launch()) {
+        input.setPhaseHook(nullptr);
+        app.finish();
+        return 1;
+    }
+    ScriptRunner runner(app, app.platform(), _options.headless);
+    // Without a script the run lasts until the fight is over (the setup and the session give up on a
+    // silent peer); --frames is the fight's length.
+    int code = scripted ? runner.run(_commands, _options.scriptPath) : runner.runFrames(std::nullopt);
+    input.setPhaseHook(nullptr);
+    online.stop();
+    std::printf("%s\n", online.summaryLine().c_str());
+    std::fflush(stdout);
+    if (!code && !online.succeeded()) code = 1;
+    Trace::close();
+    app.finish();
+    return code;
+}
+#endif

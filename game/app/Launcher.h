@@ -11,8 +11,9 @@
 #include "game/replay/Replay.h"
 
 namespace eng {
+class DesktopInput;
 class Platform;
-}
+}  // namespace eng
 class FightGameApp;
 
 class Launcher {
@@ -32,6 +33,8 @@ private:
     bool useScratchDataFolder();
     // Plays _replay's fight back and prints its summary; 0 when it ended as recorded.
     int runReplay(FightGameApp& app);
+    // Connects, exchanges the picks and plays one online fight; prints its summary; 0 when it finished.
+    int runOnline(FightGameApp& app, eng::DesktopInput& input);
 
     RunnerOptions _options;
     std::string _argv0;

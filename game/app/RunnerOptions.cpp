@@ -25,6 +25,7 @@ bool parseInteger(const std::string& text, int64_t& out) {
 const char* RunnerOptions::usage() {
     return "usage: fightgame [--headless] [--data DIR] [--assets DIR] [--clock SECONDS] [--script FILE]\n"
            "                 [--trace FILE|-] [--frames N] [--demo] [--replay FILE]\n"
+           "                 [--host PORT | --join HOST:PORT] [--hero N] [--input-delay N]\n"
            "See docs/runner.md for the script commands and the trace; README.md for the controls.\n";
 }
 
@@ -53,6 +54,31 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             if (!value(options.assetsDir)) return std::nullopt;
         } else if (arg == "--script") {
             if (!value(options.scriptPath)) return std::nullopt;
+        } else if (arg == "--host" || arg == "--hero" || arg == "--input-delay") {
+            int64_t number = 0;
+            if (!value(text)) return std::nullopt;
+            const int64_t low = arg == "--host" ? 1 : 0, high = arg == "--host"   ? 65535
+                                                                : arg == "--hero" ? 12
+                                                                                  : 8;
+            if (!parseInteger(text, number) || number < low || number > high) {
+                error = arg + " wants a whole number from " + std::to_string(low) + " to " +
+                        std::to_string(high) + ", got '" + text + "'";
+                return std::nullopt;
+            }
+            (arg == "--host"   ? options.hostPort
+             : arg == "--hero" ? options.hero
+                               : options.inputDelay) = static_cast<int>(number);
+        } else if (arg == "--join") {
+            if (!value(text)) return std::nullopt;
+            const size_t colon = text.rfind(':');
+            int64_t port = 0;
+            if (colon == std::string::npos || colon == 0 || !parseInteger(text.substr(colon + 1), port) ||
+                port < 1 || port > 65535) {
+                error = "--join wants HOST:PORT (a port from 1 to 65535), got '" + text + "'";
+                return std::nullopt;
+            }
+            options.joinHost = text.substr(0, colon);
+            options.joinPort = static_cast<int>(port);
         } else if (arg == "--replay") {
             if (!value(options.replayPath)) return std::nullopt;
         } else if (arg == "--trace") {
@@ -83,6 +109,14 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
     }
     if (options.demo && !options.scriptPath.empty()) {
         error = "--demo plays by itself and cannot run a --script";
+        return std::nullopt;
+    }
+    if (options.hostPort != 0 && !options.joinHost.empty()) {
+        error = "--host and --join: a game either waits for the other or joins it";
+        return std::nullopt;
+    }
+    if (options.online() && (options.demo || !options.replayPath.empty())) {
+        error = "online play (--host, --join) cannot run with --demo or --replay";
         return std::nullopt;
     }
     if (!options.replayPath.empty() && (options.demo || !options.scriptPath.empty())) {

@@ -16,6 +16,14 @@ struct RunnerOptions {
     std::optional<int64_t> frames;
     bool demo = false;       // the attract mode: a pilot plays the player's side, fight after fight
     std::string replayPath;  // plays this recorded fight back and prints its summary
+    // Online play: wait for a joiner on this UDP port, or join "HOST:PORT"; the hero this side plays and
+    // the frames between a local input and the frame that shows it.
+    int hostPort = 0;
+    std::string joinHost;
+    int joinPort = 0;
+    int hero = 0;
+    int inputDelay = 2;
+    bool online() const { return hostPort != 0 || !joinHost.empty(); }
     bool help = false;
 
     // Parses argv; on a bad option returns nothing and sets `error`.

@@ -21,6 +21,7 @@ namespace {
 std::mutex gMutex;
 FILE* gFile = nullptr;
 bool gMuted = false;
+std::function<void(std::string)> gCapture;
 bool gOwnsFile = false;
 std::string gScreen;
 std::atomic<int64_t> gFrame{0};
@@ -108,6 +109,18 @@ void Trace::setMuted(bool muted) {
     gMuted = muted;
 }
 
+void Trace::setCapture(std::function<void(std::string)> capture) {
+    gCapture = std::move(capture);
+}
+
+void Trace::writeCaptured(const std::string& line) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!gFile || gWriteError) return;
+    errno = 0;
+    if (std::fputs(line.c_str(), gFile) < 0 || std::fputc('\n', gFile) == EOF || std::fflush(gFile) != 0)
+        noteFailure();
+}
+
 void Trace::event(const char* ev, const nlohmann::ordered_json& fields) {
     if (gMuted || !isOpen()) return;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
@@ -115,6 +128,10 @@ void Trace::event(const char* ev, const nlohmann::ordered_json& fields) {
     line["ev"] = ev;
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (gCapture) {
+        gCapture(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        return;
+    }
     writeLine(line);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -59,4 +60,8 @@ public:
     static void event(const char* ev, const nlohmann::ordered_json& fields);
     // While muted nothing is written: frames run again after a restore were traced when first run.
     static void setMuted(bool muted);
+    // While set, each line goes to `capture` instead of the file (a frame that may be undone writes its
+    // lines once it is sure, with writeCaptured); empty writes again.
+    static void setCapture(std::function<void(std::string)> capture);
+    static void writeCaptured(const std::string& line);
 };

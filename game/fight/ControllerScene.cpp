@@ -181,7 +181,7 @@ void ControllerScene::whileSteerable(void (ControllerScene::*operation)(float), 
 // ---- touch tracking ----
 
 bool ControllerScene::onTouchBegan(eng::Touch* touch) {
-    if (_playback) return false;
+    if (_playback && !_capture) return false;
     const eng::Vec2 screen = touch->getLocation();
     const eng::Vec2 p = moveBg->convertToNodeSpace(screen);
     emit(input::Kind::Tap, uint8_t(tapSideAt(p)));
@@ -191,6 +191,7 @@ bool ControllerScene::onTouchBegan(eng::Touch* touch) {
     const float d = screen.distance(yuanWorldPos);
     const bool grabbed = d <= moveBg->getContentSize().width * padScale() * 3 / 5;
     if (grabbed) yuan->setPosition(p);
+    _captureGrabbed = grabbed;
     emit(input::Kind::PadDown, uint8_t(uint8_t(zoneAt(p)) | (grabbed ? input::kGrabbed : 0)));
     touch->retain();
     padTouches.push_back(touch);
@@ -198,9 +199,9 @@ bool ControllerScene::onTouchBegan(eng::Touch* touch) {
 }
 
 void ControllerScene::onTouchMoved(eng::Touch* touch) {
-    if (_playback) return;
+    if (_playback && !_capture) return;
     uint8_t zone = input::kAtCentre;
-    if (isStickActive) {
+    if (_capture ? _captureGrabbed : isStickActive) {
         const double r = moveBg->getContentSize().width / 2.0 * padScale();
         const eng::Vec2 t = touch->getLocation();
         const double dx = double(t.x) - yuanWorldPos.x;
@@ -218,7 +219,8 @@ void ControllerScene::onTouchMoved(eng::Touch* touch) {
 }
 
 void ControllerScene::onTouchEnded(eng::Touch* touch) {
-    if (_playback) return;
+    if (_playback && !_capture) return;
+    _captureGrabbed = false;
     forgetPadTouch(touch);
     emit(input::Kind::PadUp);
 }
@@ -242,7 +244,20 @@ void ControllerScene::endPadOperation() {
 void ControllerScene::resume() {
     eng::Layer::resume();
     bool lost = false;
-    if (_playback) {
+    if (_capture) {
+        // The local finger lifted while the pad was paused ends its operation in the next frame the
+        // player's events reach.
+        for (size_t i = padTouches.size(); i-- > 0;) {
+            if (eng::InputDispatcher::instance().isDown(padTouches[i])) continue;
+            forgetPadTouch(padTouches[i]);
+            lost = true;
+        }
+        if (lost) {
+            _captureGrabbed = false;
+            _capture->push(input::Kind::PadUp);
+        }
+        lost = _playback && (_playback->at(_side, journalFrame()).flags & input::Frame::kPadLost);
+    } else if (_playback) {
         lost = _playback->at(_side, journalFrame()).flags & input::Frame::kPadLost;
     } else {
         // While paused the dispatcher offered this layer none of the pad touches' ends or cancels.
@@ -293,6 +308,10 @@ void ControllerScene::playFrame() {
 
 void ControllerScene::emit(input::Kind kind, uint8_t arg) {
     const input::Event event{kind, arg};
+    if (_capture) {
+        _capture->push(kind, arg);
+        return;
+    }
     if (_beforeEvent) _beforeEvent();
     // A word holds seven events of a frame; one more in the same 1/60 s (never seen from a hand) is
     // dropped, so that the recording and the fight stay the same.
@@ -549,7 +568,7 @@ bool ControllerScene::daZhao() {
 }
 
 void ControllerScene::FightTouchCallBack(eng::Widget* sender, eng::TouchEventType type) {
-    if (type != eng::TouchEventType::Began || !hero || !sender || _playback) return;
+    if (type != eng::TouchEventType::Began || !hero || !sender || (_playback && !_capture)) return;
     input::Button button;
     switch (sender->getTag()) {
         case kTagKick:

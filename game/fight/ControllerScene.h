@@ -66,6 +66,9 @@ public:
     // and buttons are ignored, and a finger lost during a pause is the journal's word. nullptr: touches.
     void setPlayback(const replay::Journal* journal, int side);
     bool isPlayback() const { return _playback != nullptr; }
+    // Touches and buttons become events in `sink` and act on nothing (online play: the local player's
+    // events wait for their frame); nullptr: they act. Not owned.
+    void setCapture(input::Frame* sink) { _capture = sink; }
     // The flags that block this controller's hero on each side (the fight keeps them); the player's own
     // (Contact) unless a second player's are given. Not owned.
     void setBlockFlags(const bool* left, const bool* right);
@@ -184,6 +187,8 @@ private:
     std::vector<eng::Touch*> padTouches;
     replay::Journal* _journal = nullptr;
     const replay::Journal* _playback = nullptr;
+    input::Frame* _capture = nullptr;
+    bool _captureGrabbed = false;  // the local touch took the knob (capture only)
     std::function<void()> _beforeEvent;
     const bool* _blockedLeft = nullptr;
     const bool* _blockedRight = nullptr;

@@ -56,6 +56,7 @@ namespace {
 
 // The replay the next fight plays back, and who hears of its end.
 std::optional<replay::Replay> g_nextPlayback;
+std::optional<int64_t> g_nextOnlineClock;
 FightScene::PlaybackEnd g_playbackEnd = nullptr;
 
 // Raised whenever a change alters what a fight does from the same input (rules, numbers, the order of a
@@ -122,6 +123,7 @@ void FightScene::noteNextFrameInput() {
 }
 
 void FightScene::onExit() {
+    if (_held) setHeld(false);
     // A fight left without a result (the back key, the pause overlay's menu) ends here.
     traceHash(true);
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
@@ -151,7 +153,13 @@ bool FightScene::init() {
         g_nextPlayback.reset();
         _playback = true;
     }
-    _versus = _playback ? _recorded.header.mode == "versus" : versus::current().active;
+    if (g_nextOnlineClock && !_playback) {
+        _online = true;
+        fightState.clock = FightClock{*g_nextOnlineClock, 0};
+    }
+    g_nextOnlineClock.reset();
+    _versus = _playback ? _recorded.header.mode == "versus" || _recorded.header.mode == "online"
+                        : versus::current().active || _online;
     _journal = replay::Journal(static_cast<int64_t>(eng::Scheduler::instance().currentFrame()));
     // Player 2's and a replay's events come first in every frame, as touches do; keys pressed before the
     // fight began count for nothing.
@@ -163,7 +171,7 @@ bool FightScene::init() {
     if (_playback)
         fightState.clock =
             FightClock{_recorded.header.clockStart, static_cast<int64_t>(_recorded.header.seed[0])};
-    else
+    else if (!_online)
         fightState.clock = eng::Clock::isFixed()
                                ? FightClock{eng::Clock::fixedStartSeconds(), eng::Clock::fixedFrames()}
                                : FightClock{eng::Clock::now().seconds, 0};
@@ -254,6 +262,10 @@ bool FightScene::init() {
         _journal.setWords(0, std::move(words[0]));
         _journal.setWords(1, std::move(words[1]));
         controller->setPlayback(&_journal, 0);
+    } else if (_online) {
+        // Both fighters follow the session's words; the visible controller only gathers the local player's.
+        controller->setPlayback(&_journal, 0);
+        controller->setCapture(&_onlineLocal);
     } else {
         controller->setJournal(&_journal, 0);
         controller->setBeforeEvent([this] { noteNextFrameInput(); });
@@ -262,7 +274,7 @@ bool FightScene::init() {
     addTouXiang();
     getMyUIComponent();
     setRemaining();
-    _header.mode = _versus ? "versus" : global->isChallengeMode ? "challenge" : "normal";
+    _header.mode = _online ? "online" : _versus ? "versus" : global->isChallengeMode ? "challenge" : "normal";
     _header.hero[0] = playerHero->getId();
     _header.hero[1] = opponentHero->getId();
     _header.health[0] = playerHero->hp;
@@ -487,7 +499,7 @@ void FightScene::traceHash(bool final) {
     _finishedFightsHash = combineHashes(_finishedFightsHash, hash);
     if (_playback)
         finishPlayback();
-    else
+    else if (!_online)
         saveReplay();
 }
 
@@ -866,7 +878,8 @@ void FightScene::fightPassed() {
     // A fight that ended during the intro stays frozen under its result.
     if (isResultShown) return;
     ResumeGame();
-    pauseButton->setEnabled(true);
+    // Never online: the other side plays on.
+    pauseButton->setEnabled(!_online);
 }
 
 void FightScene::myPauseGame(float) {
@@ -1013,6 +1026,11 @@ void FightScene::playInputs() {
         traceHash(true);
         return;
     }
+    if (_online) {
+        controller->playFrame();
+        controller2->playFrame();
+        return;
+    }
     if (_playback) {
         const int64_t k = frame - _journal.firstFrame();
         for (; _nextEdit < _recorded.edits.size() && _recorded.edits[_nextEdit].frame <= k; ++_nextEdit) {
@@ -1063,7 +1081,9 @@ replay::Replay FightScene::recording() const {
     // Word k holds the events before the fight's frame k (word 0: its first frame, before any step).
     const size_t frames = static_cast<size_t>(fightState.frame) + 1;
     r.frames.resize(frames);
-    for (size_t k = 0; k < frames; ++k) r.frames[k] = replay::Frame{_journal.word(0, k), _journal.word(1, k)};
+    for (size_t k = 0; k < frames; ++k)
+        r.frames[k] = _online ? (k < _onlineFrames.size() ? _onlineFrames[k] : replay::Frame{})
+                              : replay::Frame{_journal.word(0, k), _journal.word(1, k)};
     r.hashes = _hashes;
     r.hashes.resize(frames / replay::kHashInterval, 0);
     r.finalHash = _finalHash;
@@ -1262,6 +1282,12 @@ void FightScene::restore(const FightSnapshot& s) {
         c->isPadTouched = p.isPadTouched;
         c->lastTapSide = p.lastTapSide;
     }
+    // A result shown in frames now undone goes with them.
+    std::vector<eng::Node*> results;
+    for (eng::Node* child : getChildren())
+        if (dynamic_cast<EndScene*>(child)) results.push_back(child);
+    for (eng::Node* result : results) result->removeFromParent();
+    isResultShown = false;
     fightState = s.state;
     endFrameCount = s.endFrameCount;
     comboCount = s.comboCount;
@@ -1283,14 +1309,60 @@ void FightScene::restore(const FightSnapshot& s) {
     _nextFrameInputFrame = -1;
 }
 
-void FightScene::stepFrames(int frames) {
+void FightScene::stepFrames(int frames, bool quiet) {
     const bool audioMuted = eng::Audio::instance().effectsMuted();
-    eng::Audio::instance().setEffectsMuted(true);
-    Trace::setMuted(true);
+    if (quiet) {
+        eng::Audio::instance().setEffectsMuted(true);
+        Trace::setMuted(true);
+    }
+    // A held fight moves alone here; the rest of the screen moves with the frames.
+    eng::Scheduler::instance().setSolo(_held);
+    eng::ActionManager::instance().setSolo(_held);
     for (int i = 0; i < frames; ++i) {
         eng::Scheduler::instance().update(eng::FRAME_DT);
         eng::ActionManager::instance().update(eng::FRAME_DT);
     }
-    Trace::setMuted(false);
-    eng::Audio::instance().setEffectsMuted(audioMuted);
+    eng::Scheduler::instance().setSolo(false);
+    eng::ActionManager::instance().setSolo(false);
+    if (quiet) {
+        Trace::setMuted(false);
+        eng::Audio::instance().setEffectsMuted(audioMuted);
+    }
+}
+
+void FightScene::playOnlineNext(int64_t clockStart) {
+    g_nextOnlineClock = clockStart;
+}
+
+input::Frame FightScene::takeLocalInput() {
+    const input::Frame taken = _onlineLocal;
+    _onlineLocal = input::Frame{};
+    return taken;
+}
+
+void FightScene::setOnlineWords(uint32_t player1, uint32_t player2) {
+    const int64_t frame = static_cast<int64_t>(eng::Scheduler::instance().currentFrame());
+    const replay::Frame words{input::Frame::unpack32(player1).pack(), input::Frame::unpack32(player2).pack()};
+    _journal.setWord(0, frame, words.p1);
+    _journal.setWord(1, frame, words.p2);
+    const size_t k = static_cast<size_t>(fightState.frame) + 1;
+    if (_onlineFrames.size() <= k) _onlineFrames.resize(k + 1);
+    _onlineFrames[k] = words;
+}
+
+void FightScene::setHeld(bool held) {
+    _held = held;
+    for (void* target : ruleTargets()) eng::Scheduler::instance().setHeld(target, held);
+    for (Hero* hero : {playerHero, opponentHero}) {
+        eng::ActionManager::instance().setHeld(hero, held);
+        eng::ActionManager::instance().setHeld(hero->herosAnim, held);
+    }
+    for (eng::Node* pad : {static_cast<eng::Node*>(controller), static_cast<eng::Node*>(controller2)})
+        if (pad) eng::ActionManager::instance().setHeld(pad, held);
+}
+
+void FightScene::endOnline() {
+    if (!_online) return;
+    if (!_finalHashTraced) traceHash(true);
+    saveReplay();
 }

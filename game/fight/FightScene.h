@@ -110,6 +110,18 @@ public:
                                  int64_t firstDifference);
     static void setPlaybackEnd(PlaybackEnd callback);
     bool isPlayback() const { return _playback; }
+    // The next fight is one side of an online fight (a versus fight of versus::current()'s heroes): its
+    // clock starts at `clockStart`, both fighters follow the input words the session gives (setOnlineWords
+    // before each stepFrames(1)), the local player's touches wait in takeLocalInput, and there is no pause.
+    static void playOnlineNext(int64_t clockStart);
+    bool isOnline() const { return _online; }
+    input::Frame takeLocalInput();
+    void setOnlineWords(uint32_t player1, uint32_t player2);
+    // While held, the fight moves only in stepFrames (the online session steps it when the inputs allow);
+    // the rest of the screen moves with the frames.
+    void setHeld(bool held);
+    // An online fight that ended (finished, or stopped by a desync or a silent opponent) keeps its replay.
+    void endOnline();
     bool isVersus() const { return _versus; }
     // The replay of this fight so far (header, both sides' words, the hashes).
     replay::Replay recording() const;
@@ -126,7 +138,7 @@ public:
     void restore(const FightSnapshot& saved);
     // Plays `frames` frames of the fight at once, without drawing, sounds or trace (frames run again
     // after a restore were already shown). Not during a frame.
-    void stepFrames(int frames);
+    void stepFrames(int frames, bool quiet = true);
 
     // FightProbe: the fighters in the runner's dumps, and `set player.hp` and the like.
     void addToDump(nlohmann::ordered_json& line) override;
@@ -227,6 +239,12 @@ private:
     std::vector<void*> ruleTargets() const;
 
     bool _versus = false;
+    bool _online = false;
+    bool _held = false;
+    input::Frame _onlineLocal;
+    // Online: both words of each fight frame, as the session last gave them (a held fight's frames are
+    // not the engine's, so the journal's numbering does not serve the replay).
+    std::vector<replay::Frame> _onlineFrames;
     bool _player2LiftedWhilePaused = false;
     bool _playback = false;
     bool _replaySaved = false;

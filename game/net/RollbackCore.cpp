@@ -130,7 +130,8 @@ bool RollbackCore::mayAdvance(uint32_t localInput) {
     if (options_.endFrame && frame_ >= options_.endFrame) return false;
     if (frame_ >= remoteCount_ + static_cast<uint32_t>(options_.maxPrediction)) {
         ++stats_.framesWaited;
-        pendingPresses_ |= presses;
+        pendingPresses_ =
+            options_.combine ? options_.combine(pendingPresses_, presses) : pendingPresses_ | presses;
         return false;
     }
     // Both sides compare how far each thinks it runs ahead; the one further ahead gives up a tick now and
@@ -148,11 +149,13 @@ bool RollbackCore::mayAdvance(uint32_t localInput) {
         if (sum >= 2 * kSyncWindow) {
             syncSamples_ = 0;
             ++stats_.syncWaits;
-            pendingPresses_ |= presses;
+            pendingPresses_ =
+                options_.combine ? options_.combine(pendingPresses_, presses) : pendingPresses_ | presses;
             return false;
         }
     }
-    localInputs_.push_back(localInput | pendingPresses_);
+    localInputs_.push_back(options_.combine ? options_.combine(pendingPresses_, localInput)
+                                            : localInput | pendingPresses_);
     pendingPresses_ = 0;
     return true;
 }

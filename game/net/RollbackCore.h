@@ -33,6 +33,9 @@ struct SessionOptions {
     int64_t silenceMs = 3000;
     // The clock for silence (milliseconds); the monotonic clock when empty.
     std::function<int64_t()> clockMs;
+    // How presses made while the session waited join the next input; a bitwise or when empty (words of
+    // press bits).
+    std::function<uint32_t(uint32_t waiting, uint32_t input)> combine;
 };
 
 struct SessionStats {
@@ -56,6 +59,8 @@ public:
     Side side() const { return side_; }
     uint32_t frame() const { return frame_; }          // the next frame to show
     uint32_t confirmed() const { return confirmed_; }  // frames whose both inputs are known and shown
+    // Ends the fight after `frame` frames (0: no end yet), for a fight whose end the simulation decides.
+    void setEndFrame(uint32_t frame) { options_.endFrame = frame; }
     // Both inputs of every confirmed frame and the state hash every 60 of them, as a replay records them.
     const std::vector<replay::Frame>& confirmedFrames() const { return confirmedFrames_; }
     const std::vector<uint64_t>& confirmedHashes() const { return confirmedHashes_; }

@@ -31,6 +31,14 @@ public:
     uint64_t word(int side, size_t index) const {
         return index < _words[side & 1].size() ? _words[side & 1][index] : 0;
     }
+    // Sets the side's word of `frame` (online play writes each frame's words as they become known).
+    void setWord(int side, int64_t frame, uint64_t word) {
+        if (frame < _first) return;
+        std::vector<uint64_t>& words = _words[side & 1];
+        const size_t index = static_cast<size_t>(frame - _first);
+        if (words.size() <= index) words.resize(index + 1, 0);
+        words[index] = word;
+    }
     // Sets a side's words (a replay being played back).
     void setWords(int side, std::vector<uint64_t> words) { _words[side & 1] = std::move(words); }
 

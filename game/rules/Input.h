@@ -66,6 +66,27 @@ struct Frame {
     }
     // The frame a word holds; a byte with an unknown kind ends the events (a damaged word reads as fewer
     // events, never as garbage ones).
+    // The short word of online play: the first three events and the flags (byte 3). A frame of a hand
+    // holds one or two; further ones wait for the next word (join32).
+    uint32_t pack32() const {
+        uint32_t word = 0;
+        for (int i = 0; i < count && i < 3; ++i)
+            word |= uint32_t((uint8_t(events[i].kind) << 5) | (events[i].arg & 0x1f)) << (8 * i);
+        return word | uint32_t(flags) << 24;
+    }
+    static Frame unpack32(uint32_t word) {
+        Frame f = unpack(word & 0xffffff);
+        f.flags = uint8_t(word >> 24);
+        return f;
+    }
+    // `later`'s events after `earlier`'s (as many as fit) and both flags: inputs that waited for a frame.
+    static uint32_t join32(uint32_t earlier, uint32_t later) {
+        Frame f = unpack32(earlier);
+        const Frame g = unpack32(later);
+        for (int i = 0; i < g.count; ++i) f.push(g.events[i].kind, g.events[i].arg);
+        f.flags |= g.flags;
+        return f.pack32();
+    }
     static Frame unpack(uint64_t word) {
         Frame f;
         f.flags = uint8_t(word >> 56);
