@@ -12,6 +12,11 @@
 #include <sstream>
 
 #include "tests/game/net/ToySim.h"
+#include "tests/support/OnlineFight.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -172,6 +177,64 @@ TEST(OnlineAcrossNamespaces, BothSidesAgreeOverADelayedLossyWire) {
         EXPECT_EQ(host["hashes"], hashes) << "the online fight is not its offline replay";
         EXPECT_EQ(host["final"], finalHex);
         EXPECT_EQ(host["result"], std::to_string(offline.result));
+    }
+}
+
+// The game itself over the same wires: two headless fightgames in the namespaces, each with its scripted
+// player, agree on every 60th frame's hash and the end, and each one's replay plays back to that end.
+TEST(OnlineAcrossNamespaces, TwoGamesFightTheSameFightOverADelayedLossyWire) {
+    if (geteuid() != 0) GTEST_SKIP() << "making network namespaces needs root";
+    for (const char* tool : {"ip", "vde_switch", "wirefilter"})
+        ASSERT_TRUE(have(tool)) << tool << " is missing: scripts/setup.sh installs it (iproute2, vde2)";
+    removeLeftovers();
+    const Condition conditions[] = {
+        {"40 ms +- 5 ms, 5% loss", "40+5", "5", 21},
+        {"100 ms +- 20 ms", "100+20", "", 22},
+    };
+    for (const Condition& c : conditions) {
+        SCOPED_TRACE(c.name);
+        Wire wire(c.delay, c.loss);
+        ASSERT_TRUE(wire.made()) << "could not make the namespaces and the wire:\n" << wire.setupLog();
+        testsupport::TempDir work("fgnet-fight");
+        const std::filesystem::path host = work.path() / "host", join = work.path() / "join";
+        for (const auto& dir : {host, join}) std::filesystem::create_directories(dir);
+        std::ofstream(host / "play.txt")
+            << testsupport::onlinePlayerScript(static_cast<uint32_t>(c.seed), true);
+        std::ofstream(join / "play.txt")
+            << testsupport::onlinePlayerScript(static_cast<uint32_t>(c.seed) + 1, false);
+        auto args = [](const std::filesystem::path& dir) {
+            return " --headless --assets " FIGHTGAME_RESOURCES_DIR " --frames 600 --data " +
+                   (dir / "data").string() + " --script " + (dir / "play.txt").string() + " --trace " +
+                   (dir / "trace.jsonl").string() + " 2>/dev/null";
+        };
+        FILE* hostOut = popen(
+            ("ip netns exec " + wire.a() + " " FIGHTGAME_EXE " --host 7777 --hero 2" + args(host)).c_str(),
+            "r");
+        ASSERT_TRUE(hostOut);
+        const std::string joinText = run("ip netns exec " + wire.b() +
+                                         " " FIGHTGAME_EXE " --join 10.203.21.1:7777 --hero 9" + args(join));
+        std::string hostText;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, hostOut)) > 0) hostText.append(buf, n);
+        pclose(hostOut);
+        const std::string hostLine = testsupport::onlineSummary(hostText);
+        const std::string joinLine = testsupport::onlineSummary(joinText);
+        std::printf("%s\n  host:   %s\n  joiner: %s\n", c.name, hostLine.c_str(), joinLine.c_str());
+        ASSERT_EQ(hostLine.rfind("online: finished", 0), 0u) << hostText << wire.setupLog();
+        ASSERT_EQ(joinLine.rfind("online: finished", 0), 0u) << joinText << wire.setupLog();
+        EXPECT_EQ(testsupport::summaryHash(hostLine), testsupport::summaryHash(joinLine));
+        EXPECT_EQ(testsupport::traceHashes((host / "trace.jsonl").string()),
+                  testsupport::traceHashes((join / "trace.jsonl").string()));
+        for (const auto& dir : {host, join})
+            for (const auto& entry : std::filesystem::directory_iterator(dir / "data" / "replays")) {
+                const std::string replayed =
+                    run(FIGHTGAME_EXE " --headless --assets " FIGHTGAME_RESOURCES_DIR " --replay " +
+                        entry.path().string() + " 2>/dev/null");
+                EXPECT_NE(replayed.find("recorded " + testsupport::summaryHash(hostLine) + ": same"),
+                          std::string::npos)
+                    << replayed;
+            }
     }
 }
 
