@@ -223,7 +223,8 @@ bool Script::isPlayer2Target(const std::string& name) {
 }
 
 bool Script::isFighterField(const std::string& name) {
-    return name == "player.hp" || name == "player.mp" || name == "ai.hp" || name == "ai.mp";
+    return name == "player.hp" || name == "player.mp" || name == "ai.hp" || name == "ai.mp" ||
+           name == "player2.hp" || name == "player2.mp";
 }
 
 std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text, const std::string& fileName,
