@@ -20,6 +20,42 @@ PadDirection directionOf(int h, int v) {
     return h > 0 ? PadDirection::Right : h < 0 ? PadDirection::Left : PadDirection::None;
 }
 
+// One player's direction: code above the stick above the keys; of two opposite keys the last pressed.
+template <typename HeldArray>
+PadDirection heldDirection(PadDirection code, bool stickHeld, float stickX, float stickY,
+                           const HeldArray& directions) {
+    if (code != PadDirection::None) return code;
+    if (stickHeld) {
+        // Eight sectors of 45 degrees, the first centred on the right.
+        const double angle = std::atan2(stickY, stickX);
+        const int sector = int(std::lround(angle / (M_PI / 4))) & 7;  // 0 right, counter-clockwise
+        static const PadDirection bySector[8] = {
+            PadDirection::Right, PadDirection::RightUp,  PadDirection::Up,   PadDirection::LeftUp,
+            PadDirection::Left,  PadDirection::LeftDown, PadDirection::Down, PadDirection::RightDown};
+        return bySector[sector];
+    }
+    auto axis = [&directions](int positive, int negative) {
+        const auto& p = directions[size_t(positive)];
+        const auto& n = directions[size_t(negative)];
+        if (p.count > 0 && (n.count == 0 || p.stamp > n.stamp)) return 1;
+        if (n.count > 0) return -1;
+        return 0;
+    };
+    return directionOf(axis(kRight, kLeft), axis(kUp, kDown));
+}
+
+// The stick's state after a move of one axis: held from the threshold out, let go below the release.
+void moveStick(PadAxis axis, float value, float& x, float& y, bool& held) {
+    if (axis == PadAxis::LeftX)
+        x = value;
+    else if (axis == PadAxis::LeftY)
+        y = value;
+    else
+        return;
+    const float deflection = std::hypot(x, y);
+    held = held ? deflection >= DesktopInput::kStickRelease : deflection >= DesktopInput::kStickThreshold;
+}
+
 }  // namespace
 
 DesktopInput::DesktopInput() {
@@ -46,6 +82,30 @@ void DesktopInput::clearBindings() {
     forgetAll();
     _keys.clear();
     _pad.clear();
+    for (auto& keys : _twoKeys) keys.clear();
+    for (auto& pad : _twoPad) pad.clear();
+}
+
+void DesktopInput::bindTwoPlayerKey(int player, KeyCode key, const InputBinding& binding) {
+    if (player == 0 || player == 1) _twoKeys[size_t(player)][key] = binding;
+}
+
+void DesktopInput::bindTwoPlayerPadButton(int player, PadButton button, const InputBinding& binding) {
+    if (player == 0 || player == 1) _twoPad[size_t(player)][button] = binding;
+}
+
+const std::map<KeyCode, InputBinding>& DesktopInput::twoPlayerKeyBindings(int player) const {
+    return _twoKeys[player == 1 ? 1 : 0];
+}
+
+void DesktopInput::syncPlayers() {
+    const bool two = _twoPlayerCheck && _twoPlayerCheck();
+    if (two == _two) return;
+    // What was held belongs to the other set of bindings: let go of it all.
+    lift(_padFinger);
+    for (auto& [name, finger] : _pressFingers) lift(finger);
+    forgetAll();
+    _two = two;
 }
 
 void DesktopInput::setCommandHandler(const std::string& command, std::function<void()> handler) {
@@ -55,9 +115,22 @@ void DesktopInput::setCommandHandler(const std::string& command, std::function<v
         _commands.erase(command);
 }
 
-bool DesktopInput::key(KeyCode code, bool pressed) {
-    auto it = _keys.find(code);
-    if (it == _keys.end()) return false;
+bool DesktopInput::key(KeyCode code, bool pressed, InputPlayer player) {
+    syncPlayers();
+    if (_two && player != InputPlayer::First) {
+        auto it = _twoKeys[1].find(code);
+        if (it != _twoKeys[1].end()) {
+            if (pressed ? !_second.keysDown.insert(code).second : _second.keysDown.erase(code) == 0)
+                return true;
+            const InputBinding binding = it->second;
+            applySecond(binding, pressed);
+            return true;
+        }
+    }
+    if (player == InputPlayer::Second) return false;
+    const auto& keys = firstKeys();
+    auto it = keys.find(code);
+    if (it == keys.end()) return false;
     // A release without its press (pressed before the binding existed, or while the game was away)
     // changes nothing; a repeated press neither.
     if (pressed ? !_keysDown.insert(code).second : _keysDown.erase(code) == 0) return true;
@@ -66,35 +139,111 @@ bool DesktopInput::key(KeyCode code, bool pressed) {
     return true;
 }
 
-void DesktopInput::padButton(PadButton button, bool pressed) {
-    if (pressed ? !_padDown.insert(button).second : _padDown.erase(button) == 0) return;
-    auto it = _pad.find(button);
-    if (it == _pad.end()) return;
+bool DesktopInput::firstPadButton(PadButton button, bool pressed) {
+    if (pressed ? !_padDown.insert(button).second : _padDown.erase(button) == 0) return false;
+    const auto& pad = firstPad();
+    auto it = pad.find(button);
+    if (it == pad.end()) return false;
     const InputBinding binding = it->second;
     apply(binding, pressed);
+    return true;
 }
 
-void DesktopInput::padAxis(PadAxis axis, float value) {
-    if (!std::isfinite(value)) return;
-    value = std::fmax(-1.0f, std::fmin(1.0f, value));
-    if (axis == PadAxis::LeftX)
-        _stickX = value;
-    else if (axis == PadAxis::LeftY)
-        _stickY = value;
-    else
+void DesktopInput::padButton(PadButton button, bool pressed, int controller) {
+    syncPlayers();
+    if (!_two || controller == 0) {
+        firstPadButton(button, pressed);
         return;
-    const float deflection = std::hypot(_stickX, _stickY);
-    _stickHeld = _stickHeld ? deflection >= kStickRelease : deflection >= kStickThreshold;
+    }
+    if (controller != 1) return;
+    if (pressed ? !_second.padDown.insert(button).second : _second.padDown.erase(button) == 0) return;
+    auto it = _twoPad[1].find(button);
+    if (it == _twoPad[1].end()) return;
+    const InputBinding binding = it->second;
+    applySecond(binding, pressed);
+}
+
+void DesktopInput::padAxis(PadAxis axis, float value, int controller) {
+    if (!std::isfinite(value)) return;
+    syncPlayers();
+    value = std::fmax(-1.0f, std::fmin(1.0f, value));
     // The two axes arrive as separate events: the pad follows at the end of the input phase, so that a
     // stick swept from one side to another touches no direction in between.
+    if (!_two || controller == 0)
+        moveStick(axis, value, _stickX, _stickY, _stickHeld);
+    else if (controller == 1)
+        moveStick(axis, value, _second.stickX, _second.stickY, _second.stickHeld);
 }
 
-void DesktopInput::padDisconnected() {
+void DesktopInput::padDisconnected(int controller) {
+    syncPlayers();
+    if (_two && controller == 1) {
+        const std::set<PadButton> held = _second.padDown;
+        for (PadButton button : held) padButton(button, false, 1);
+        _second.stickX = _second.stickY = 0;
+        _second.stickHeld = false;
+        syncSecond();
+        return;
+    }
+    if (_two && controller != 0) return;
     const std::set<PadButton> held = _padDown;
-    for (PadButton button : held) padButton(button, false);
+    for (PadButton button : held) firstPadButton(button, false);
     _stickX = _stickY = 0;
     _stickHeld = false;
     syncPad();
+}
+
+void DesktopInput::applySecond(const InputBinding& binding, bool pressed) {
+    // The second player only steers and presses; keys and commands stay the first player's.
+    if (binding.kind == InputBinding::Kind::Direction) {
+        if (binding.direction < 0 || binding.direction >= 4) return;
+        Held& held = _second.directions[size_t(binding.direction)];
+        if (pressed) {
+            ++held.count;
+            held.stamp = ++_second.clock;
+        } else if (held.count > 0) {
+            --held.count;
+        }
+        syncSecond();
+    } else if (binding.kind == InputBinding::Kind::Press) {
+        changeSecondPress(binding.name, pressed);
+    }
+}
+
+void DesktopInput::changeSecondPress(const std::string& target, bool pressed) {
+    int& count = _second.pressCounts[target];
+    if (pressed ? ++count != 1 : (count == 0 || --count != 0)) return;
+    if (_secondSink.press) _secondSink.press(target, pressed);
+}
+
+void DesktopInput::setSecondCodeDirection(PadDirection direction) {
+    syncPlayers();
+    if (!_two) return;
+    _second.codeDirection = direction;
+    syncSecond();
+}
+
+void DesktopInput::pressSecondTarget(const std::string& target, bool down) {
+    syncPlayers();
+    if (_two) changeSecondPress(target, down);
+}
+
+void DesktopInput::syncSecond() {
+    if (!_two) return;
+    const PadDirection want = heldDirection(_second.codeDirection, _second.stickHeld, _second.stickX,
+                                            _second.stickY, _second.directions);
+    if (want == _second.used) return;
+    if (_secondSink.direction && _secondSink.direction(want)) _second.used = want;
+}
+
+void DesktopInput::forgetSecond() {
+    // The sink hears the second player let go of what it held.
+    const std::map<std::string, int> presses = _second.pressCounts;
+    const PadDirection used = _second.used;
+    _second = SecondSide{};
+    if (used != PadDirection::None && _secondSink.direction) _secondSink.direction(PadDirection::None);
+    for (const auto& [target, count] : presses)
+        if (count > 0 && _secondSink.press) _secondSink.press(target, false);
 }
 
 void DesktopInput::apply(const InputBinding& binding, bool pressed) {
@@ -135,24 +284,7 @@ void DesktopInput::setCodeDirection(PadDirection direction) {
 }
 
 PadDirection DesktopInput::direction() const {
-    if (_codeDirection != PadDirection::None) return _codeDirection;
-    if (_stickHeld) {
-        // Eight sectors of 45 degrees, the first centred on the right.
-        const double angle = std::atan2(_stickY, _stickX);
-        const int sector = int(std::lround(angle / (M_PI / 4))) & 7;  // 0 right, counter-clockwise
-        static const PadDirection bySector[8] = {
-            PadDirection::Right, PadDirection::RightUp,  PadDirection::Up,   PadDirection::LeftUp,
-            PadDirection::Left,  PadDirection::LeftDown, PadDirection::Down, PadDirection::RightDown};
-        return bySector[sector];
-    }
-    auto axis = [this](int positive, int negative) {
-        const Held& p = _directions[size_t(positive)];
-        const Held& n = _directions[size_t(negative)];
-        if (p.count > 0 && (n.count == 0 || p.stamp > n.stamp)) return 1;
-        if (n.count > 0) return -1;
-        return 0;
-    };
-    return directionOf(axis(kRight, kLeft), axis(kUp, kDown));
+    return heldDirection(_codeDirection, _stickHeld, _stickX, _stickY, _directions);
 }
 
 void DesktopInput::changePressHold(const std::string& target, const std::string& fallback, bool pressed) {
@@ -265,9 +397,11 @@ void DesktopInput::forgetAll() {
     _stickHeld = false;
     _usedElsewhere = PadDirection::None;
     _codeDirection = PadDirection::None;
+    forgetSecond();
 }
 
 void DesktopInput::update(bool frameRunning) {
+    syncPlayers();
     if (!frameRunning) {
         // The frame loop cancelled every touch and drops key releases meanwhile: start afresh.
         forgetAll();
@@ -284,6 +418,7 @@ void DesktopInput::update(bool frameRunning) {
         }
     }
     syncPad();
+    syncSecond();
 }
 
 }  // namespace eng

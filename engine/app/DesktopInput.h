@@ -26,6 +26,10 @@ struct TouchTarget {
     Node* owner = nullptr;
 };
 
+// Whose input an event is, for two people on one machine: Any is a key as the keyboard sends it (the
+// player it belongs to acts), First and Second name the player.
+enum class InputPlayer : int { Any = -1, First = 0, Second = 1 };
+
 // What a key or a pad button does while it is held.
 struct InputBinding {
     enum class Kind { Direction, Press, Key, Command };
@@ -63,6 +67,13 @@ struct InputBinding {
 //   fallback target (if any) is pressed instead;
 // - bound keys never reach the game's key listeners; unbound keys pass (key() answers false);
 // - while the frame loop is stopped everything held is forgotten (the fingers were cancelled).
+//
+// Two people on one machine (while the two-player check answers true): the two-player bindings replace the
+// one-player ones. The first player's keys and the first game controller touch the screen by the rules
+// above; the second player's keys and the second controller touch nothing: the second player's sink hears
+// each change of that player's direction (made of keys, d-pad, stick and code by the same rules) and each
+// Press binding going down and up, by target name. Further controllers do nothing then. Switching between
+// one and two players lets go of everything held.
 class DesktopInput {
 public:
     enum class TouchPhase { Began, Moved, Ended };
@@ -101,12 +112,31 @@ public:
     void setTouchSink(TouchSink sink) { _touchSink = std::move(sink); }
     void setKeySink(KeySink sink) { _keySink = std::move(sink); }
 
-    // Events, in the input phase. key() answers whether the key is bound (consumed).
-    bool key(KeyCode code, bool pressed);
-    void padButton(PadButton button, bool pressed);
-    void padAxis(PadAxis axis, float value);
+    // The second player's side of two people on one machine.
+    struct SecondPlayerSink {
+        // A newly held direction (None: let go); answers whether it was used. One not used is offered
+        // again at the end of every input phase while it stays held.
+        std::function<bool(PadDirection)> direction;
+        // A Press binding of the second player went down or up.
+        std::function<void(const std::string& target, bool down)> press;
+    };
+    // Asked at every event and at the end of every input phase; without it there is one player.
+    void setTwoPlayerCheck(std::function<bool()> check) { _twoPlayerCheck = std::move(check); }
+    void setSecondPlayerSink(SecondPlayerSink sink) { _secondSink = std::move(sink); }
+    // Bindings of player `player` (0 or 1) while two play; removed by clearBindings too.
+    void bindTwoPlayerKey(int player, KeyCode key, const InputBinding& binding);
+    void bindTwoPlayerPadButton(int player, PadButton button, const InputBinding& binding);
+    const std::map<KeyCode, InputBinding>& twoPlayerKeyBindings(int player) const;
+    bool isTwoPlayers() const { return _two; }
+
+    // Events, in the input phase. key() answers whether the key is bound (consumed) for `player`.
+    // Controllers are numbered in the order they connected (0 the first); with one player all of them
+    // are the player's.
+    bool key(KeyCode code, bool pressed, InputPlayer player = InputPlayer::Any);
+    void padButton(PadButton button, bool pressed, int controller = 0);
+    void padAxis(PadAxis axis, float value, int controller = 0);
     // The controller went away: its held buttons and stick are let go.
-    void padDisconnected();
+    void padDisconnected(int controller = 0);
     // End of the input phase: retries held directions, lifts fingers whose screen is gone; with
     // `frameRunning` false forgets everything held.
     void update(bool frameRunning);
@@ -117,6 +147,9 @@ public:
     // Held by code (the demo pilot), above the stick and the keys; None lets go.
     void setCodeDirection(PadDirection direction);
     void pressTarget(const std::string& target, bool down);
+    // The same for the second player while two play (the scenario runner's player 2 lines).
+    void setSecondCodeDirection(PadDirection direction);
+    void pressSecondTarget(const std::string& target, bool down);
 
     // The direction held now (what the pad finger shows once its target can be touched).
     PadDirection direction() const;
@@ -137,6 +170,28 @@ private:
         unsigned stamp = 0;  // when it was last pressed
     };
 
+    // What the second player holds (the first player's lives in the members below).
+    struct SecondSide {
+        std::set<KeyCode> keysDown;
+        std::set<PadButton> padDown;
+        std::array<Held, 4> directions{};
+        unsigned clock = 0;
+        float stickX = 0, stickY = 0;
+        bool stickHeld = false;
+        PadDirection codeDirection = PadDirection::None;
+        PadDirection used = PadDirection::None;  // the last direction the sink used
+        std::map<std::string, int> pressCounts;
+    };
+
+    // Switches the bindings when the two-player check's answer changed.
+    void syncPlayers();
+    const std::map<KeyCode, InputBinding>& firstKeys() const { return _two ? _twoKeys[0] : _keys; }
+    const std::map<PadButton, InputBinding>& firstPad() const { return _two ? _twoPad[0] : _pad; }
+    void applySecond(const InputBinding& binding, bool pressed);
+    void changeSecondPress(const std::string& target, bool pressed);
+    void syncSecond();
+    void forgetSecond();
+    bool firstPadButton(PadButton button, bool pressed);
     void apply(const InputBinding& binding, bool pressed);
     void changeDirectionHold(int direction, bool pressed);
     void changePressHold(const std::string& target, const std::string& fallback, bool pressed);
@@ -169,6 +224,13 @@ private:
     std::map<std::string, int> _pressCounts;
     Finger _padFinger;
     std::map<std::string, Finger> _pressFingers;
+
+    std::function<bool()> _twoPlayerCheck;
+    SecondPlayerSink _secondSink;
+    bool _two = false;
+    std::array<std::map<KeyCode, InputBinding>, 2> _twoKeys;
+    std::array<std::map<PadButton, InputBinding>, 2> _twoPad;
+    SecondSide _second;
 };
 
 }  // namespace eng

@@ -37,20 +37,20 @@ void Platform::touchEnded(int id, Vec2 location) {
 void Platform::touchCancelled(int id, Vec2 location) {
     inject(Kind::Cancelled, id, location, KeyCode::NONE);
 }
-void Platform::keyPressed(KeyCode code) {
-    inject(Kind::KeyDown, 0, {}, code);
+void Platform::keyPressed(KeyCode code, InputPlayer player) {
+    inject(Kind::KeyDown, 0, {}, code, int(player));
 }
-void Platform::keyReleased(KeyCode code) {
-    inject(Kind::KeyUp, 0, {}, code);
+void Platform::keyReleased(KeyCode code, InputPlayer player) {
+    inject(Kind::KeyUp, 0, {}, code, int(player));
 }
-void Platform::padButtonPressed(PadButton button) {
-    inject(Kind::PadDown, int(button), {}, KeyCode::NONE);
+void Platform::padButtonPressed(PadButton button, int controller) {
+    inject(Kind::PadDown, int(button), {}, KeyCode::NONE, controller);
 }
-void Platform::padButtonReleased(PadButton button) {
-    inject(Kind::PadUp, int(button), {}, KeyCode::NONE);
+void Platform::padButtonReleased(PadButton button, int controller) {
+    inject(Kind::PadUp, int(button), {}, KeyCode::NONE, controller);
 }
-void Platform::padAxisMoved(PadAxis axis, float value) {
-    inject(Kind::PadAxis, int(axis), Vec2(value, 0), KeyCode::NONE);
+void Platform::padAxisMoved(PadAxis axis, float value, int controller) {
+    inject(Kind::PadAxis, int(axis), Vec2(value, 0), KeyCode::NONE, controller);
 }
 void Platform::sendBackground() {
     inject(Kind::Background, 0, {}, KeyCode::NONE);
@@ -87,19 +87,19 @@ void Platform::deliverInjected(bool frameRunning) {
                 input.touchCancelled(event.id, event.location);
                 break;
             case Kind::KeyDown:
-                deliverKey(event.key, true);
+                deliverKey(event.key, true, InputPlayer(event.who));
                 break;
             case Kind::KeyUp:
-                deliverKey(event.key, false);
+                deliverKey(event.key, false, InputPlayer(event.who));
                 break;
             case Kind::PadDown:
-                _desktopInput.padButton(PadButton(event.id), true);
+                _desktopInput.padButton(PadButton(event.id), true, event.who);
                 break;
             case Kind::PadUp:
-                _desktopInput.padButton(PadButton(event.id), false);
+                _desktopInput.padButton(PadButton(event.id), false, event.who);
                 break;
             case Kind::PadAxis:
-                _desktopInput.padAxis(PadAxis(event.id), event.location.x);
+                _desktopInput.padAxis(PadAxis(event.id), event.location.x, event.who);
                 break;
             case Kind::Background:
                 if (app) app->enterBackground();
@@ -115,8 +115,8 @@ void Platform::deliverInjected(bool frameRunning) {
     _desktopInput.update(frameRunning && Director::instance().isFrameLoopRunning());
 }
 
-void Platform::deliverKey(KeyCode code, bool pressed) {
-    if (!_desktopInput.key(code, pressed)) InputDispatcher::instance().key(code, pressed);
+void Platform::deliverKey(KeyCode code, bool pressed, InputPlayer player) {
+    if (!_desktopInput.key(code, pressed, player)) InputDispatcher::instance().key(code, pressed);
 }
 
 }  // namespace eng

@@ -41,12 +41,14 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
-    void keyPressed(KeyCode code);
-    void keyReleased(KeyCode code);
-    // Game-controller input as a connected controller would send it (axes -1..1, y up).
-    void padButtonPressed(PadButton button);
-    void padButtonReleased(PadButton button);
-    void padAxisMoved(PadAxis axis, float value);
+    // A key of the keyboard (Any), or of one player's bindings while two play (DesktopInput.h).
+    void keyPressed(KeyCode code, InputPlayer player = InputPlayer::Any);
+    void keyReleased(KeyCode code, InputPlayer player = InputPlayer::Any);
+    // Game-controller input as a connected controller would send it (axes -1..1, y up); controllers are
+    // numbered in the order they connected, 0 the first.
+    void padButtonPressed(PadButton button, int controller = 0);
+    void padButtonReleased(PadButton button, int controller = 0);
+    void padAxisMoved(PadAxis axis, float value, int controller = 0);
     // Lifecycle events as the system sends them.
     void sendBackground();
     void sendForeground();
@@ -63,7 +65,7 @@ protected:
     // Backends call this at the end of pumpEvents (it also ends the DesktopInput's input phase).
     void deliverInjected(bool frameRunning);
     // A key as the system delivers it: to the DesktopInput, and to the game's listeners unless bound.
-    void deliverKey(KeyCode code, bool pressed);
+    void deliverKey(KeyCode code, bool pressed, InputPlayer player = InputPlayer::Any);
 
 private:
     enum class Kind {
@@ -85,9 +87,10 @@ private:
         int id = 0;     // touch id, exit code, pad button or axis
         Vec2 location;  // x: the axis value
         KeyCode key = KeyCode::NONE;
+        int who = -1;  // keys: the InputPlayer; controller input: the controller's number
     };
-    void inject(Kind kind, int id, Vec2 location, KeyCode key) {
-        _injected.push_back(Event{kind, id, location, key});
+    void inject(Kind kind, int id, Vec2 location, KeyCode key, int who = -1) {
+        _injected.push_back(Event{kind, id, location, key, who});
     }
 
     std::vector<Event> _injected;

@@ -70,6 +70,15 @@ const std::vector<NamedKey>& namedKeys() {
                                           "f7", "f8", "f9", "f10", "f11", "f12"};
         for (int i = 0; i < 12; ++i)
             k.push_back({functions[i], static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i)});
+        static const char* keypad[] = {"keypad 0", "keypad 1", "keypad 2", "keypad 3", "keypad 4",
+                                       "keypad 5", "keypad 6", "keypad 7", "keypad 8", "keypad 9"};
+        // Also in one word, for lists split at spaces (the scenario runner's lines).
+        static const char* keypadWord[] = {"keypad0", "keypad1", "keypad2", "keypad3", "keypad4",
+                                           "keypad5", "keypad6", "keypad7", "keypad8", "keypad9"};
+        for (int i = 0; i < 10; ++i) {
+            k.push_back({keypad[i], static_cast<KeyCode>(static_cast<int>(KeyCode::KEYPAD_0) + i)});
+            k.push_back({keypadWord[i], static_cast<KeyCode>(static_cast<int>(KeyCode::KEYPAD_0) + i)});
+        }
         return k;
     }();
     return keys;

@@ -88,10 +88,21 @@ enum class KeyCode : int {
     F10,
     F11,
     F12,
+    KEYPAD_0 = 120,  // the number block's '0' .. '9'
+    KEYPAD_1,
+    KEYPAD_2,
+    KEYPAD_3,
+    KEYPAD_4,
+    KEYPAD_5,
+    KEYPAD_6,
+    KEYPAD_7,
+    KEYPAD_8,
+    KEYPAD_9,
 };
 
 // Lower-case key names as desktop keyboards name them ("a", "7", "space", "return", "escape", "up",
-// "f11", "left shift", "backspace"); "back" and "enter" are accepted too. Unknown names give NONE.
+// "f11", "left shift", "backspace", "keypad 1"); "back" and "enter" are accepted too. Unknown names give
+// NONE.
 KeyCode keyCodeFromName(const std::string& name);
 // The canonical lower-case name ("escape" for BACK, "return" for ENTER); "" for NONE or unknown values.
 std::string keyCodeName(KeyCode code);

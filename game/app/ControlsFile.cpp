@@ -50,6 +50,11 @@ void removeEverywhere(std::array<std::vector<T>, ControlsFile::kActionCount>& li
     for (auto& list : lists) list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+std::string problemOwner(size_t action, int player) {
+    const std::string name = std::string("'") + kActionNames[action] + "'";
+    return player < 0 ? name : name + " of player " + std::to_string(player + 1);
+}
+
 }  // namespace
 
 const char* ControlsFile::kFileName = "controls.txt";
@@ -65,10 +70,38 @@ std::optional<ControlsFile::Action> ControlsFile::actionFromName(const std::stri
     return std::nullopt;
 }
 
+bool ControlsFile::isPlayer2Action(Action action) {
+    return action >= Action::Up && action <= Action::Fangyu;
+}
+
 ControlsFile::Bindings ControlsFile::defaults() {
     Bindings b;
     auto keys = [&b](Action a, std::vector<KeyCode> list) { b.keys[size_t(a)] = std::move(list); };
     auto pad = [&b](Action a, std::vector<PadButton> list) { b.pad[size_t(a)] = std::move(list); };
+    // Two players: the keyboard split in halves, a controller each (the first as one player's).
+    Set& one = b.versus[0];
+    Set& two = b.versus[1];
+    auto both = [](Set& set, Action a, std::vector<KeyCode> list) { set.keys[size_t(a)] = std::move(list); };
+    both(one, Action::Up, {KeyCode::W});
+    both(one, Action::Down, {KeyCode::S});
+    both(one, Action::Left, {KeyCode::A});
+    both(one, Action::Right, {KeyCode::D});
+    both(one, Action::Ti, {KeyCode::F});
+    both(one, Action::Qingji, {KeyCode::G});
+    both(one, Action::Zhongji, {KeyCode::H});
+    both(one, Action::Fangyu, {KeyCode::T});
+    both(one, Action::Fight, {KeyCode::ENTER});
+    both(one, Action::Pause, {KeyCode::P});
+    both(one, Action::Back, {KeyCode::BACK});
+    both(one, Action::FullScreen, {KeyCode::F11});
+    both(two, Action::Up, {KeyCode::UP});
+    both(two, Action::Down, {KeyCode::DOWN});
+    both(two, Action::Left, {KeyCode::LEFT});
+    both(two, Action::Right, {KeyCode::RIGHT});
+    both(two, Action::Ti, {KeyCode::KEYPAD_1});
+    both(two, Action::Qingji, {KeyCode::KEYPAD_2});
+    both(two, Action::Zhongji, {KeyCode::KEYPAD_3});
+    both(two, Action::Fangyu, {KeyCode::KEYPAD_0});
     keys(Action::Up, {KeyCode::UP, KeyCode::W});
     keys(Action::Down, {KeyCode::DOWN, KeyCode::S});
     keys(Action::Left, {KeyCode::LEFT, KeyCode::A});
@@ -92,15 +125,22 @@ ControlsFile::Bindings ControlsFile::defaults() {
     pad(Action::Fangyu, {PadButton::Y});
     pad(Action::Pause, {PadButton::Start});
     pad(Action::Back, {PadButton::Back});
+    one.pad = b.pad;
+    for (size_t a = 0; a < kActionCount; ++a)
+        if (isPlayer2Action(Action(a))) two.pad[a] = b.pad[a];
     return b;
 }
 
 ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::string& fileName,
                                            std::vector<std::string>& problems) {
     Bindings result = defaults();
-    // Keys and buttons given by an earlier good line; a later line may not take them.
-    Bindings claimed;
-    std::array<bool, kActionCount> keysSet{}, padSet{};
+    // Keys and buttons given by an earlier good line; a later line may not take them. Index 0 is the one
+    // player, 1 and 2 the two players.
+    std::array<Set, 3> claimed;
+    std::array<std::array<bool, kActionCount>, 3> keysSet{}, padSet{};
+    auto setOf = [&result](int player) -> Set& {
+        return player < 0 ? result : result.versus[size_t(player)];
+    };
     std::istringstream lines(text);
     std::string raw;
     int number = 0;
@@ -120,27 +160,39 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
             continue;
         }
         std::string left = lower(trim(line.substr(0, eq)));
-        bool isPad = false;
-        if (left.rfind("pad", 0) == 0 && left.size() > 3 &&
-            std::isspace(static_cast<unsigned char>(left[3]))) {
-            isPad = true;
-            left = trim(left.substr(3));
-        }
+        auto takeWord = [&left](const char* word) {
+            const size_t n = std::strlen(word);
+            if (left.rfind(word, 0) != 0 || left.size() <= n ||
+                !std::isspace(static_cast<unsigned char>(left[n])))
+                return false;
+            left = trim(left.substr(n));
+            return true;
+        };
+        const int player = takeWord("p1") ? 0 : takeWord("p2") ? 1 : -1;
+        const bool isPad = takeWord("pad");
         const auto action = actionFromName(left);
         if (!action) {
             fail("unknown action '" + left +
                  "' (up down left right ti qingji zhongji fangyu fight pause back fullscreen)");
             continue;
         }
+        if (player == 1 && !isPlayer2Action(*action)) {
+            fail("player 2 has only up down left right ti qingji zhongji fangyu");
+            continue;
+        }
         const size_t a = size_t(*action);
-        if (isPad ? padSet[a] : keysSet[a]) {
-            fail(std::string("the ") + (isPad ? "controller buttons" : "keys") + " of '" + left +
-                 "' were already given on an earlier line");
+        const size_t slot = size_t(player + 1);
+        if (isPad ? padSet[slot][a] : keysSet[slot][a]) {
+            fail(std::string("the ") + (isPad ? "controller buttons" : "keys") + " of " +
+                 problemOwner(a, player) + " were already given on an earlier line");
             continue;
         }
         const std::vector<std::string> names = splitList(line.substr(eq + 1));
         const bool none = names.size() == 1 && names[0] == "none";
+        // The two players share the keyboard: a key claimed for either is taken; controllers are apart.
+        std::vector<int> keyRivals = player < 0 ? std::vector<int>{-1} : std::vector<int>{0, 1};
         std::string problem;
+        Set& target = setOf(player);
         if (isPad) {
             std::vector<PadButton> buttons;
             for (const std::string& name : none ? std::vector<std::string>{} : names) {
@@ -151,8 +203,8 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
                     break;
                 }
                 for (size_t other = 0; other < kActionCount && problem.empty(); ++other)
-                    if (std::count(claimed.pad[other].begin(), claimed.pad[other].end(), *button))
-                        problem = "button '" + name + "' is already given to '" + kActionNames[other] + "'";
+                    if (std::count(claimed[slot].pad[other].begin(), claimed[slot].pad[other].end(), *button))
+                        problem = "button '" + name + "' is already given to " + problemOwner(other, player);
                 if (!problem.empty()) break;
                 if (!std::count(buttons.begin(), buttons.end(), *button)) buttons.push_back(*button);
             }
@@ -160,10 +212,10 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
                 fail(problem);
                 continue;
             }
-            for (PadButton button : buttons) removeEverywhere(result.pad, button);
-            result.pad[a] = buttons;
-            claimed.pad[a] = buttons;
-            padSet[a] = true;
+            for (PadButton button : buttons) removeEverywhere(target.pad, button);
+            target.pad[a] = buttons;
+            claimed[slot].pad[a] = buttons;
+            padSet[slot][a] = true;
         } else {
             std::vector<KeyCode> keys;
             for (const std::string& name : none ? std::vector<std::string>{} : names) {
@@ -177,9 +229,12 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
                     problem = "escape is the back key and cannot be given to '" + left + "'";
                     break;
                 }
-                for (size_t other = 0; other < kActionCount && problem.empty(); ++other)
-                    if (std::count(claimed.keys[other].begin(), claimed.keys[other].end(), key))
-                        problem = "key '" + name + "' is already given to '" + kActionNames[other] + "'";
+                for (int rival : keyRivals)
+                    for (size_t other = 0; other < kActionCount && problem.empty(); ++other) {
+                        const auto& owned = claimed[size_t(rival + 1)].keys[other];
+                        if (std::count(owned.begin(), owned.end(), key))
+                            problem = "key '" + name + "' is already given to " + problemOwner(other, rival);
+                    }
                 if (!problem.empty()) break;
                 if (!std::count(keys.begin(), keys.end(), key)) keys.push_back(key);
             }
@@ -187,10 +242,11 @@ ControlsFile::Bindings ControlsFile::parse(const std::string& text, const std::s
                 fail(problem);
                 continue;
             }
-            for (KeyCode key : keys) removeEverywhere(result.keys, key);
-            result.keys[a] = keys;
-            claimed.keys[a] = keys;
-            keysSet[a] = true;
+            for (KeyCode key : keys)
+                for (int rival : keyRivals) removeEverywhere(setOf(rival).keys, key);
+            target.keys[a] = keys;
+            claimed[slot].keys[a] = keys;
+            keysSet[slot][a] = true;
         }
     }
     return result;

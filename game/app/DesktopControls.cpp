@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "game/app/FocusFrame.h"
+#include "game/app/Player2Input.h"
+#include "game/core/Versus.h"
 #include "game/fight/ControllerScene.h"
 
 namespace {
@@ -247,7 +249,15 @@ void DesktopControls::install(eng::DesktopInput& input, const ControlsFile::Bind
         const eng::InputBinding binding = bindingFor(Action(a));
         for (eng::KeyCode key : bindings.keys[a]) input.bindKey(key, binding);
         for (eng::PadButton button : bindings.pad[a]) input.bindPadButton(button, binding);
+        for (int player = 0; player < 2; ++player) {
+            for (eng::KeyCode key : bindings.versus[size_t(player)].keys[a])
+                input.bindTwoPlayerKey(player, key, binding);
+            for (eng::PadButton button : bindings.versus[size_t(player)].pad[a])
+                input.bindTwoPlayerPadButton(player, button, binding);
+        }
     }
+    input.setTwoPlayerCheck([] { return versus::current().active; });
+    input.setSecondPlayerSink(Player2Input::sink(input));
     input.setDirectionTargets(kZoneNames);
     input.setLocator([](const std::string& target) { return locate(target); });
     input.setUnplacedDirectionHandler([](eng::PadDirection direction) { return moveFocus(direction); });
@@ -270,6 +280,15 @@ ControllerScene* DesktopControls::activeController() {
     searchFrontMost(
         scene, [](eng::Node* node) { return dynamic_cast<ControllerScene*>(node) && touchable(node); },
         found);
+    return static_cast<ControllerScene*>(found);
+}
+
+ControllerScene* DesktopControls::shownController() {
+    eng::Scene* scene = runningScene();
+    if (!scene) return nullptr;
+    eng::Node* found = nullptr;
+    searchFrontMost(
+        scene, [](eng::Node* node) { return dynamic_cast<ControllerScene*>(node) && shown(node); }, found);
     return static_cast<ControllerScene*>(found);
 }
 

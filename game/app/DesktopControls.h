@@ -25,7 +25,9 @@ public:
     // left_down).
     static const std::array<std::string, 8> kZoneNames;
 
-    // Binds `input` to `bindings` (replacing what it had) and points it at the running screen.
+    // Binds `input` to `bindings` (replacing what it had) and points it at the running screen. While a
+    // versus game is on (versus::current()), the two players' bindings hold instead, player 2's going to
+    // Player2Input.
     static void install(eng::DesktopInput& input, const ControlsFile::Bindings& bindings);
     // Reads "controls.txt" of the settings folder (each bad line is logged under the tag "controls") and
     // installs the result.
@@ -35,6 +37,8 @@ public:
     static std::optional<eng::TouchTarget> locate(const std::string& target);
     // The controller of the running screen that takes touches now (shown, not frozen), or nullptr.
     static ControllerScene* activeController();
+    // The front-most shown controller of the running screen, frozen or not, or nullptr.
+    static ControllerScene* shownController();
     // The point (pad space) at which a finger on `zone` grabs the knob and starts that zone's operation.
     static eng::Vec2 zoneTouchPoint(const ControllerScene& controller, const eng::Widget* zone);
 

@@ -168,10 +168,63 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& command, st
     return false;
 }
 
+// A `p2` line: player 2 has keys, a controller and a pad and buttons of its own, but no touch screen.
+bool parsePlayer2Line(const std::vector<std::string>& words, ScriptCommand& command, std::string& problem) {
+    const char* const kUse = "p2 goes before tap, press, release, key, keydown, keyup, pad or stick";
+    if (words.size() < 2) {
+        problem = kUse;
+        return false;
+    }
+    const std::vector<std::string> rest(words.begin() + 1, words.end());
+    const std::string& verb = rest[0];
+    if (verb == "p2") {
+        problem = kUse;
+        return false;
+    }
+    if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
+        problem = "player 2 has no touch screen: use p2 press with a pad zone or a button";
+        return false;
+    }
+    if (!parseLine(rest, command, problem)) return false;
+    switch (command.kind) {
+        case Kind::Tap:
+        case Kind::Press:
+            if (!Script::isPlayer2Target(command.name)) {
+                problem = "p2 " + verb +
+                          " wants a pad zone (up down right left right_up right_down left_up left_down) or a "
+                          "button (ti qingji zhongji fangyu)";
+                return false;
+            }
+            break;
+        case Kind::Release:
+        case Kind::Key:
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+        case Kind::Pad:
+        case Kind::PadDown:
+        case Kind::PadUp:
+        case Kind::Stick:
+            break;
+        default:
+            problem = kUse;
+            return false;
+    }
+    command.player = 1;
+    return true;
+}
+
 }  // namespace
 
+bool Script::isPlayer2Target(const std::string& name) {
+    for (const char* target : {"up", "down", "right", "left", "right_up", "right_down", "left_up",
+                               "left_down", "ti", "qingji", "zhongji", "fangyu"})
+        if (name == target) return true;
+    return false;
+}
+
 bool Script::isFighterField(const std::string& name) {
-    return name == "player.hp" || name == "player.mp" || name == "ai.hp" || name == "ai.mp";
+    return name == "player.hp" || name == "player.mp" || name == "ai.hp" || name == "ai.mp" ||
+           name == "player2.hp" || name == "player2.mp";
 }
 
 std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text, const std::string& fileName,
@@ -196,7 +249,9 @@ std::optional<std::vector<ScriptCommand>> Script::parse(const std::string& text,
         command.line = number;
         command.text = line;
         std::string problem;
-        if (!parseLine(words, command, problem)) {
+        const bool parsed =
+            words[0] == "p2" ? parsePlayer2Line(words, command, problem) : parseLine(words, command, problem);
+        if (!parsed) {
             error = fileName + ":" + std::to_string(number) + ": " + problem + ": " + line;
             return std::nullopt;
         }

@@ -9,11 +9,13 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/scene/Scene.h"
+#include "game/app/DesktopControls.h"
 #include "game/app/FightGameApp.h"
 #include "game/core/FightProbe.h"
 #include "game/core/Global.h"
 #include "game/core/GlobalFields.h"
 #include "game/core/Trace.h"
+#include "game/core/Versus.h"
 
 namespace {
 
@@ -80,8 +82,125 @@ bool ScriptRunner::fingerDown(int finger, std::string& error) const {
     return false;
 }
 
+bool ScriptRunner::executePlayer2(const ScriptCommand& command, std::string& error) {
+    if (!versus::current().active) {
+        error = "p2 needs a versus game (two players on one machine); the running screen has one player";
+        return false;
+    }
+    eng::DesktopInput& input = _platform.desktopInput();
+    auto zoneOf = [](const std::string& name) {
+        for (size_t i = 0; i < DesktopControls::kZoneNames.size(); ++i)
+            if (DesktopControls::kZoneNames[i] == name) return eng::PadDirection(int(i));
+        return eng::PadDirection::None;
+    };
+    auto hold = [&](const std::string& target, bool down) {
+        const eng::PadDirection zone = zoneOf(target);
+        if (zone == eng::PadDirection::None)
+            input.pressSecondTarget(target, down);
+        else
+            input.setSecondCodeDirection(down ? zone : eng::PadDirection::None);
+    };
+    switch (command.kind) {
+        case Kind::Tap:
+        case Kind::Press: {
+            if (_fingers2.count(command.finger)) {
+                error = "player 2's finger " + std::to_string(command.finger) + " is already down";
+                return false;
+            }
+            if (zoneOf(command.name) != eng::PadDirection::None)
+                for (const auto& [finger, target] : _fingers2)
+                    if (zoneOf(target) != eng::PadDirection::None) {
+                        error = "player 2's pad is already held by finger " + std::to_string(finger);
+                        return false;
+                    }
+            hold(command.name, true);
+            _fingers2[command.finger] = command.name;
+            tick();
+            if (command.kind == Kind::Tap) {
+                hold(command.name, false);
+                _fingers2.erase(command.finger);
+                tick();
+            }
+            return true;
+        }
+        case Kind::Release: {
+            auto it = _fingers2.find(command.finger);
+            if (it == _fingers2.end()) {
+                error = "player 2's finger " + std::to_string(command.finger) + " is not down";
+                return false;
+            }
+            hold(it->second, false);
+            _fingers2.erase(it);
+            tick();
+            return true;
+        }
+        case Kind::Key:
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            if (!input.twoPlayerKeyBindings(1).count(command.key)) {
+                error = "key " + command.name + " is not one of player 2's keys";
+                return false;
+            }
+            const bool down = command.kind != Kind::KeyUp;
+            if (command.kind != Kind::Key && down == (_keysDown2.count(command.key) > 0)) {
+                error = "player 2's key " + command.name + (down ? " is already down" : " is not down");
+                return false;
+            }
+            if (command.kind == Kind::KeyUp) {
+                _keysDown2.erase(command.key);
+                _platform.keyReleased(command.key, eng::InputPlayer::Second);
+                tick();
+                return true;
+            }
+            _platform.keyPressed(command.key, eng::InputPlayer::Second);
+            if (command.kind == Kind::KeyDown) {
+                _keysDown2.insert(command.key);
+                tick();
+                return true;
+            }
+            tick();
+            _platform.keyReleased(command.key, eng::InputPlayer::Second);
+            tick();
+            return true;
+        }
+        case Kind::Pad:
+            _platform.padButtonPressed(command.pad, 1);
+            tick();
+            _platform.padButtonReleased(command.pad, 1);
+            tick();
+            return true;
+        case Kind::PadDown:
+        case Kind::PadUp: {
+            const bool down = command.kind == Kind::PadDown;
+            if (down == (_padDown2.count(command.pad) > 0)) {
+                error = "player 2's controller button " + command.name +
+                        (down ? " is already down" : " is not down");
+                return false;
+            }
+            if (down) {
+                _padDown2.insert(command.pad);
+                _platform.padButtonPressed(command.pad, 1);
+            } else {
+                _padDown2.erase(command.pad);
+                _platform.padButtonReleased(command.pad, 1);
+            }
+            tick();
+            return true;
+        }
+        case Kind::Stick:
+            _platform.padAxisMoved(eng::PadAxis::LeftX, command.x, 1);
+            _platform.padAxisMoved(eng::PadAxis::LeftY, command.y, 1);
+            tick();
+            return true;
+        default:
+            error = "not a command for player 2";
+            return false;
+    }
+}
+
 bool ScriptRunner::execute(const ScriptCommand& command, std::string& error, int& failureCode) {
     failureCode = 2;
+    if (command.player == 1) return executePlayer2(command, error);
     switch (command.kind) {
         case Kind::Frames:
             for (int64_t i = 0; i < command.count && !_app.isQuitRequested(); ++i) tick();
@@ -142,9 +261,10 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error, int
             return true;
         }
         case Kind::Key:
-            _platform.keyPressed(command.key);
+            // A line without the prefix is player 1's: while two play, keys only of player 1's bindings.
+            _platform.keyPressed(command.key, eng::InputPlayer::First);
             tick();
-            _platform.keyReleased(command.key);
+            _platform.keyReleased(command.key, eng::InputPlayer::First);
             tick();
             return true;
         case Kind::KeyDown:
@@ -156,10 +276,10 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error, int
             }
             if (down) {
                 _keysDown.insert(command.key);
-                _platform.keyPressed(command.key);
+                _platform.keyPressed(command.key, eng::InputPlayer::First);
             } else {
                 _keysDown.erase(command.key);
-                _platform.keyReleased(command.key);
+                _platform.keyReleased(command.key, eng::InputPlayer::First);
             }
             tick();
             return true;
@@ -199,6 +319,9 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error, int
             _fingers.clear();
             _keysDown.clear();
             _padDown.clear();
+            _fingers2.clear();
+            _keysDown2.clear();
+            _padDown2.clear();
             tick();
             return true;
         case Kind::Foreground:

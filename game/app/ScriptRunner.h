@@ -41,6 +41,8 @@ private:
     void tick();
     // Runs one command; false with `error` when it cannot act.
     bool execute(const ScriptCommand& command, std::string& error, int& failureCode);
+    // A `p2` line: player 2's keys, controller (the second one), pad and buttons.
+    bool executePlayer2(const ScriptCommand& command, std::string& error);
     bool fingerDown(int finger, std::string& error) const;
 
     FightGameApp& _app;
@@ -50,4 +52,8 @@ private:
     std::map<int, eng::Vec2> _fingers;  // fingers down -> last point
     std::set<eng::KeyCode> _keysDown;   // by keydown
     std::set<eng::PadButton> _padDown;  // by pad ... down
+    // Player 2's: fingers down -> the zone or button they hold, keys and buttons held.
+    std::map<int, std::string> _fingers2;
+    std::set<eng::KeyCode> _keysDown2;
+    std::set<eng::PadButton> _padDown2;
 };

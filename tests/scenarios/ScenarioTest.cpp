@@ -218,6 +218,31 @@ TEST(ScenarioRunner, BadScriptsStopWithExitTwoNamingTheLine) {
     }
 }
 
+// Player 2's lines need a versus game, and keys of player 2's own.
+TEST(ScenarioRunner, Player2LinesOutsideAVersusGameStopWithExitTwo) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 2\np2 keydown left\n",
+         "script.txt:2: p2 needs a versus game (two players on one machine); the running screen has one "
+         "player"},
+        {"frames 3\ntap versus\nframes 70\np2 keydown a\n",
+         "script.txt:4: key a is not one of player 2's keys"},
+        {"frames 3\ntap versus\nframes 70\np2 release\n", "script.txt:4: player 2's finger 0 is not down"},
+        {"frames 3\ntap versus\nframes 70\np2 press left\np2 press up 1\n",
+         "script.txt:5: player 2's pad is already held by finger 0"},
+    };
+    for (const Case& c : cases) {
+        TempDir work;
+        RunResult run = runScript(c.script, work.path());
+        EXPECT_EQ(run.exitCode, 2) << c.script;
+        EXPECT_NE(run.stderrText.find(c.message), std::string::npos)
+            << "expected \"" << c.message << "\" for:\n"
+            << c.script << "stderr: " << run.stderrText;
+    }
+}
+
 // A NUL byte cuts a word short unseen, and a folder reads as no commands at all: both are errors naming
 // the line or the file.
 TEST(ScenarioRunner, NulBytesAndAFolderAsTheScriptExitTwo) {

@@ -162,6 +162,7 @@ void SdlPlatform::stop() {
     for (auto& [id, controller] : _controllers)
         SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     _controllers.clear();
+    _controllerNumbers.clear();
     if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     _controllersStarted = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -180,6 +181,18 @@ void SdlPlatform::openController(int deviceIndex) {
         return;
     }
     _controllers[id] = controller;
+    // The lowest number no connected controller has: the first connected is 0 (player 1), the next 1.
+    int number = 0;
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (const auto& [other, n] : _controllerNumbers)
+            if (n == number) {
+                taken = true;
+                ++number;
+                break;
+            }
+    }
+    _controllerNumbers[id] = number;
     const char* name = SDL_GameControllerName(controller);
     ENG_LOGI("app", "game controller connected: %s", name ? name : "unnamed");
 }
@@ -189,8 +202,15 @@ void SdlPlatform::closeController(int32_t instanceId) {
     if (it == _controllers.end()) return;
     SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
     _controllers.erase(it);
+    const int number = controllerNumber(instanceId);
+    _controllerNumbers.erase(instanceId);
     ENG_LOGI("app", "game controller disconnected");
-    desktopInput().padDisconnected();
+    desktopInput().padDisconnected(number);
+}
+
+int SdlPlatform::controllerNumber(int32_t instanceId) const {
+    auto it = _controllerNumbers.find(instanceId);
+    return it == _controllerNumbers.end() ? 0 : it->second;
 }
 
 bool SdlPlatform::isFullScreen() const {
@@ -320,13 +340,14 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
             case SDL_CONTROLLERBUTTONUP: {
                 if (!frameRunning) break;
                 if (auto button = mapPadButton(event.cbutton.button))
-                    desktopInput().padButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                    desktopInput().padButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN,
+                                             controllerNumber(event.cbutton.which));
                 break;
             }
             case SDL_CONTROLLERAXISMOTION: {
                 if (!frameRunning) break;
                 if (auto axis = mapPadAxis(event.caxis.axis, event.caxis.value))
-                    desktopInput().padAxis(axis->first, axis->second);
+                    desktopInput().padAxis(axis->first, axis->second, controllerNumber(event.caxis.which));
                 break;
             }
             default:

@@ -32,6 +32,8 @@ private:
     int fingerId(int64_t sdlFinger, bool allocate);
     void openController(int deviceIndex);
     void closeController(int32_t instanceId);
+    // The number a connected controller got when it connected (0 for one not known).
+    int controllerNumber(int32_t instanceId) const;
 
     bool _started = false;
     bool _mouseDown = false;
@@ -39,7 +41,8 @@ private:
     std::unordered_map<int64_t, int> _fingers;  // SDL finger id -> touch id
     double _deadline = -1;
     bool _controllersStarted = false;
-    std::unordered_map<int32_t, void*> _controllers;  // joystick instance id -> SDL_GameController
+    std::unordered_map<int32_t, void*> _controllers;      // joystick instance id -> SDL_GameController
+    std::unordered_map<int32_t, int> _controllerNumbers;  // joystick instance id -> 0, 1, ...
 };
 
 }  // namespace eng

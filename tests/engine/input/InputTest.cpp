@@ -211,15 +211,29 @@ TEST(KeyCodeNames, RoundTripAndAliases) {
         const char* name;
         KeyCode code;
     } cases[] = {
-        {"escape", KeyCode::BACK},   {"Escape", KeyCode::BACK}, {"back", KeyCode::BACK},
-        {"return", KeyCode::ENTER},  {"enter", KeyCode::ENTER}, {"space", KeyCode::SPACE},
-        {"a", KeyCode::A},           {"P", KeyCode::P},         {"z", KeyCode::Z},
-        {"7", KeyCode::DIGIT_7},     {"up", KeyCode::UP},       {"left", KeyCode::LEFT},
-        {"f11", KeyCode::F11},       {"F1", KeyCode::F1},       {"left shift", KeyCode::LEFT_SHIFT},
+        {"escape", KeyCode::BACK},
+        {"Escape", KeyCode::BACK},
+        {"back", KeyCode::BACK},
+        {"return", KeyCode::ENTER},
+        {"enter", KeyCode::ENTER},
+        {"space", KeyCode::SPACE},
+        {"a", KeyCode::A},
+        {"P", KeyCode::P},
+        {"z", KeyCode::Z},
+        {"7", KeyCode::DIGIT_7},
+        {"up", KeyCode::UP},
+        {"left", KeyCode::LEFT},
+        {"f11", KeyCode::F11},
+        {"F1", KeyCode::F1},
+        {"left shift", KeyCode::LEFT_SHIFT},
+        {"keypad 1", KeyCode::KEYPAD_1},
+        {"Keypad 0", KeyCode::KEYPAD_0},
+        {"keypad3", KeyCode::KEYPAD_3},
+        {"keypad enter", KeyCode::ENTER},
         {"nonsense", KeyCode::NONE},
     };
     for (const Case& c : cases) EXPECT_EQ(keyCodeFromName(c.name), c.code) << c.name;
-    for (int i = 0; i <= static_cast<int>(KeyCode::F12); ++i) {
+    for (int i = 0; i <= static_cast<int>(KeyCode::KEYPAD_9); ++i) {
         const std::string name = keyCodeName(static_cast<KeyCode>(i));
         if (!name.empty()) {
             EXPECT_EQ(static_cast<int>(keyCodeFromName(name)), i) << name;

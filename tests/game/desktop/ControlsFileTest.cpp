@@ -93,6 +93,71 @@ TEST(ControlsFile, AKeyGivenByAnEarlierLineCannotBeTakenAgain) {
     EXPECT_EQ(keysOf(b, Action::Qingji), (std::vector<KeyCode>{KeyCode::K}));
 }
 
+TEST(ControlsFile, TwoPlayersSplitTheKeyboardAndHaveAControllerEach) {
+    const auto b = ControlsFile::defaults();
+    const ControlsFile::Set& one = b.versus[0];
+    const ControlsFile::Set& two = b.versus[1];
+    struct Want {
+        Action action;
+        std::vector<KeyCode> player1, player2;
+    } wants[] = {
+        {Action::Up, {KeyCode::W}, {KeyCode::UP}},
+        {Action::Left, {KeyCode::A}, {KeyCode::LEFT}},
+        {Action::Down, {KeyCode::S}, {KeyCode::DOWN}},
+        {Action::Right, {KeyCode::D}, {KeyCode::RIGHT}},
+        {Action::Ti, {KeyCode::F}, {KeyCode::KEYPAD_1}},
+        {Action::Qingji, {KeyCode::G}, {KeyCode::KEYPAD_2}},
+        {Action::Zhongji, {KeyCode::H}, {KeyCode::KEYPAD_3}},
+        {Action::Fangyu, {KeyCode::T}, {KeyCode::KEYPAD_0}},
+        {Action::Fight, {KeyCode::ENTER}, {}},
+        {Action::Pause, {KeyCode::P}, {}},
+        {Action::Back, {KeyCode::BACK}, {}},
+    };
+    for (const Want& w : wants) {
+        const char* name = ControlsFile::actionName(w.action);
+        EXPECT_EQ(one.keysOf(w.action), w.player1) << "player 1's " << name;
+        EXPECT_EQ(two.keysOf(w.action), w.player2) << "player 2's " << name;
+        EXPECT_EQ(one.padOf(w.action), b.padOf(w.action)) << "player 1's controller plays as one player's";
+        EXPECT_EQ(two.padOf(w.action),
+                  ControlsFile::isPlayer2Action(w.action) ? b.padOf(w.action) : std::vector<PadButton>{})
+            << "player 2's controller: " << name;
+    }
+}
+
+TEST(ControlsFile, PlayerLinesRemapOnePlayerOfTwoAndNothingElse) {
+    std::vector<std::string> problems;
+    const auto b = ControlsFile::parse(
+        "ti = space\n"           // one player: the two players keep F and keypad 1
+        "p1 ti = j\n"            // player 1 of two
+        "P2 qingji = keypad5\n"  // player 2, names not case-sensitive, the keypad in one word
+        "p2 pad fangyu = rightshoulder\n"
+        "p2 up = w\n"  // player 1's W goes to player 2: the keyboard is one
+        "p2 pause = p\n"
+        "p1 ti = k\n"
+        "p1 zhongji = j\n",
+        "c.txt", problems);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("c.txt:6: player 2 has only up down left right ti qingji zhongji fangyu"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("c.txt:7: the keys of 'ti' of player 1 were already given"), std::string::npos)
+        << problems[1];
+    EXPECT_NE(problems[2].find("c.txt:8: key 'j' is already given to 'ti' of player 1"), std::string::npos)
+        << problems[2];
+    EXPECT_EQ(keysOf(b, Action::Ti), (std::vector<KeyCode>{KeyCode::SPACE}));
+    EXPECT_EQ(keysOf(b, Action::Up), (std::vector<KeyCode>{KeyCode::UP, KeyCode::W}))
+        << "one player untouched";
+    EXPECT_EQ(b.versus[0].keysOf(Action::Ti), (std::vector<KeyCode>{KeyCode::J}));
+    EXPECT_EQ(b.versus[1].keysOf(Action::Ti), (std::vector<KeyCode>{KeyCode::KEYPAD_1}));
+    EXPECT_EQ(b.versus[1].keysOf(Action::Qingji), (std::vector<KeyCode>{KeyCode::KEYPAD_5}));
+    EXPECT_EQ(b.versus[1].padOf(Action::Fangyu), (std::vector<PadButton>{PadButton::RightShoulder}));
+    EXPECT_EQ(b.versus[0].padOf(Action::Fangyu), (std::vector<PadButton>{PadButton::Y}))
+        << "the controllers are apart: player 1's keeps its button";
+    EXPECT_EQ(b.versus[1].keysOf(Action::Up), (std::vector<KeyCode>{KeyCode::W}));
+    EXPECT_TRUE(b.versus[0].keysOf(Action::Up).empty()) << "W is player 2's now";
+    EXPECT_EQ(b.versus[0].keysOf(Action::Pause), (std::vector<KeyCode>{KeyCode::P}));
+}
+
 TEST(ControlsFile, MissingFileIsTheDefaultsAndNoProblem) {
     std::vector<std::string> problems;
     const auto b = ControlsFile::load("/nonexistent/controls.txt", problems);

@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "game/app/DesktopControls.h"
+#include "game/app/Player2Input.h"
+#include "game/core/Versus.h"
 #include "game/fight/ControllerScene.h"
 
 namespace {
@@ -98,6 +100,96 @@ TEST_F(DesktopControlsTest, HiddenOrFrozenControllerIsNotTouched) {
     EXPECT_FALSE(DesktopControls::locate("right"));
     controller->resume();
     EXPECT_TRUE(DesktopControls::locate("right"));
+}
+
+// Two people on one machine: player 2's keys become player 2's input events for the fight shown, in the
+// order and with the arguments the fight's own controller would give them.
+class Player2InputTest : public DesktopControlsTest {
+protected:
+    void SetUp() override {
+        DesktopControlsTest::SetUp();
+        if (IsSkipped()) return;
+        versus::reset();
+        versus::current().active = true;
+        Player2Input::reset();
+    }
+    void TearDown() override {
+        DesktopControlsTest::TearDown();
+        versus::reset();
+        Player2Input::reset();
+    }
+    // The events of the frame so far, as "Kind arg" words.
+    static std::string taken() {
+        const input::Frame frame = versus::take();
+        std::string out;
+        for (int i = 0; i < frame.count; ++i)
+            out += (out.empty() ? "" : ", ") + std::to_string(int(frame.events[i].kind)) + " " +
+                   std::to_string(int(frame.events[i].arg));
+        return out;
+    }
+};
+
+TEST_F(Player2InputTest, KeysBecomeTheFightsPadAndPressEvents) {
+    using input::Kind;
+    auto ev = [](Kind kind, int arg) { return std::to_string(int(kind)) + " " + std::to_string(arg); };
+    const int grabbed = input::kGrabbed;
+    struct Step {
+        const char* what;
+        KeyCode key;
+        bool down;
+        std::string events;
+    } steps[] = {
+        {"right from none: a tap on the right side, then the pad", KeyCode::RIGHT, true,
+         ev(Kind::Tap, int(input::TapSide::Right)) + ", " +
+             ev(Kind::PadDown, int(input::Zone::Right) | grabbed)},
+        {"up too: a move to the diagonal", KeyCode::UP, true, ev(Kind::PadMoved, int(input::Zone::RightUp))},
+        {"keypad 3: the heavy attack", KeyCode::KEYPAD_3, true, ev(Kind::Press, int(input::Button::Heavy))},
+        {"its release is no event", KeyCode::KEYPAD_3, false, ""},
+        {"player 1's keys are no event of player 2", KeyCode::G, true, ""},
+        {"up let go: back to right", KeyCode::UP, false, ev(Kind::PadMoved, int(input::Zone::Right))},
+        {"right let go", KeyCode::RIGHT, false, ev(Kind::PadUp, 0)},
+        {"down from none: a tap on neither side", KeyCode::DOWN, true,
+         ev(Kind::Tap, int(input::TapSide::Other)) + ", " +
+             ev(Kind::PadDown, int(input::Zone::Down) | grabbed)},
+        {"left too: the lower diagonal", KeyCode::LEFT, true, ev(Kind::PadMoved, int(input::Zone::LeftDown))},
+        {"keypad 0: guard", KeyCode::KEYPAD_0, true, ev(Kind::Press, int(input::Button::Defend))},
+        {"keypad 1: kick", KeyCode::KEYPAD_1, true, ev(Kind::Press, int(input::Button::Kick))},
+        {"keypad 2: light attack", KeyCode::KEYPAD_2, true, ev(Kind::Press, int(input::Button::Light))},
+    };
+    for (const Step& step : steps) {
+        input.key(step.key, step.down);
+        EXPECT_EQ(taken(), step.events) << step.what;
+    }
+    EXPECT_FALSE(controller->isStickActive) << "player 2's keys never touch player 1's controller";
+}
+
+TEST_F(Player2InputTest, APausedFightHearsTheLetGoAndANewDirectionWaitsForPlay) {
+    input.key(KeyCode::LEFT, true);
+    versus::take();
+    controller->pause();
+    input.key(KeyCode::LEFT, false);
+    EXPECT_EQ(taken(), std::to_string(int(input::Kind::PadUp)) + " 0")
+        << "a lift while paused reaches the fight";
+    input.key(KeyCode::RIGHT, true);
+    input.update(true);
+    EXPECT_EQ(taken(), "") << "nothing to focus on a paused fight: the direction waits";
+    controller->resume();
+    input.update(true);
+    EXPECT_EQ(taken(), std::to_string(int(input::Kind::Tap)) + " " +
+                           std::to_string(int(input::TapSide::Right)) + ", " +
+                           std::to_string(int(input::Kind::PadDown)) + " " +
+                           std::to_string(int(input::Zone::Right) | input::kGrabbed))
+        << "play resumed: the held direction starts";
+    // A new fight (another controller) starts with nothing held: the next move is a new touch.
+    eng::Scene* next = eng::Scene::create();
+    ControllerScene* second = ControllerScene::create();
+    next->addChild(second);
+    eng::Director::instance().replaceScene(next);
+    eng::Director::instance().stepFrame();
+    ASSERT_EQ(DesktopControls::shownController(), second);
+    controller = second;
+    input.key(KeyCode::UP, true);
+    EXPECT_EQ(taken().substr(0, 2), std::to_string(int(input::Kind::Tap)) + " ") << "a tap, not a move";
 }
 
 // A menu screen of four buttons in a cross, and an overlay panel that can cover it.

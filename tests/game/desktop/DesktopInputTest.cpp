@@ -1,6 +1,7 @@
 // DesktopInput on its own: a recording touch sink and a table of targets stand in for the screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -255,6 +256,140 @@ TEST_F(DesktopInputTest, PressFallsBackToItsSecondTarget) {
     input.key(KeyCode::ENTER, false);
     expectTouches({{B, DesktopInput::kFirstPressFinger, points["pause"]},
                    {E, DesktopInput::kFirstPressFinger, points["pause"]}});
+}
+
+// Two people on one machine: the one-player bindings rest, player 1's two-player keys touch the screen,
+// player 2's keys and the second controller only reach the second player's sink.
+class TwoPlayerInputTest : public DesktopInputTest {
+protected:
+    void SetUp() override {
+        DesktopInputTest::SetUp();
+        input.bindTwoPlayerKey(0, KeyCode::W, InputBinding::toDirection(0));
+        input.bindTwoPlayerKey(0, KeyCode::D, InputBinding::toDirection(3));
+        input.bindTwoPlayerKey(0, KeyCode::F, InputBinding::toPress("ti"));
+        input.bindTwoPlayerKey(1, KeyCode::UP, InputBinding::toDirection(0));
+        input.bindTwoPlayerKey(1, KeyCode::RIGHT, InputBinding::toDirection(3));
+        input.bindTwoPlayerKey(1, KeyCode::KEYPAD_1, InputBinding::toPress("ti"));
+        input.bindTwoPlayerPadButton(0, PadButton::X, InputBinding::toPress("ti"));
+        input.bindTwoPlayerPadButton(1, PadButton::X, InputBinding::toPress("ti"));
+        input.bindTwoPlayerPadButton(1, PadButton::DpadLeft, InputBinding::toDirection(2));
+        input.setTwoPlayerCheck([this] { return two; });
+        DesktopInput::SecondPlayerSink sink;
+        sink.direction = [this](PadDirection d) {
+            heard.push_back("dir " + std::to_string(int(d)));
+            return takes;
+        };
+        sink.press = [this](const std::string& target, bool down) {
+            heard.push_back(target + (down ? " down" : " up"));
+        };
+        input.setSecondPlayerSink(sink);
+    }
+    bool two = true;
+    bool takes = true;
+    std::vector<std::string> heard;
+};
+
+TEST_F(TwoPlayerInputTest, EachPlayersKeysAndControllerGoTheirOwnWay) {
+    const int R = int(PadDirection::Right), RU = int(PadDirection::RightUp), L = int(PadDirection::Left);
+    struct Step {
+        const char* what;
+        std::function<bool(DesktopInput&)> act;  // the key's answer (consumed) where it matters
+        bool consumed;
+        std::vector<std::string> heard;
+        bool touched;  // player 1's finger touched the screen
+    } steps[] = {
+        {"player 2's right",
+         [](DesktopInput& i) { return i.key(KeyCode::RIGHT, true); },
+         true,
+         {"dir " + std::to_string(R)},
+         false},
+        {"player 2's up too: a diagonal",
+         [](DesktopInput& i) { return i.key(KeyCode::UP, true); },
+         true,
+         {"dir " + std::to_string(RU)},
+         false},
+        {"player 2 lets go of both",
+         [](DesktopInput& i) { return i.key(KeyCode::UP, false) && i.key(KeyCode::RIGHT, false); },
+         true,
+         {"dir " + std::to_string(R), "dir -1"},
+         false},
+        {"player 2's kick, down and up",
+         [](DesktopInput& i) { return i.key(KeyCode::KEYPAD_1, true) && i.key(KeyCode::KEYPAD_1, false); },
+         true,
+         {"ti down", "ti up"},
+         false},
+        {"player 1's D touches the screen",
+         [](DesktopInput& i) { return i.key(KeyCode::D, true); },
+         true,
+         {},
+         true},
+        {"the one-player J rests", [](DesktopInput& i) { return i.key(KeyCode::J, true); }, false, {}, false},
+        {"an arrow named as player 1's is not player 1's",
+         [](DesktopInput& i) { return i.key(KeyCode::UP, true, eng::InputPlayer::First); },
+         false,
+         {},
+         false},
+        {"player 1's F named as player 2's is not player 2's",
+         [](DesktopInput& i) { return i.key(KeyCode::F, true, eng::InputPlayer::Second); },
+         false,
+         {},
+         false},
+        {"the second controller is player 2's",
+         [](DesktopInput& i) {
+             i.padButton(PadButton::X, true, 1);
+             i.padButton(PadButton::DpadLeft, true, 1);
+             i.padButton(PadButton::DpadLeft, false, 1);
+             return true;
+         },
+         true,
+         {"ti down", "dir " + std::to_string(L), "dir -1"},
+         false},
+        {"a third controller does nothing",
+         [](DesktopInput& i) {
+             i.padButton(PadButton::X, false, 1);
+             i.padButton(PadButton::X, true, 2);
+             return true;
+         },
+         true,
+         {"ti up"},
+         false},
+        {"the first controller is player 1's",
+         [](DesktopInput& i) {
+             i.padButton(PadButton::X, true, 0);
+             return true;
+         },
+         true,
+         {},
+         true},
+    };
+    for (const Step& step : steps) {
+        heard.clear();
+        touches.clear();
+        EXPECT_EQ(step.act(input), step.consumed) << step.what;
+        EXPECT_EQ(heard, step.heard) << step.what;
+        EXPECT_EQ(!touches.empty(), step.touched) << step.what << ": " << describe(touches);
+    }
+}
+
+TEST_F(TwoPlayerInputTest, ADirectionTheSinkDidNotUseIsOfferedAgainAndSwitchingPlayersLetsGo) {
+    takes = false;
+    input.key(KeyCode::RIGHT, true);
+    input.update(true);
+    takes = true;
+    input.update(true);
+    input.update(true);  // used: not offered again while held
+    const std::string right = "dir " + std::to_string(int(PadDirection::Right));
+    EXPECT_EQ(heard, (std::vector<std::string>{right, right, right}));
+    input.key(KeyCode::D, true);
+    input.key(KeyCode::KEYPAD_1, true);
+    touches.clear();
+    heard.clear();
+    two = false;  // back to one player: everything held is let go
+    input.update(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"dir -1", "ti up"}));
+    expectTouches({{E, P, points["right"]}});
+    EXPECT_TRUE(input.key(KeyCode::RIGHT, true)) << "the one-player arrow is bound again";
+    expectTouches({{B, P, points["right"]}});
 }
 
 }  // namespace

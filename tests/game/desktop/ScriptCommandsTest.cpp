@@ -53,6 +53,44 @@ TEST(ScriptCommands, MalformedLinesNameTheProblem) {
     }
 }
 
+TEST(ScriptCommands, Player2LinesAreInputCommandsOfPlayer2) {
+    std::string error;
+    auto commands = Script::parse(
+        "p2 keydown left\np2 press zhongji 1\np2 release 1\np2 tap right_up\np2 pad x down\np2 stick 1 0\n"
+        "keydown left\n",
+        "s.txt", error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 7u);
+    const Kind kinds[] = {Kind::KeyDown, Kind::Press, Kind::Release, Kind::Tap,
+                          Kind::PadDown, Kind::Stick, Kind::KeyDown};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ((*commands)[i].kind, kinds[i]) << (*commands)[i].text;
+        EXPECT_EQ((*commands)[i].player, i < 6 ? 1 : 0) << (*commands)[i].text;
+    }
+    EXPECT_EQ((*commands)[1].finger, 1) << "press keeps its finger number";
+    EXPECT_EQ((*commands)[1].name, "zhongji");
+
+    struct Case {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"p2", "p2 goes before tap, press, release, key, keydown, keyup, pad or stick"},
+        {"p2 frames 3", "p2 goes before tap, press, release, key, keydown, keyup, pad or stick"},
+        {"p2 dump", "p2 goes before"},
+        {"p2 p2 key a", "p2 goes before"},
+        {"p2 down 10 10", "player 2 has no touch screen"},
+        {"p2 tap start", "p2 tap wants a pad zone"},
+        {"p2 press pause", "p2 press wants a pad zone"},
+        {"p2 keydown nosuchkey", "unknown key 'nosuchkey'"},
+        {"p2 press ti 12", "the finger must be a number from 0 to 9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Script::parse(std::string("frames 1\n") + c.line + "\n", "s.txt", error)) << c.line;
+        EXPECT_NE(error.find(std::string("s.txt:2: ") + c.problem), std::string::npos)
+            << "for '" << c.line << "' got: " << error;
+    }
+}
+
 TEST(ScriptCommands, ReleasingAKeyOrButtonThatIsNotDownStopsTheRunWithTwo) {
     const auto dir = std::filesystem::temp_directory_path() / "desktop-script-commands";
     std::filesystem::create_directories(dir);

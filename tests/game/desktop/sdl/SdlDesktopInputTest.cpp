@@ -118,6 +118,78 @@ TEST_F(SdlDesktopInput, VirtualControllerButtonsAndStickBecomeTouches) {
                                                  "began 101 5", "ended 101 5"}));
 }
 
+TEST_F(SdlDesktopInput, WithTwoPlayersEachControllerIsAPlayerAndTheKeypadIsPlayer2s) {
+    DesktopInput& input = platform.desktopInput();
+    input.bindTwoPlayerPadButton(0, eng::PadButton::X, InputBinding::toPress("ti"));
+    input.bindTwoPlayerPadButton(1, eng::PadButton::X, InputBinding::toPress("ti"));
+    input.bindTwoPlayerKey(1, KeyCode::KEYPAD_1, InputBinding::toPress("ti"));
+    input.setTwoPlayerCheck([] { return true; });
+    std::vector<std::string> second;
+    DesktopInput::SecondPlayerSink sink;
+    sink.direction = [](eng::PadDirection) { return true; };
+    sink.press = [&second](const std::string& target, bool down) {
+        second.push_back(target + (down ? " down" : " up"));
+    };
+    input.setSecondPlayerSink(sink);
+
+    auto attach = [&](const char* name) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = name;
+        const int device = SDL_JoystickAttachVirtualEx(&desc);
+        platform.pumpEvents(true);  // the device-added event opens it
+        return device;
+    };
+    auto press = [&](SDL_Joystick* joystick, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_X, down ? 1 : 0);
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        platform.pumpEvents(true);
+    };
+    const int firstDevice = attach("first pad");
+    const int secondDevice = attach("second pad");
+    ASSERT_GE(firstDevice, 0) << SDL_GetError();
+    ASSERT_GE(secondDevice, 0) << SDL_GetError();
+    SDL_Joystick* first = SDL_JoystickOpen(firstDevice);
+    SDL_Joystick* secondPad = SDL_JoystickOpen(secondDevice);
+    ASSERT_TRUE(first && secondPad) << SDL_GetError();
+
+    press(secondPad, true);
+    press(secondPad, false);
+    EXPECT_EQ(second, (std::vector<std::string>{"ti down", "ti up"})) << "the second connected is player 2";
+    EXPECT_TRUE(touches.empty()) << "player 2's controller touches nothing";
+    press(first, true);
+    press(first, false);
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 101 2", "ended 101 2"})) << "the first is player 1";
+
+    second.clear();
+    pushKey(SDLK_KP_1, true);
+    pushKey(SDLK_KP_1, false);
+    platform.pumpEvents(true);
+    EXPECT_EQ(second, (std::vector<std::string>{"ti down", "ti up"})) << "SDL's keypad 1 is the keypad's 1";
+
+    // Player 1's controller goes; the next one connected takes its place as player 1.
+    SDL_JoystickClose(first);
+    SDL_JoystickDetachVirtual(firstDevice);
+    platform.pumpEvents(true);
+    const int thirdDevice = attach("third pad");
+    SDL_Joystick* third = SDL_JoystickOpen(thirdDevice);
+    ASSERT_NE(third, nullptr) << SDL_GetError();
+    touches.clear();
+    second.clear();
+    press(third, true);
+    press(third, false);
+    EXPECT_EQ(touches.size(), 2u) << "the new controller is player 1's";
+    EXPECT_TRUE(second.empty());
+    for (SDL_Joystick* joystick : {secondPad, third}) SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(thirdDevice);
+    SDL_JoystickDetachVirtual(secondDevice);
+    platform.pumpEvents(true);
+}
+
 TEST_F(SdlDesktopInput, F11SwitchesFullScreenAndAResizedWindowStillMapsTheWholeDesign) {
     eng::SdlView* view = eng::SdlView::create("desktop test");
     ASSERT_NE(view, nullptr);
