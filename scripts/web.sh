@@ -4,19 +4,20 @@
 #                     service worker); serve the folder over HTTP(S), see README.md
 #   build-web/node/   fightgame.js: the same program with the desktop's command line, run by Node
 # Debian's SDL2, SDL2_image, SDL2_mixer, tinyxml2 and zlib are fetched as source packages (through an apt
-# configuration of our own, the system's sources stay untouched) and built once into build-web-libs/,
-# which later runs reuse. The assets come from the desktop build's asset tool (build/).
-# Environment: WEB_BUILD_DIR (build-web), WEB_LIBS_DIR (build-web-libs), JOBS (nproc).
+# configuration of our own, the system's sources stay untouched) and built once into a cache outside the
+# source tree (~/.cache/fightgame/web-libs-KEY, as ccache keeps its own), which later runs and fresh clones
+# reuse; KEY sums up Emscripten's version, the versions of those Debian packages and the recipe below, so
+# a new version of any builds them again. The assets come from the desktop build's asset tool (build/).
+# Environment: WEB_BUILD_DIR (build-web), WEB_LIBS_DIR (the libraries' folder, instead of the cache),
+# FIGHTGAME_CACHE_DIR (the cache, default ${XDG_CACHE_HOME:-~/.cache}/fightgame), JOBS (nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 OUT=${WEB_BUILD_DIR:-$ROOT/build-web}
-LIBS=${WEB_LIBS_DIR:-$ROOT/build-web-libs}
 JOBS=${JOBS:-$(nproc)}
 DESKTOP=${BUILD_DIR:-build}
-mkdir -p "$OUT" "$LIBS"
+mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
-LIBS=$(cd "$LIBS" && pwd)
 
 log() { echo "web: $*" >&2; }
 
@@ -39,6 +40,22 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # --- libraries: Debian's sources, built once ----------------------------------------------------------
+if [ -n "${WEB_LIBS_DIR:-}" ]; then
+  LIBS=$WEB_LIBS_DIR
+else
+  key=$({
+    emcc --version | head -1
+    dpkg-query -W -f='${source:Package} ${source:Version}\n' libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev \
+      libtinyxml2-dev zlib1g-dev
+    sed -n '/^# --- libraries/,/^# --- the programs/p' "$ROOT/scripts/web.sh"
+  } | sha256sum | cut -c1-16)
+  LIBS=${FIGHTGAME_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/fightgame}/web-libs-$key
+fi
+mkdir -p "$LIBS"
+LIBS=$(cd "$LIBS" && pwd)
+# One build at a time per folder: a second run (another clone on the same machine) waits, then reuses it.
+exec 9>"$LIBS.lock"
+flock 9
 PREFIX=$LIBS/prefix
 LIB_STAMP=$PREFIX/.built-v1
 if [ ! -f "$LIB_STAMP" ]; then
@@ -96,6 +113,7 @@ if [ ! -f "$LIB_STAMP" ]; then
   rm -rf "$LIBS/obj"
   touch "$LIB_STAMP"
 fi
+exec 9>&-
 log "libraries ready in $PREFIX"
 
 # --- the programs -------------------------------------------------------------------------------------

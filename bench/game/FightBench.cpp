@@ -2,6 +2,7 @@
 // Limits: one fight at a time, main thread only. Depends on the engine services and the game modules.
 #include "FightBench.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -212,6 +213,11 @@ int64_t residentKb() {
 
 int64_t peakResidentKb() {
     return statusKb("VmHWM");
+}
+
+int64_t heapInUseKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return int64_t((info.uordblks + info.hblkhd) / 1024);
 }
 
 double nowMicros() {

@@ -63,6 +63,9 @@ void printFigure(const nlohmann::ordered_json& line);
 // Resident memory of this process now and its peak, in kB (from /proc/self/status).
 int64_t residentKb();
 int64_t peakResidentKb();
+// Bytes the allocator has handed out and not had back, in KB: unlike the resident memory, free space the
+// allocator keeps for later does not count.
+int64_t heapInUseKb();
 // Monotonic clock in microseconds, comparable between processes.
 double nowMicros();
 

@@ -5,7 +5,8 @@
 // over all fights, the cache fill, and the growth of the resident memory from the end of the first to
 // the end of the last measured fight (target: peak <= 100 MB, growth < 1 MB). Reference, same run: the
 // process with the game set up and no fight. Second figure (memory_demo): the growth over 20 fights (and
-// over 60) of `fightgame --demo --headless` after 13 warm-up fights, measured at each fight's start.
+// over 60) of `fightgame --demo --headless` after 13 warm-up fights, measured at each fight's start, with
+// the growth of the heap in use beside it (which the allocator's slack does not blur).
 // Usage: bench_memory [fights] (default 20).
 #include <cmath>
 #include <cstdio>
@@ -46,16 +47,19 @@ public:
         const bool inFight = Trace::currentScreen() == "FightScene";
         if (inFight && !_inFight) {
             startRss.push_back(bench::residentKb());
+            startHeap.push_back(bench::heapInUseKb());
             std::fprintf(stderr,
-                         "demo fight %zu starts at frame %lld: resident %.2f MB, %zu audio calls kept\n",
+                         "demo fight %zu starts at frame %lld: resident %.2f MB, heap in use %.2f MB, %zu "
+                         "audio calls kept\n",
                          startRss.size(), (long long)_frames, double(startRss.back()) / 1024,
-                         eng::Audio::useHeadless().calls().size());
+                         double(startHeap.back()) / 1024, eng::Audio::useHeadless().calls().size());
             if (int(startRss.size()) > _fights) eng::Application::instance()->quit(0);
         }
         _inFight = inFight;
         eng::HeadlessPlatform::pumpEvents(frameRunning);
     }
-    std::vector<int64_t> startRss;  // at the start of each fight (the end of the one before)
+    std::vector<int64_t> startRss;   // at the start of each fight (the end of the one before)
+    std::vector<int64_t> startHeap;  // the heap in use at the same moments
 
 private:
     int _fights;
@@ -87,14 +91,17 @@ nlohmann::ordered_json demoFigure(int warmFights, int fights) {
         for (int i = warmFights + 1; i <= warmFights + fights; ++i)
             measured.push_back(double(rss[size_t(i)]) / 1024);
         line.update(bench::summary(measured));
-        const auto growth = [&](int count) {
-            return std::round(double(rss[size_t(warmFights + count)] - rss[size_t(warmFights)]) / 1024 *
-                              100) /
+        const auto grown = [&](const std::vector<int64_t>& kb, int count) {
+            return std::round(double(kb[size_t(warmFights + count)] - kb[size_t(warmFights)]) / 1024 * 100) /
                    100;
         };
+        const auto growth = [&](int count) { return grown(rss, count); };
         const int first = std::min(fights, 20);
         line["growth_over_20_fights"] = growth(first);
         line["growth_over_all_fights"] = growth(fights);
+        // The allocator's own slack aside: what the game holds.
+        line["heap_in_use_growth_over_20_fights"] = grown(counter->startHeap, first);
+        line["heap_in_use_growth_over_all_fights"] = grown(counter->startHeap, fights);
         line["fights"] = fights;
         line["after_warm_up_fights"] = warmFights;
         line["audio_calls_kept"] = eng::Audio::useHeadless().calls().size();

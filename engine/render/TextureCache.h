@@ -1,4 +1,4 @@
-// Loads pictures once and shares them; missing or broken files give nullptr and one log line.
+// Loads pictures once and shares them; missing files and refused headers give nullptr and one log line.
 #pragma once
 
 #include <string>

@@ -8,8 +8,9 @@
 
 namespace eng {
 
-// Decodes a PNG or JPEG file within the limits of PictureHeader.h. Auto-released texture, or nullptr with
-// the reason in `error`.
+// A PNG or JPEG file within the limits of PictureHeader.h, sized from its header; the pixels are decoded
+// when a renderer first needs them (a body that fails to decode then draws nothing, with one log line).
+// Auto-released texture, or nullptr with the reason in `error`.
 Texture* loadTextureFile(const std::string& fullPath, std::string* error);
 // Copies the pixels of `image` into a new auto-released texture named `name`.
 Texture* createTextureFromImage(const Image& image, const std::string& name);

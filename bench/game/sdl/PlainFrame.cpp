@@ -141,11 +141,12 @@ private:
     float py(float y) const { return (kDesignHeight - y) * _sy; }
     SDL_Texture* deviceFor(eng::Texture* texture, bool exact = false) {
         auto* data = dynamic_cast<eng::SdlTextureData*>(texture->data());
-        if (!data || !data->surface()) {
+        SDL_Surface* pixels = data ? data->decoded(nullptr) : nullptr;
+        if (!pixels) {
             error = "picture " + texture->getPath() + " has no pixels";
             return nullptr;
         }
-        return _out.textureFor(data->surface(), exact);
+        return _out.textureFor(pixels, exact);
     }
 
     PlainFrame& _out;

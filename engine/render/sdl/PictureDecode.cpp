@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/render/PictureHeader.h"
-
 namespace eng {
 
-SDL_Surface* loadPictureSurface(const std::string& path, std::string* error) {
+namespace {
+// The picture file opened for reading with its header checked and the file rewound, or nullptr.
+std::FILE* openPicture(const std::string& path, PictureHeader* header, std::string* error) {
     // Non-blocking, so that a FIFO in place of a picture cannot stop the game; only regular files are read.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -34,11 +34,28 @@ SDL_Surface* loadPictureSurface(const std::string& path, std::string* error) {
         close(fd);
         return nullptr;
     }
-    const std::optional<PictureHeader> header = checkPicture(file, error);
-    if (!header) {
+    const std::optional<PictureHeader> checked = checkPicture(file, error);
+    if (!checked) {
         std::fclose(file);
         return nullptr;
     }
+    *header = *checked;
+    return file;
+}
+}  // namespace
+
+std::optional<PictureHeader> checkPictureFile(const std::string& path, std::string* error) {
+    PictureHeader header{};
+    std::FILE* file = openPicture(path, &header, error);
+    if (!file) return std::nullopt;
+    std::fclose(file);
+    return header;
+}
+
+SDL_Surface* loadPictureSurface(const std::string& path, std::string* error) {
+    PictureHeader header{};
+    std::FILE* file = openPicture(path, &header, error);
+    if (!file) return nullptr;
     SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
     if (!source) {
         if (error) *error = SDL_GetError();
@@ -46,7 +63,7 @@ SDL_Surface* loadPictureSurface(const std::string& path, std::string* error) {
         return nullptr;
     }
     SDL_Surface* surface =
-        header->format == PictureFormat::Png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+        header.format == PictureFormat::Png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
     SDL_RWclose(source);
     if (!surface && error) *error = IMG_GetError();
     return surface;

@@ -100,31 +100,37 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture* texture, bool exact) {
     if (texture->isRenderTarget()) exact = false;
     if (SDL_Texture* made = data->deviceTexture(_renderer, exact)) return made;
     SDL_Texture* made = nullptr;
+    // On the GPU the device copy is all that is drawn; the decoded pixels would only take memory. The
+    // software renderers (headless screenshots among them) keep them.
+    const bool keepPixels = !_window || _software;
     if (texture->isRenderTarget()) {
         made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  texture->getPixelsWide(), texture->getPixelsHigh());
-    } else if (data->surface()) {
-        made = SDL_CreateTextureFromSurface(_renderer, data->surface());
     } else {
-        // The pixels went after their upload to the window's GPU renderer; another renderer (the
-        // screenshot's) decodes them again for its own copy and keeps only that.
+        if (data->decodeFailed()) return nullptr;  // logged when it failed
         std::string error;
-        SDL_Surface* again = data->decodeAgain(&error);
-        if (!again) {
-            ENG_LOGE("render", "cannot decode picture %s again: %s", texture->getPath().c_str(),
-                     error.c_str());
+        SDL_Surface* kept = keepPixels ? data->decoded(&error) : data->surface();
+        if (kept) {
+            made = SDL_CreateTextureFromSurface(_renderer, kept);
+        } else if (!data->decodeFailed()) {
+            // A picture not decoded yet or whose pixels went after their upload to the window's GPU
+            // renderer (the screenshot's renderer then makes its own copy): decoded for this upload only.
+            SDL_Surface* again = data->decodeAgain(&error);
+            if (again) {
+                made = SDL_CreateTextureFromSurface(_renderer, again);
+                SDL_FreeSurface(again);
+            }
+        }
+        if (data->decodeFailed()) {
+            ENG_LOGE("render", "cannot decode picture %s: %s", texture->getPath().c_str(), error.c_str());
             return nullptr;
         }
-        made = SDL_CreateTextureFromSurface(_renderer, again);
-        SDL_FreeSurface(again);
     }
     if (!made) {
         ENG_LOGE("render", "cannot upload picture %s: %s", texture->getPath().c_str(), SDL_GetError());
         return nullptr;
     }
-    // On the GPU the device copy is all that is drawn; the decoded pixels would only take memory. The
-    // software renderer and the headless screenshots keep them.
-    if (_window && !_software) data->dropSurface();
+    if (!keepPixels) data->dropSurface();
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     // Smooth sampling, so scaled and rotated sprites are not blocky on the screen nor in screenshots. A
     // copy at one texel per pixel on whole pixels samples texel centres, where smooth and nearest give the

@@ -22,6 +22,11 @@ SdlTextureData::SdlTextureData(SDL_Surface* surface) : _surface(surface) {
     liveData().insert(this);
 }
 
+SdlTextureData::SdlTextureData(const std::string& file, int wide, int high)
+    : _surface(nullptr), _opacityKnown(false), _pending(true), _file(file), _wide(wide), _high(high) {
+    liveData().insert(this);
+}
+
 SdlTextureData::~SdlTextureData() {
     liveData().erase(this);
     for (const Copy& copy : _copies) SDL_DestroyTexture(copy.texture);
@@ -51,9 +56,10 @@ SDL_Surface* SdlTextureData::decodeFile(const std::string& path, bool* opaque, s
 }
 
 bool SdlTextureData::dropSurface() {
-    if (!_surface || _file.empty()) return false;
-    SDL_FreeSurface(_surface);
+    if (_file.empty()) return false;
+    if (_surface) SDL_FreeSurface(_surface);
     _surface = nullptr;
+    _pending = false;
     return true;
 }
 
@@ -62,7 +68,43 @@ SDL_Surface* SdlTextureData::decodeAgain(std::string* error) const {
         if (error) *error = "the picture was made in code and has no file";
         return nullptr;
     }
-    return decodeFile(_file, nullptr, error);
+    if (_failed) {
+        if (error) *error = "the picture could not be decoded before";
+        return nullptr;
+    }
+    bool opaque = false;
+    SDL_Surface* surface = decodeFile(_file, &opaque, error);
+    // The texture was sized from the header when it was loaded: a file changed since then is refused
+    // rather than drawn with the wrong texture coordinates.
+    if (surface && _wide > 0 && (surface->w != _wide || surface->h != _high)) {
+        if (error)
+            *error = "the file changed size since it was loaded (" + std::to_string(surface->w) + " x " +
+                     std::to_string(surface->h) + ", was " + std::to_string(_wide) + " x " +
+                     std::to_string(_high) + ")";
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    if (!surface) {
+        _failed = true;
+        return nullptr;
+    }
+    if (!_opacityKnown) {
+        _opaque = opaque;
+        _opacityKnown = true;
+    }
+    return surface;
+}
+
+SDL_Surface* SdlTextureData::decoded(std::string* error) const {
+    if (_surface || !_pending) return _surface;
+    _surface = decodeAgain(error);
+    if (_surface) _pending = false;
+    return _surface;
+}
+
+bool SdlTextureData::isOpaque() const {
+    if (!_opacityKnown) decoded(nullptr);
+    return _opaque;
 }
 
 SDL_Texture* SdlTextureData::deviceTexture(SDL_Renderer* renderer, bool exact) const {

@@ -1,9 +1,10 @@
-// Picture decoding (SdlTextureData::decodeFile, within the size limits); every texture starts with its pixels
-// as a 32-bit ARGB surface.
+// Picture files become textures from their checked header alone (decoded by SdlTextureData at first use,
+// within the size limits); pixels made in code become a 32-bit ARGB surface at once.
 #include "engine/render/TextureLoader.h"
 
 #include <SDL.h>
 
+#include "engine/render/sdl/PictureDecode.h"
 #include "engine/render/sdl/SdlTextureData.h"
 
 namespace eng {
@@ -19,10 +20,10 @@ Texture* wrapSurface(SDL_Surface* surface, bool opaque, const std::string& name,
 }  // namespace
 
 Texture* loadTextureFile(const std::string& fullPath, std::string* error) {
-    bool opaque = false;
-    SDL_Surface* surface = SdlTextureData::decodeFile(fullPath, &opaque, error);
-    if (!surface) return nullptr;
-    return wrapSurface(surface, opaque, fullPath, fullPath);
+    const std::optional<PictureHeader> header = checkPictureFile(fullPath, error);
+    if (!header) return nullptr;
+    const int w = int(header->width), h = int(header->height);
+    return Texture::createWithData(std::make_unique<SdlTextureData>(fullPath, w, h), w, h, fullPath);
 }
 
 Texture* createTextureFromImage(const Image& image, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/render/headless/HeadlessRenderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SdlTextureData.h"
+#include "tests/support/LogCapture.h"
 
 namespace eng {
 namespace {
@@ -104,6 +106,62 @@ TEST(TextureCache, MissingAndBrokenPicturesGiveNullAndOneLogLineEach) {
     removeLogSink(sink);
     EXPECT_EQ(errors, 2) << "expected one log line per bad picture, however often it is asked for";
     cache.clear();
+}
+
+// A picture file is sized from its header and decoded at its first draw by a renderer that reads pixels:
+// headless frames, which are only recorded, never decode it. A file whose body cannot be decoded then, or
+// that changed size since it was loaded, draws nothing, with one log line however often it is drawn.
+TEST(TextureCache, PictureFilesDecodeAtTheirFirstDrawAndABadBodyDrawsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> afterLoad;  // what happens to the file once loaded
+        const char* logged;                                 // nullptr: drawn, no log line
+    };
+    const std::vector<Case> cases = {
+        {"a valid picture", [](const std::string&) {}, nullptr},
+        {"a body cut short", [](const std::string& path) { std::filesystem::resize_file(path, 60); },
+         "cannot decode picture"},
+        {"replaced by a larger picture",
+         [](const std::string& path) { ASSERT_TRUE(Image(80, 80, kRed).savePng(path)); }, "changed size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("lazy.png");
+        ASSERT_TRUE(Image(40, 40, kRed).savePng(path));
+        testsupport::LogCapture log;
+        std::string error;
+        Texture* picture = loadTextureFile(path, &error);
+        ASSERT_NE(picture, nullptr) << error;
+        picture->retain();
+        EXPECT_EQ(picture->getPixelsWide(), 40);
+        c.afterLoad(path);
+        const auto* data = static_cast<const SdlTextureData*>(picture->data());
+        const auto draw = [&](Renderer& renderer) {
+            renderer.beginFrame(kBlack);
+            renderer.drawTexture(picture, Rect(0, 0, 40, 40), AffineTransform{1, 0, 0, 1, 100, 100},
+                                 Size(40, 40), DrawState{});
+            renderer.endFrame();
+        };
+        HeadlessRenderer headless;
+        for (int frame = 0; frame < 3; ++frame) draw(headless);
+        EXPECT_EQ(data->surface(), nullptr) << "recorded frames decoded the picture";
+        auto software = SdlRenderer::createOffscreen(800, 480);
+        ASSERT_TRUE(software);
+        for (int frame = 0; frame < 3; ++frame) draw(*software);
+        Image frame;
+        ASSERT_TRUE(software->readFrame(frame));
+        // Design (120, 120) is row 480 - 120 from the top.
+        EXPECT_EQ(describe(frame.pixel(120, 360)), describe(c.logged ? kBlack : kRed));
+        if (c.logged) {
+            ASSERT_EQ(log.lines.size(), 1u) << log.all();
+            EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
+        } else {
+            EXPECT_NE(data->surface(), nullptr) << "the software renderer keeps the decoded pixels";
+            EXPECT_TRUE(log.lines.empty()) << log.all();
+        }
+        picture->release();
+    }
 }
 
 // A black-and-white picture blown up, or turned, must show the greys between its pixels (smooth
