@@ -267,6 +267,17 @@ bool Director::stepFrame(bool draw) {
     return true;
 }
 
+void Director::idleFrame() {
+    _drewLastStep = false;
+    if (_eventSource) _eventSource->pumpEvents(_loopRunning);
+    if (_loopRunning && _drawing && !canSkipDraw()) {
+        drawFrame();
+        _drewLastStep = true;
+    }
+    AutoreleasePool::instance().drain();
+    Settings::instance().commitIfDirty();
+}
+
 bool Director::saveScreenshot(const std::string& path) {
     // The last frame drawn is the picture on screen, also when later frames skipped their draw.
     if (!_drewFrame) drawFrame();

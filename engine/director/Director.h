@@ -90,7 +90,10 @@ public:
     // The same without its draw phase when `draw` is false: a loop tick that owes several steps draws
     // only after the last.
     bool stepFrame(bool draw);
-    // True when the last stepFrame drew and showed a frame.
+    // Input events and, if something asked for a redraw, a draw, but no step: scheduler, actions,
+    // transitions and the engine clock stand still (a replay paused in a window). Scene changes wait.
+    void idleFrame();
+    // True when the last stepFrame (or idleFrame) drew and showed a frame.
     bool drewLastStep() const { return _drewLastStep; }
     // Off: every frame is drawn whether anything changed or not (for measuring the drawing).
     void setDrawOnlyChanges(bool enabled) { _onlyChanges = enabled; }

@@ -26,6 +26,7 @@
 #include "game/app/DemoPilot.h"
 #include "game/app/DesktopControls.h"
 #include "game/app/FightGameApp.h"
+#include "game/app/ReplayControls.h"
 #include "game/app/ScriptRunner.h"
 #include "game/core/DesktopHost.h"
 #include "game/core/Trace.h"
@@ -162,7 +163,7 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
         pilot = std::make_unique<DemoPilot>(input, uint32_t(now.seconds * 1000 + now.microseconds / 1000));
         input.setPhaseHook([&pilot] { pilot->step(); });
     }
-    if (_replay) return runReplay(app);
+    if (_replay) return runReplay(app, input);
 #if FIGHTGAME_ONLINE
     if (_options.online()) return runOnline(app, input);
 #else
@@ -247,7 +248,7 @@ bool Launcher::useScratchDataFolder() {
     return true;
 }
 
-int Launcher::runReplay(FightGameApp& app) {
+int Launcher::runReplay(FightGameApp& app, eng::DesktopInput& input) {
     const replay::Replay& recorded = *_replay;
     FightScene::playNext(recorded);
     g_playback = PlaybackResult{};
@@ -264,11 +265,16 @@ int Launcher::runReplay(FightGameApp& app) {
         return 1;
     }
     eng::Director::instance().replaceScene(FightScene::scene());
-    ScriptRunner runner(app, app.platform(), _options.headless);
     // Past its last frame a fight that does not end would be a fault: stop a little after it.
     std::optional<int64_t> frames = _options.frames;
     if (!frames && _options.headless) frames = static_cast<int64_t>(recorded.frames.size()) + 600;
-    int code = runner.runFrames(frames);
+    int code = 0;
+    if (_options.headless) {
+        ScriptRunner runner(app, app.platform(), _options.headless);
+        code = runner.runFrames(frames);
+    } else {
+        code = watchReplay(app, input, frames);
+    }
     FightScene::setPlaybackEnd(nullptr);
     g_playbackApp = nullptr;
 
@@ -294,6 +300,43 @@ int Launcher::runReplay(FightGameApp& app) {
     Trace::close();
     app.finish();
     return code;
+}
+
+int Launcher::watchReplay(FightGameApp& app, eng::DesktopInput& input, std::optional<int64_t> frames) {
+    // The fight plays itself: the keys only steer the watching.
+    ReplayControls controls;
+    input.clearBindings();
+    input.setTwoPlayerCheck(nullptr);
+    const std::pair<eng::KeyCode, std::string> keys[] = {{eng::KeyCode::SPACE, "replay pause"},
+                                                         {eng::KeyCode::RIGHT, "replay step"},
+                                                         {eng::KeyCode::DIGIT_1, "replay speed 1"},
+                                                         {eng::KeyCode::DIGIT_2, "replay speed 2"},
+                                                         {eng::KeyCode::DIGIT_4, "replay speed 4"}};
+    for (const auto& [key, command] : keys) input.bindKey(key, eng::InputBinding::toCommand(command));
+    input.setCommandHandler("replay pause", [&] { controls.togglePause(); });
+    input.setCommandHandler("replay step", [&] { controls.stepOne(); });
+    for (int speed : {1, 2, 4})
+        input.setCommandHandler("replay speed " + std::to_string(speed),
+                                [&, speed] { controls.setSpeed(speed); });
+
+    eng::Director& director = eng::Director::instance();
+    int64_t frame = 0;
+    while (!app.isQuitRequested() && (!frames || frame < *frames)) {
+        int steps = controls.takeSteps();
+        if (frames) steps = static_cast<int>(std::min<int64_t>(steps, *frames - frame));
+        if (steps == 0) {
+            // Paused: the keys are still read and the window still redrawn when it asks.
+            director.idleFrame();
+        } else {
+            for (int i = 0; i < steps && !app.isQuitRequested(); ++i) {
+                Trace::setFrame(++frame);
+                director.stepFrame(i == steps - 1);
+            }
+        }
+        if (!app.isQuitRequested()) app.waitForNextFrame();
+    }
+    for (const auto& [key, command] : keys) input.setCommandHandler(command, nullptr);
+    return app.isQuitRequested() ? app.exitCode() : 0;
 }
 
 // ---- online play ----

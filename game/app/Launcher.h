@@ -32,7 +32,10 @@ private:
     // A fresh folder for a replay's run, removed at the end; false (with a message) when none can be made.
     bool useScratchDataFolder();
     // Plays _replay's fight back and prints its summary; 0 when it ended as recorded.
-    int runReplay(FightGameApp& app);
+    int runReplay(FightGameApp& app, eng::DesktopInput& input);
+    // A replay in a window: space pauses, the right arrow shows one more frame, 1, 2 and
+    // 4 set the frames per display frame. Runs until the window closes (or `frames` frames).
+    int watchReplay(FightGameApp& app, eng::DesktopInput& input, std::optional<int64_t> frames);
     // Connects, exchanges the picks and plays one online fight; prints its summary; 0 when it finished.
     int runOnline(FightGameApp& app, eng::DesktopInput& input);
 
