@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -82,6 +83,35 @@ int main(int argc, char** argv) {
     }
     (void)sink;
 
+    // A rollback-heavy fight: every frame the other side's input of 4 frames ago comes late, so the fight
+    // goes back to the state before it and plays those frames and the new one again (online play at a
+    // 4-frame lag with no input delay). The figure is the frames played again a second, restores included.
+    double rollbackMicros = 0;
+    int64_t resimulated = 0, rollbacks = 0;
+    {
+        constexpr size_t kDepth = 5;
+        FightScene* fight = bench::startFight(3, 8);
+        if (!fight) {
+            std::fprintf(stderr, "bench_state: the fight cannot be set up\n");
+            return 1;
+        }
+        std::deque<FightSnapshot> saved;
+        for (int64_t frame = 0; frame < kMaxFightFrames && !fight->isResultShown; ++frame) {
+            pilot.beforeFrame(fight);
+            FightSnapshot before;
+            if (fight->save(before)) saved.push_back(std::move(before));
+            if (saved.size() > kDepth) saved.pop_front();
+            director.stepFrame();
+            if (saved.size() < kDepth || fight->isResultShown) continue;
+            const double start = bench::nowMicros();
+            fight->restore(saved.front());
+            fight->stepFrames(static_cast<int>(kDepth));
+            rollbackMicros += bench::nowMicros() - start;
+            resimulated += static_cast<int64_t>(kDepth);
+            ++rollbacks;
+        }
+    }
+
     nlohmann::ordered_json line = {{"figure", "fight_state"}, {"unit", "us"}};
     nlohmann::ordered_json copy = {{"name", "save + restore (copy of the whole state)"}};
     copy.update(bench::summary(copyMicros));
@@ -104,5 +134,14 @@ int main(int argc, char** argv) {
     reference.update(bench::summary(frameMicros));
     line["reference"] = reference;
     bench::printFigure(line);
+
+    nlohmann::ordered_json heavy = {{"figure", "rollback_heavy_fight"},
+                                    {"name", "a fight rolled back 5 frames at every frame"},
+                                    {"rollbacks", rollbacks},
+                                    {"frames_resimulated", resimulated},
+                                    {"seconds", rollbackMicros / 1e6}};
+    heavy["resimulated_frames_per_second"] =
+        rollbackMicros > 0 ? static_cast<double>(resimulated) / (rollbackMicros / 1e6) : 0.0;
+    bench::printFigure(heavy);
     return 0;
 }
