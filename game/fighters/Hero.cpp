@@ -194,7 +194,8 @@ void Hero::countTimedState(HEROSTATE timedState, int frames) {
     if (state != timedState) return;
     // The count is not reset on entry, so a state entered from another timed one ends early. ">=" rather
     // than "==": a count carried over from a longer timed state must not keep the hero here for ever.
-    if (++stateFrameCount >= frames) {
+    // A fighter whose health is gone stays down: its knock-down never runs out while the fight ends.
+    if (++stateFrameCount >= frames && !(timedState == KNOCKDOWN && hp <= 0)) {
         changeState(READY);
         stateFrameCount = 0;
     }

@@ -209,7 +209,7 @@ void HeroAI::update(float) {
             }
             break;
         case KNOCKDOWN:
-            if (++holdFrameCount > 64) {
+            if (++holdFrameCount > 64 && hp > 0) {  // down for good once the health is gone
                 holdFrameCount = 0;
                 changeState(READY);
             }

@@ -181,6 +181,45 @@ TEST_F(Outcome, WhileTheLoserLiesDownTheWinnerFinishesItsMoveAndStands) {
     }
 }
 
+// A loser knocked down while its count still holds frames of a longer timed state (frozen for 140 of
+// 150 frames, say) would see its knock-down run out at once: it stays down, and falls with one cue.
+TEST_F(Outcome, ALoserWithACountCarriedOverStaysDownAndFallsOnce) {
+    struct CarryCase {
+        const char* what;
+        bool playerLoses;
+        int carried;  // frames of the earlier state on the count
+    };
+    const CarryCase cases[] = {
+        {"the player, 140 frames of a freeze on the count", true, 140},
+        {"the player, 59 frames on the count", true, 59},
+        {"the computer, 59 frames of a guard on its hold count", false, 59},
+    };
+    for (const CarryCase& c : cases) {
+        FightScene* fight = startFight();
+        HeroAI* ai = fight->aiHero;
+        ai->scheduleUpdate();
+        Hero* loser = c.playerLoses ? fight->playerHero : static_cast<Hero*>(ai);
+        loser->changeState(KNOCKDOWN);
+        if (c.playerLoses)
+            loser->stateFrameCount = c.carried;
+        else
+            ai->holdFrameCount = c.carried;
+        loser->hp = 0;
+        clearSounds();
+        clearTrace();
+        frames(120);  // the 41 frames, the result, and on under it
+        ASSERT_NE(result(fight), nullptr) << c.what;
+        const std::string who = c.playerLoses ? "player" : "ai";
+        int changes = 0;
+        for (const auto& e : traceEvents("state")) changes += e["who"] == who;
+        EXPECT_EQ(changes, 0) << c.what << ": the loser got up and fell again";
+        EXPECT_EQ(loser->getState(), KNOCKDOWN) << c.what;
+        const auto played = effects();
+        EXPECT_EQ(std::count(played.begin(), played.end(), game::heroSoundPath(loser->getId(), "jizhong")), 0)
+            << c.what << ": the fall's cue came again";
+    }
+}
+
 TEST_F(Outcome, ComputerWinsStandsUpAndThePlayerFreezes) {
     FightScene* fight = startFight();
     FightScene::maxComboNum = 5;
