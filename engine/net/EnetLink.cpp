@@ -35,6 +35,15 @@ uint64_t randomToken() {
     return v;
 }
 
+// ENet thins out unreliable packets while the round trip grows (its packet throttle), down to none on a
+// jittery link: that silence would end a fight. Every input counts here, so nothing is ever held back.
+// Set once the connection stands (its handshake carries the other side's settings).
+void keepEveryPacket(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE,
+                                 0);
+    peer->packetThrottle = peer->packetThrottleLimit;
+}
+
 }  // namespace
 
 EnetLink::~EnetLink() {
@@ -164,6 +173,7 @@ void EnetLink::handle(ENetPeer* from, const uint8_t* data, size_t size, std::vec
         peer_ = from;
         peerToken_ = p.senderToken;
         enet_peer_timeout(peer_, 0, 3000, 5000);
+        keepEveryPacket(peer_);
         Packet welcome;
         welcome.type = PacketType::Welcome;
         welcome.token = peerToken_;
@@ -218,6 +228,7 @@ void EnetLink::poll(std::vector<Packet>& received) {
                     enet_peer_disconnect_now(event.peer, 0);
                     ++dropped_.refusedPeers;
                 } else if (!isHost_ && event.peer == peer_) {
+                    keepEveryPacket(peer_);
                     Packet hello;
                     hello.type = PacketType::Hello;
                     hello.senderToken = ownToken_;

@@ -256,7 +256,7 @@ void DesktopControls::install(eng::DesktopInput& input, const ControlsFile::Bind
                 input.bindTwoPlayerPadButton(player, button, binding);
         }
     }
-    input.setTwoPlayerCheck([] { return versus::current().active; });
+    input.setTwoPlayerCheck([] { return versus::current().local(); });
     input.setSecondPlayerSink(Player2Input::sink(input));
     input.setDirectionTargets(kZoneNames);
     input.setLocator([](const std::string& target) { return locate(target); });

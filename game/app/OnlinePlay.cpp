@@ -83,7 +83,7 @@ OnlinePlay::OnlinePlay(std::unique_ptr<eng::net::EnetLink> link, netplay::Side s
 
 OnlinePlay::~OnlinePlay() {
     if (_sim.fight) _sim.fight->setHeld(false);
-    if (_link) _link->close(200);
+    if (_link) _link->close(1000);
 }
 
 void OnlinePlay::beforeFrame() {
@@ -151,7 +151,7 @@ void OnlinePlay::startFight() {
     const int remote = std::atoi(_setup.remotePicks().c_str());
     const int mine = _hero;
     versus::current() = versus::Setup{
-        true, {_side == netplay::Side::P1 ? mine : remote, _side == netplay::Side::P1 ? remote : mine}};
+        true, {_side == netplay::Side::P1 ? mine : remote, _side == netplay::Side::P1 ? remote : mine}, true};
     for (int32_t hero : versus::current().heroes)
         if (hero < 0 || hero > 12) {
             finish("the other game picked no hero this game has");
@@ -186,6 +186,9 @@ void OnlinePlay::finish(const std::string& outcome) {
     if (_sim.fight) {
         _sim.fight->setHeld(false);
         _sim.fight->endOnline();
+        // The fight is the screen's from now on, and goes with it (the game may shut down before this
+        // object does).
+        _sim.fight = nullptr;
     }
     _phase = Phase::Over;
     Trace::event("online", {{"status", outcome}, {"frames", _frames}});

@@ -83,7 +83,7 @@ bool ScriptRunner::fingerDown(int finger, std::string& error) const {
 }
 
 bool ScriptRunner::executePlayer2(const ScriptCommand& command, std::string& error) {
-    if (!versus::current().active) {
+    if (!versus::current().local()) {
         error = "p2 needs a versus game (two players on one machine); the running screen has one player";
         return false;
     }

@@ -63,8 +63,14 @@ void RollbackCore::receive() {
         if (status_ != SessionStatus::Running) return;
     }
     if (peerFinished_) return;  // the peer has all it needs and may have gone
-    if (link_.closed() || now() - lastHeard_ > options_.silenceMs)
-        stop(SessionStatus::OpponentLeft, eng::net::ByeReason::Left);
+    if (link_.closed() || now() - lastHeard_ > options_.silenceMs) {
+        // Every frame of the fight is here: the other game going now (its goodbye lost on the way) leaves
+        // nothing of it undecided on this side.
+        if (allConfirmed())
+            status_ = SessionStatus::Finished;
+        else
+            stop(SessionStatus::OpponentLeft, eng::net::ByeReason::Left);
+    }
 }
 
 void RollbackCore::handle(const eng::net::Packet& p) {
@@ -117,7 +123,10 @@ void RollbackCore::handle(const eng::net::Packet& p) {
             } else if (p.reason == eng::net::ByeReason::Desync) {
                 stop(SessionStatus::Desync, eng::net::ByeReason::Desync);
             } else if (p.reason != eng::net::ByeReason::Finished) {
-                stop(SessionStatus::OpponentLeft, eng::net::ByeReason::Left);
+                if (allConfirmed())
+                    status_ = SessionStatus::Finished;
+                else
+                    stop(SessionStatus::OpponentLeft, eng::net::ByeReason::Left);
             }
             break;
         default:

@@ -80,6 +80,8 @@ protected:
     }
     void confirmFrame(uint32_t frame, uint32_t remote, bool hasHash, uint64_t hash);
     void sendAndCheck();
+    // The fight has an end and every frame up to it is confirmed.
+    bool allConfirmed() const { return options_.endFrame && confirmed_ >= options_.endFrame; }
     void stop(SessionStatus status, eng::net::ByeReason reason);
 
     eng::net::PacketLink& link_;

@@ -88,6 +88,10 @@ TEST(OnlineFight, ThreeFightsOnLoopbackAgreeFrameByFrameAndReplayOffline) {
         const auto joinHashes = testsupport::traceHashes((p.joinDir / "trace.jsonl").string());
         EXPECT_GE(hostHashes.size(), 10u);
         EXPECT_EQ(hostHashes, joinHashes);
+        for (const fs::path& dir : {p.hostDir, p.joinDir})
+            for (const char* who : {"player", "player2"})
+                EXPECT_GT(testsupport::movesOf((dir / "trace.jsonl").string(), who), 0)
+                    << who << " never moved in " << dir << ": the scripted keys did not reach its fighter";
         // Each side kept its replay, and it plays back offline to the state both sides ended in.
         for (const fs::path& dir : {p.hostDir, p.joinDir}) {
             ASSERT_TRUE(fs::is_directory(dir / "data" / "replays")) << dir;

@@ -60,4 +60,19 @@ inline std::vector<std::string> traceHashes(const std::string& tracePath) {
     return out;
 }
 
+// How many times `who` ("player" or "player2") entered a state other than its stance in a trace: each
+// side's scripted keys must move its own fighter on both screens.
+inline int movesOf(const std::string& tracePath, const std::string& who) {
+    int moves = 0;
+    std::ifstream in(tracePath);
+    std::string line;
+    while (std::getline(in, line)) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("ev", "") == "state" && j.value("who", "") == who &&
+            j.value("state", "") != "READY")
+            ++moves;
+    }
+    return moves;
+}
+
 }  // namespace testsupport

@@ -29,6 +29,7 @@ struct Scenario {
     int startB = 0;          // B's first tick comes this many ticks after A's
     int cutBtoAAtTick = -1;  // from this tick nothing gets from B to A
     uint64_t seed = 7;
+    bool cutBtoAOnceAHasAll = false;  // nothing more from B once A has confirmed every frame
 };
 
 netplay::SessionOptions options(int delay, uint32_t frames, const int64_t& tick) {
@@ -51,7 +52,8 @@ void run(Game& g, const Scenario& s, InputFn inA = {}, InputFn inB = {}, int max
     RollbackSession<toy::Sim> A(g.simA, *g.linkA, Side::P1, options(s.delayA, s.frames, g.tick));
     RollbackSession<toy::Sim> B(g.simB, *g.linkB, Side::P2, options(s.delayB, s.frames, g.tick));
     for (; g.tick < maxTicks; ++g.tick) {
-        if (g.tick == s.cutBtoAAtTick) g.linkB->wire.cut = true;
+        if (g.tick == s.cutBtoAAtTick || (s.cutBtoAOnceAHasAll && A.confirmed() >= s.frames))
+            g.linkB->wire.cut = true;
         if (A.status() == SessionStatus::Running) {
             A.tick(inA(A.frame() + s.delayA), g.a.events);
             ++g.a.ticks;
@@ -164,6 +166,23 @@ TEST(RollbackSession, WaitsAtItsPredictionLimitThenEndsWhenTheOpponentFallsSilen
     EXPECT_LE(g.a.ticks, 100 + 200);
     EXPECT_GE(g.a.stats.framesWaited, 160u);
     EXPECT_LE(g.a.frames.size(), 100u + 8u) << "it confirmed frames it never had player 2's input for";
+}
+
+// The other side's last words (its acknowledgements, its goodbye) lost after this side has every frame:
+// the fight is over here all the same, not left.
+TEST(RollbackSession, ASideWithEveryFrameFinishesWhenTheOtherGoesQuietAtTheEnd) {
+    Game g;
+    // Player 1's inputs take longer to arrive than player 2's: player 1 has every frame before player 2
+    // has said it has them all.
+    Scenario s{{10}, {1}};
+    s.frames = 300;
+    s.cutBtoAOnceAHasAll = true;
+    run(g, s, {}, {}, 2000);
+    EXPECT_EQ(g.a.status, SessionStatus::Finished) << netplay::statusText(g.a.status);
+    EXPECT_EQ(g.b.status, SessionStatus::Finished) << netplay::statusText(g.b.status);
+    EXPECT_EQ(g.a.frames.size(), 300u);
+    EXPECT_EQ(g.a.frames, g.b.frames);
+    EXPECT_EQ(g.a.finalHash, g.b.finalHash);
 }
 
 TEST(RollbackSession, AMismatchedHashStopsBothSidesAsADesync) {
