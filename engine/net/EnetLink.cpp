@@ -37,11 +37,12 @@ uint64_t randomToken() {
 
 // ENet thins out unreliable packets while the round trip grows (its packet throttle), down to none on a
 // jittery link: that silence would end a fight. Every input counts here, so nothing is ever held back.
-// Set once the connection stands (its handshake carries the other side's settings).
+// Set on this side's own peer once the connection stands (its handshake carries the other side's
+// settings), without telling the other side: each game keeps its own sending whole.
 void keepEveryPacket(ENetPeer* peer) {
-    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE,
-                                 0);
-    peer->packetThrottle = peer->packetThrottleLimit;
+    peer->packetThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_SCALE;
+    peer->packetThrottleDeceleration = 0;
+    peer->packetThrottle = peer->packetThrottleLimit = ENET_PEER_PACKET_THROTTLE_SCALE;
 }
 
 }  // namespace
