@@ -20,8 +20,6 @@
 namespace {
 
 const char* const kTag = "online";
-// The other side has this long to answer the setup.
-constexpr int64_t kSetupTimeoutMs = 15000;
 
 int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -94,7 +92,7 @@ void OnlinePlay::beforeFrame() {
                 startFight();
             } else if (status == netplay::SetupExchange::Status::OpponentLeft) {
                 finish("opponent left");
-            } else if (nowMs() - _setupStartMs > kSetupTimeoutMs) {
+            } else if (_setupTimeoutMs > 0 && nowMs() - _setupStartMs > _setupTimeoutMs) {
                 finish(_link->connected() ? "the other game sent no picks" : "no connection");
             }
             return;
@@ -157,8 +155,12 @@ void OnlinePlay::startFight() {
             finish("the other game picked no hero this game has");
             return;
         }
+    versus::current().online = true;
     FightScene::playOnlineNext(static_cast<int64_t>(_setup.seed()));
-    eng::Director::instance().replaceScene(FightScene::scene());
+    if (_fromMenus)
+        flow::go(Screen::Online, Screen::Versus);
+    else
+        eng::Director::instance().replaceScene(FightScene::scene());
     _phase = Phase::Intro;
 }
 
@@ -186,11 +188,22 @@ void OnlinePlay::finish(const std::string& outcome) {
     if (_sim.fight) {
         _sim.fight->setHeld(false);
         _sim.fight->endOnline();
+        // Both games say on the fight why it stopped; a fight that was left has no screen to say it on.
+        if ((outcome == "desync" || outcome == "opponent left") && _sim.fight == runningFight())
+            _sim.fight->showOnlineStop(outcome == "desync");
     }
     _phase = Phase::Over;
     Trace::event("online", {{"status", outcome}, {"frames", _frames}});
     if (outcome != "finished")
         eng::logPrint(eng::LogPriority::Warning, kTag, "the online fight ended: %s", outcome.c_str());
+}
+
+bool OnlinePlay::onFightScreen() {
+    return runningFight() != nullptr;
+}
+
+std::string OnlinePlay::linkProblem() const {
+    return _link ? _link->closedReason() : std::string();
 }
 
 std::string OnlinePlay::summaryLine() const {

@@ -13,6 +13,8 @@ struct Setup {
     bool active = false;
     // Player 1's and player 2's heroes (0..12), -1 until picked.
     int32_t heroes[2] = {-1, -1};
+    // The versus game is one side of an online fight (no rematch on its result).
+    bool online = false;
 };
 
 Setup& current();
