@@ -84,8 +84,9 @@ void OnlineMenuLobby::pick(int hero) {
     if (_state != State::Picking) return;
     std::string error;
     const uint64_t build = FightScene::buildHash() ^ FightScene::assetHash();
-    std::unique_ptr<eng::net::EnetLink> link = _hosting ? eng::net::EnetLink::host(_port, build, error)
-                                                        : eng::net::EnetLink::join(_address, _port, build, error);
+    std::unique_ptr<eng::net::EnetLink> link = _hosting
+                                                   ? eng::net::EnetLink::host(_port, build, error)
+                                                   : eng::net::EnetLink::join(_address, _port, build, error);
     if (!link) {
         fail(_hosting ? "cannot host on port " + std::to_string(_port) + ": " + error : error);
         return;
@@ -105,7 +106,8 @@ void OnlineMenuLobby::cancel() {
     _lookup.reset();
     if (_play) {
         _play->stop();
-        if (_fightShown && !_summaryLogged) eng::logPrint(eng::LogPriority::Info, kTag, "%s", _play->summaryLine().c_str());
+        if (_fightShown && !_summaryLogged)
+            eng::logPrint(eng::LogPriority::Info, kTag, "%s", _play->summaryLine().c_str());
         _play.reset();
     }
     _problem.clear();
@@ -151,10 +153,11 @@ void OnlineMenuLobby::beforeFrame() {
             if (!_fightShown) {
                 // The setup failed: the page says why, and the player tries again.
                 const std::string why = _play->linkProblem();
-                std::string line = _play->outcome();
-                if (line == "no connection") line = "no answer from " + _target;
-                if (!why.empty()) line += ": " + why;
-                fail(line);
+                const std::string& outcome = _play->outcome();
+                if (!why.empty())
+                    fail(_target + ": " + why);
+                else
+                    fail(outcome == "no connection" ? "no answer from " + _target : outcome);
             } else if (!_summaryLogged) {
                 // The fight shows its result or why it stopped; the way to the menu ends it (cancel).
                 eng::logPrint(eng::LogPriority::Info, kTag, "%s", _play->summaryLine().c_str());

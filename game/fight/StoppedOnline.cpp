@@ -1,10 +1,10 @@
 // StoppedOnline: the layout, the message that applies and the way back to the menu.
 #include "game/fight/StoppedOnline.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "game/assets/AssetCatalog.h"
-#include <nlohmann/json.hpp>
 
 #include "game/core/Trace.h"
 #include "game/fight/FightScene.h"

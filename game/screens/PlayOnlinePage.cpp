@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/KeyListener.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Widget.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
-#include <nlohmann/json.hpp>
 
 #include "game/core/Trace.h"
 
@@ -132,7 +132,9 @@ void PlayOnlinePage::show(online::Lobby::State state) {
 void PlayOnlinePage::setActive(int field) {
     _active = field;
     for (int i = 0; i < 2; ++i)
-        if (_fields[i]) _fields[i]->loadTexture(i == _active ? game::kOnlineActiveFieldPicture : game::kOnlineFieldPicture);
+        if (_fields[i])
+            _fields[i]->loadTexture(i == _active ? game::kOnlineActiveFieldPicture
+                                                 : game::kOnlineFieldPicture);
     showTyped();
 }
 
