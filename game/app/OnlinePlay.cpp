@@ -80,7 +80,10 @@ OnlinePlay::OnlinePlay(std::unique_ptr<eng::net::EnetLink> link, netplay::Side s
       _setupStartMs(nowMs()) {}
 
 OnlinePlay::~OnlinePlay() {
-    if (_sim.fight) _sim.fight->setHeld(false);
+    if (_sim.fight) {
+        _sim.fight->setHeld(false);
+        _sim.fight->release();
+    }
     if (_link) _link->close(200);
 }
 
@@ -105,7 +108,10 @@ void OnlinePlay::beforeFrame() {
                 _setup.tick();  // keeps the link alive meanwhile
                 return;
             }
+            // Kept alive while the session holds it: the player may leave it (the back key, "menu" under
+            // the result) before the end is written.
             _sim.fight = fight;
+            fight->retain();
             fight->setHeld(true);
             netplay::SessionOptions options;
             options.inputDelay = _inputDelay;

@@ -12,8 +12,8 @@ TEST(OnlineInput, PortsAndAddressesTheLobbyTakesOrRefuses) {
         const char* typed;
         bool address;  // typed into the address box, else the port box
         const char* host;
-        int port;            // 0: refused
-        const char* error;   // the start of the line the page shows when refused
+        int port;           // 0: refused
+        const char* error;  // the start of the line the page shows when refused
     } cases[] = {
         {"7777", false, "", 7777, ""},
         {"1", false, "", 1, ""},
