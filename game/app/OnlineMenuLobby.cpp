@@ -35,7 +35,7 @@ OnlineMenuLobby::OnlineMenuLobby(int inputDelay) : _inputDelay(inputDelay) {}
 
 OnlineMenuLobby::~OnlineMenuLobby() {
     _play.reset();
-    for (std::thread& t : _lookups) t.join();
+    for (auto& [thread, answer] : _lookups) thread.join();
 }
 
 bool OnlineMenuLobby::host(const std::string& port, std::string& error) {
@@ -59,7 +59,7 @@ bool OnlineMenuLobby::join(const std::string& address, std::string& error) {
     // The look-up may take seconds (a name server far away, or none): off the frame loop.
     auto lookup = std::make_shared<Lookup>();
     _lookup = lookup;
-    _lookups.emplace_back([lookup, name] {
+    std::thread thread([lookup, name] {
         addrinfo hints{};
         hints.ai_family = AF_INET;  // the link speaks IPv4
         hints.ai_socktype = SOCK_DGRAM;
@@ -76,6 +76,7 @@ bool OnlineMenuLobby::join(const std::string& address, std::string& error) {
         if (found) freeaddrinfo(found);
         lookup->done = true;
     });
+    _lookups.emplace_back(std::move(thread), lookup);
     _state = State::Resolving;
     return true;
 }
@@ -88,7 +89,7 @@ void OnlineMenuLobby::pick(int hero) {
                                                    ? eng::net::EnetLink::host(_port, build, error)
                                                    : eng::net::EnetLink::join(_address, _port, build, error);
     if (!link) {
-        fail(_hosting ? "cannot host on port " + std::to_string(_port) + ": " + error : error);
+        fail(error);
         return;
     }
     // The host's seed is the fight's clock, as from the command line.
@@ -123,6 +124,15 @@ void OnlineMenuLobby::fail(const std::string& problem) {
 }
 
 void OnlineMenuLobby::beforeFrame() {
+    // An answered look-up's thread has nothing left to do but return.
+    for (size_t i = 0; i < _lookups.size();) {
+        if (_lookups[i].second->done) {
+            _lookups[i].first.join();
+            _lookups.erase(_lookups.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
     if (_state == State::Resolving && _lookup && _lookup->done) {
         std::string address, error;
         {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/core/Lobby.h"
@@ -43,8 +44,9 @@ private:
     std::string _address;  // the host's name looked up (join)
     std::string _target;
     std::string _problem;
-    std::shared_ptr<Lookup> _lookup;
-    std::vector<std::thread> _lookups;
+    std::shared_ptr<Lookup> _lookup;  // the look-up the page waits for; null once answered or cancelled
+    // Every look-up thread with its answer; joined once answered (a cancelled one runs to its end).
+    std::vector<std::pair<std::thread, std::shared_ptr<Lookup>>> _lookups;
     std::unique_ptr<OnlinePlay> _play;
     bool _fightShown = false;
     bool _summaryLogged = false;

@@ -80,7 +80,8 @@ bool PlayOnlinePage::init() {
     setActive(0);
     online::Lobby* lobby = online::lobby();
     show(lobby ? lobby->state() : online::Lobby::State::Idle);
-    if (lobby && lobby->state() == online::Lobby::State::Idle) setStatus(lobby->problem());
+    // A try that failed on the select (the port could not be opened) is told here.
+    if (lobby && lobby->state() == online::Lobby::State::Idle) showProblem(lobby->problem());
     scheduleUpdate();
     Trace::screen("Online");
     return true;
@@ -103,10 +104,7 @@ void PlayOnlinePage::update(float) {
         return;
     }
     show(state);
-    if (state == online::Lobby::State::Idle) {
-        setStatus(lobby->problem());
-        Trace::event("onlinePage", {{"status", lobby->problem()}});
-    }
+    if (state == online::Lobby::State::Idle) showProblem(lobby->problem());
 }
 
 void PlayOnlinePage::show(online::Lobby::State state) {
@@ -157,6 +155,11 @@ void PlayOnlinePage::setStatus(const std::string& text) {
     _status->setScale(width > kStatusWidth ? kStatusWidth / width : 1.0f);
 }
 
+void PlayOnlinePage::showProblem(const std::string& problem) {
+    setStatus(problem);
+    if (!problem.empty()) Trace::event("onlinePage", {{"status", problem}});
+}
+
 void PlayOnlinePage::typed(const std::string& text) {
     if (_shown != online::Lobby::State::Idle) return;
     std::string& into = g_typed[_active];
@@ -192,8 +195,7 @@ void PlayOnlinePage::hostPressed() {
     setActive(0);
     std::string error;
     if (!lobby->host(g_typed[0], error)) {
-        setStatus(error);
-        Trace::event("onlinePage", {{"status", error}});
+        showProblem(error);
         return;
     }
     _shown = online::Lobby::State::Picking;
@@ -206,8 +208,7 @@ void PlayOnlinePage::joinPressed() {
     setActive(1);
     std::string error;
     if (!lobby->join(g_typed[1], error)) {
-        setStatus(error);
-        Trace::event("onlinePage", {{"status", error}});
+        showProblem(error);
         return;
     }
     // Looking the name up; update() goes on to the select once it is found.

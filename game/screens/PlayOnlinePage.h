@@ -49,6 +49,8 @@ private:
     void setActive(int field);
     void showTyped();
     void setStatus(const std::string& text);
+    // The status line says what went wrong (nothing for an empty problem), and the trace hears it.
+    void showProblem(const std::string& problem);
     void show(online::Lobby::State state);
 
     int _active = 0;  // 0 the port, 1 the address

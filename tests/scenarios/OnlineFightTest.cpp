@@ -3,6 +3,8 @@
 // fight behind the other's back is caught as a desync on both sides. A game driven through its menus (the
 // versus choice, the online page, the hero select) fights a game started with --host or --join the same
 // way, and shows why a fight stopped; what the player types wrong shows as a line on the page.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -275,9 +277,35 @@ TEST(OnlinePage, ADesyncShowsOnTheFightOfBothGames) {
     EXPECT_EQ(screenNames(pageDir / "trace.jsonl").back(), "HelloWorld");
 }
 
+TEST(OnlinePage, BackDuringTheWaitClosesThePortForTheNextTry) {
+    testsupport::TempDir work("online-page-back");
+    const std::string port = std::to_string(freePortBase() + 50);
+    std::string wait;
+    for (int i = 0; i < 5; ++i) wait += "key backspace\n";
+    wait += "text " + port + "\ntap host\nframes 5\ntap hero2\ntap play\nframes 30\n";
+    // Two waits on the same port, the first given up with "back", the second with the back key.
+    std::ofstream(work.path() / "page.txt")
+        << toOnlinePage(wait + "tap back\nframes 5\n" + wait + "key back\nframes 5\n");
+    const Side run = runFightgame(pageArgs(work.path()));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(traceEvents(work.path() / "trace.jsonl", "onlinePage").empty())
+        << "the port opened both times";
+    const std::vector<nlohmann::json> ends = traceEvents(work.path() / "trace.jsonl", "online");
+    ASSERT_EQ(ends.size(), 2u);
+    for (const nlohmann::json& end : ends) EXPECT_EQ(end.value("status", ""), "stopped");
+    EXPECT_EQ(screenNames(work.path() / "trace.jsonl").back(), "Online") << "the page stays for another try";
+}
+
 TEST(OnlinePage, WhatThePlayerTypesWrongShowsALineAndThePageTakesAnotherTry) {
     testsupport::TempDir work("online-page-input");
     const std::string closed = std::to_string(freePortBase() + 40);  // nobody hosts there
+    // A port this test holds, as another program would.
+    const std::string held = std::to_string(freePortBase() + 41);
+    const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_port = htons(static_cast<uint16_t>(std::stoi(held)));
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
     // The box holds at most five characters: five backspaces clear it.
     std::string clearPort;
     for (int i = 0; i < 5; ++i) clearPort += "key backspace\n";
@@ -298,6 +326,9 @@ TEST(OnlinePage, WhatThePlayerTypesWrongShowsALineAndThePageTakesAnotherTry) {
         {"a name that does not resolve",
          "tap addressField\ntext nowhere.invalid:7777\ntap join\nframes 300\n",
          "the name nowhere.invalid does not resolve"},
+        {"a port another program holds",
+         clearPort + "text " + held + "\ntap host\nframes 5\ntap play\nframes 5\n",
+         "cannot open UDP port " + held + " (in use, or not allowed)"},
         {"a refused connection",
          "tap addressField\ntext 127.0.0.1:" + closed + "\ntap join\nframes 10\ntap play\nframes 600\n",
          "127.0.0.1:" + closed + ": no answer from the host, or it refused the connection"},
@@ -317,6 +348,7 @@ TEST(OnlinePage, WhatThePlayerTypesWrongShowsALineAndThePageTakesAnotherTry) {
         EXPECT_EQ(lines[0].value("status", "").rfind(c.line, 0), 0u) << lines[0].dump();
         EXPECT_EQ(screenNames(dir / "trace.jsonl").back(), "SelectScene");
     }
+    close(holder);
 }
 
 }  // namespace
