@@ -1,5 +1,6 @@
 // OnlinePlay: the setup exchange, the fight's start, one session tick per frame and the end.
-// Limits: one online fight per run (a rematch goes through the menus of both games again).
+// Limits: one online fight per object (the menus make one for each fight; a rematch goes through the menus of
+// both games again).
 #include "game/app/OnlinePlay.h"
 
 #include <chrono>
