@@ -144,7 +144,7 @@ inline constexpr const char* kOnlineLayout = "OnlineScene/Online/Online_1.Export
 inline constexpr const char* kOnlineStopLayout = "EndScene/OnlineStop/OnlineStop_1.ExportJson";
 // The online page's character map: printable ASCII from ' ', kOnlineGlyphColumns cells a row.
 inline constexpr const char* kOnlineCharMap = "OnlineScene/chars.png";
-inline constexpr int kOnlineGlyphW = 14, kOnlineGlyphH = 24, kOnlineGlyphColumns = 16;
+inline constexpr int kOnlineGlyphW = 11, kOnlineGlyphH = 24, kOnlineGlyphColumns = 16;
 // A box that typed text shows in, and the look of the box that typing goes to.
 inline constexpr const char* kOnlineFieldPicture = "OnlineScene/field.png";
 inline constexpr const char* kOnlineActiveFieldPicture = "OnlineScene/fieldActive.png";

@@ -19,7 +19,7 @@
 namespace {
 
 // Glyphs that fit in a box beside its left margin; a longer text shows its end.
-constexpr size_t kBoxGlyphs = 20;
+constexpr size_t kBoxGlyphs = 25;
 constexpr float kStatusWidth = 760.0f;
 
 // What was typed, kept for the next visit in this run.
@@ -119,8 +119,9 @@ void PlayOnlinePage::show(online::Lobby::State state) {
             break;
         case online::Lobby::State::Waiting:
         case online::Lobby::State::Playing:
-            // The waiting picture sits on the status line's spot.
-            setStatus("");
+            // Under the wait: where this game waits or what it joins.
+            setStatus((lobby->target().rfind("port ", 0) == 0 ? "hosting on UDP " : "joining ") +
+                      lobby->target());
             break;
         default:
             break;

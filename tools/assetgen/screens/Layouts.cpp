@@ -402,8 +402,8 @@ std::string onlinePage() {
         c.push_back(picture(std::string(row.field) + "Hint", row.hint, 380, row.y - 40));
     }
     // The page's one line for the player (what went wrong, what it is doing), and the wait.
-    c.push_back(charLine("status", 400, 130, "", false));
-    J waiting = picture("waiting", "OnlineScene/waiting.png", 400, 130);
+    c.push_back(charLine("status", 400, 110, "", false));
+    J waiting = picture("waiting", "OnlineScene/waiting.png", 400, 150);
     waiting["visible"] = false;
     c.push_back(waiting);
     c.push_back(button("back", "OnlineScene/back", 400, 52));

@@ -551,7 +551,7 @@ std::vector<uint8_t> charMap() {
         s.bottom = kCream;
         s.outlineWidth = 1.5;
         s.shadow = false;
-        s.maxWidth = gw - 2;
+        s.maxWidth = gw - 1;
         for (int i = 1; i < count; ++i) {
             const double cx = gw * (i % columns) + gw / 2.0, cy = gh * (i / columns) + gh / 2.0;
             text(cr, std::string(1, char(' ' + i)), cx, cy, gh * 0.5, s);
