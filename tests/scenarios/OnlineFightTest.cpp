@@ -120,6 +120,20 @@ TEST(OnlineFight, AGameThatChangesItsOwnFightEndsInADesyncOnBothSides) {
 
 // ---- online play from the menus ----
 
+// A UDP port nobody uses now, as the system hands one out (the tests of this file run side by side).
+int unusedUdpPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
 // The trace's events named `ev`, in order.
 std::vector<nlohmann::json> traceEvents(const fs::path& trace, const std::string& ev) {
     std::vector<nlohmann::json> out;
@@ -158,8 +172,7 @@ TEST(OnlinePage, AGameOnItsPagesFightsAGameOfTheCommandLineBothWays) {
         bool pageHosts;
         int port;
     };
-    const int base = freePortBase() + 20;
-    const Case cases[] = {{true, base}, {false, base + 1}};
+    const Case cases[] = {{true, unusedUdpPort()}, {false, unusedUdpPort()}};
     Side pages[2], clis[2];
     // One game driven through its pages and one started on the command line, for each way at once.
     auto play = [&](const Case& c, Side& page, Side& cli) {
@@ -246,7 +259,7 @@ TEST(OnlinePage, AGameOnItsPagesFightsAGameOfTheCommandLineBothWays) {
 
 TEST(OnlinePage, ADesyncShowsOnTheFightOfBothGames) {
     testsupport::TempDir work("online-page-desync");
-    const std::string port = std::to_string(freePortBase() + 30);
+    const std::string port = std::to_string(unusedUdpPort());
     const fs::path pageDir = work.path() / "page", cliDir = work.path() / "cli";
     fs::create_directories(pageDir);
     fs::create_directories(cliDir);
@@ -279,7 +292,7 @@ TEST(OnlinePage, ADesyncShowsOnTheFightOfBothGames) {
 
 TEST(OnlinePage, BackDuringTheWaitClosesThePortForTheNextTry) {
     testsupport::TempDir work("online-page-back");
-    const std::string port = std::to_string(freePortBase() + 50);
+    const std::string port = std::to_string(unusedUdpPort());
     std::string wait;
     for (int i = 0; i < 5; ++i) wait += "key backspace\n";
     wait += "text " + port + "\ntap host\nframes 5\ntap hero2\ntap play\nframes 30\n";
@@ -298,14 +311,15 @@ TEST(OnlinePage, BackDuringTheWaitClosesThePortForTheNextTry) {
 
 TEST(OnlinePage, WhatThePlayerTypesWrongShowsALineAndThePageTakesAnotherTry) {
     testsupport::TempDir work("online-page-input");
-    const std::string closed = std::to_string(freePortBase() + 40);  // nobody hosts there
+    const std::string closed = std::to_string(unusedUdpPort());  // nobody hosts there
     // A port this test holds, as another program would.
-    const std::string held = std::to_string(freePortBase() + 41);
     const int holder = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in bound{};
     bound.sin_family = AF_INET;
-    bound.sin_port = htons(static_cast<uint16_t>(std::stoi(held)));
+    socklen_t size = sizeof bound;
     ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&bound), &size), 0);
+    const std::string held = std::to_string(ntohs(bound.sin_port));
     // The box holds at most five characters: five backspaces clear it.
     std::string clearPort;
     for (int i = 0; i < 5; ++i) clearPort += "key backspace\n";
