@@ -115,6 +115,16 @@ void DesktopInput::setCommandHandler(const std::string& command, std::function<v
         _commands.erase(command);
 }
 
+namespace {
+bool typesText(KeyCode code) {
+    const int c = int(code);
+    return (c >= int(KeyCode::DIGIT_0) && c <= int(KeyCode::DIGIT_9)) ||
+           (c >= int(KeyCode::A) && c <= int(KeyCode::Z)) ||
+           (c >= int(KeyCode::MINUS) && c <= int(KeyCode::SEMICOLON)) || code == KeyCode::SPACE ||
+           code == KeyCode::BACKSPACE || code == KeyCode::DELETE || code == KeyCode::ENTER;
+}
+}  // namespace
+
 bool DesktopInput::key(KeyCode code, bool pressed, InputPlayer player) {
     syncPlayers();
     if (_two && player != InputPlayer::First) {
@@ -128,6 +138,10 @@ bool DesktopInput::key(KeyCode code, bool pressed, InputPlayer player) {
         }
     }
     if (player == InputPlayer::Second) return false;
+    // Typing on a screen: the keys that type are the screen's, except the release of a key pressed
+    // before the typing began, which lets its binding go.
+    if (InputDispatcher::instance().isTextEntry() && typesText(code) && (pressed || !_keysDown.count(code)))
+        return false;
     const auto& keys = firstKeys();
     auto it = keys.find(code);
     if (it == keys.end()) return false;

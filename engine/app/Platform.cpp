@@ -43,6 +43,9 @@ void Platform::keyPressed(KeyCode code, InputPlayer player) {
 void Platform::keyReleased(KeyCode code, InputPlayer player) {
     inject(Kind::KeyUp, 0, {}, code, int(player));
 }
+void Platform::textEntered(const std::string& utf8) {
+    inject(Kind::Text, 0, {}, KeyCode::NONE, -1, utf8);
+}
 void Platform::padButtonPressed(PadButton button, int controller) {
     inject(Kind::PadDown, int(button), {}, KeyCode::NONE, controller);
 }
@@ -100,6 +103,9 @@ void Platform::deliverInjected(bool frameRunning) {
                 break;
             case Kind::PadAxis:
                 _desktopInput.padAxis(PadAxis(event.id), event.location.x, event.who);
+                break;
+            case Kind::Text:
+                input.text(event.text);
                 break;
             case Kind::Background:
                 if (app) app->enterBackground();

@@ -44,6 +44,8 @@ public:
     // A key of the keyboard (Any), or of one player's bindings while two play (DesktopInput.h).
     void keyPressed(KeyCode code, InputPlayer player = InputPlayer::Any);
     void keyReleased(KeyCode code, InputPlayer player = InputPlayer::Any);
+    // Typed text (UTF-8), as a keyboard's text entry sends it: to the key listeners' onText.
+    void textEntered(const std::string& utf8);
     // Game-controller input as a connected controller would send it (axes -1..1, y up); controllers are
     // numbered in the order they connected, 0 the first.
     void padButtonPressed(PadButton button, int controller = 0);
@@ -78,6 +80,7 @@ private:
         PadDown,
         PadUp,
         PadAxis,
+        Text,
         Background,
         Foreground,
         Quit
@@ -88,9 +91,10 @@ private:
         Vec2 location;  // x: the axis value
         KeyCode key = KeyCode::NONE;
         int who = -1;  // keys: the InputPlayer; controller input: the controller's number
+        std::string text;
     };
-    void inject(Kind kind, int id, Vec2 location, KeyCode key, int who = -1) {
-        _injected.push_back(Event{kind, id, location, key, who});
+    void inject(Kind kind, int id, Vec2 location, KeyCode key, int who = -1, std::string text = {}) {
+        _injected.push_back(Event{kind, id, location, key, who, std::move(text)});
     }
 
     std::vector<Event> _injected;

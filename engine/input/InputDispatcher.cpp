@@ -282,6 +282,22 @@ void InputDispatcher::key(KeyCode code, bool pressed) {
     compact();
 }
 
+void InputDispatcher::text(const std::string& utf8) {
+    if (!_enabled || utf8.empty()) return;
+    std::vector<Entry*>& list = scratch();
+    ++_depth;
+    collect(false, list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Entry* e = list[i];
+        if (!canReceive(e)) continue;
+        auto* listener = static_cast<KeyListener*>(e->listener);
+        if (listener->onText) listener->onText(utf8);
+    }
+    list.clear();
+    --_depth;
+    compact();
+}
+
 void InputDispatcher::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
     if (!enabled) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -45,6 +46,12 @@ public:
     // Ends every touch still down as cancelled (e.g. when the app goes to the background).
     void cancelAllTouches();
     void key(KeyCode code, bool pressed);
+    // Typed text (UTF-8) to the key listeners with an onText, front-most first.
+    void text(const std::string& utf8);
+    // While a screen takes typing, the keys that type (letters, digits, space, punctuation, backspace,
+    // delete, return) reach its key listeners as they are, never as the game's key bindings.
+    void setTextEntry(bool on) { _textEntry = on; }
+    bool isTextEntry() const { return _textEntry; }
 
     // While disabled (a scene transition runs) events are dropped; touches still down are cancelled
     // for their listeners when disabling.
@@ -82,6 +89,7 @@ private:
     int _depth = 0;
     bool _enabled = true;
     bool _hasRemoved = false;
+    bool _textEntry = false;
 };
 
 }  // namespace eng

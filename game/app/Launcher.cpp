@@ -32,6 +32,7 @@
 #include "game/core/Trace.h"
 #include "game/fight/FightScene.h"
 #if FIGHTGAME_ONLINE
+#include "game/app/OnlineMenuLobby.h"
 #include "game/app/OnlinePlay.h"
 #endif
 #include <chrono>
@@ -172,6 +173,27 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
         return 1;
     }
 #endif
+#if FIGHTGAME_ONLINE
+    // Online play from the menus (the versus choice's "online"); while it looks a name up or has a link
+    // open, a headless run keeps 60 frames a second of real time, as the other game does.
+    OnlineMenuLobby lobby(_options.inputDelay);
+    online::setLobby(&lobby);
+    struct Uninstall {
+        ~Uninstall() { online::setLobby(nullptr); }
+    } uninstall;
+    const bool paced = _options.headless;
+    auto next = std::chrono::steady_clock::now();
+    input.setPhaseHook([&pilot, &lobby, &next, paced] {
+        if (pilot) pilot->step();
+        lobby.beforeFrame();
+        if (!paced || !lobby.live()) {
+            next = std::chrono::steady_clock::now();
+            return;
+        }
+        next += std::chrono::microseconds(1000000 / 60);
+        std::this_thread::sleep_until(next);
+    });
+#endif
     const bool scripted = !_options.scriptPath.empty();
     // The desktop plays the Java host: the back key released on the main menu ends the program, except
     // under a script, which decides when the run ends.
@@ -203,6 +225,10 @@ int Launcher::run(FightGameApp& app, std::unique_ptr<eng::Platform> platform) {
         }
         pilot.reset();
     }
+#if FIGHTGAME_ONLINE
+    input.setPhaseHook(nullptr);
+    lobby.cancel();
+#endif
     // The trace ends with the run; shut-down calls are not part of it.
     Trace::close();
     if (const std::string error = Trace::writeError(); !error.empty()) {
@@ -363,8 +389,10 @@ int Launcher::runOnline(FightGameApp& app, eng::DesktopInput& input) {
     auto next = std::chrono::steady_clock::now();
     input.setPhaseHook([&] {
         online.beforeFrame();
-        // The run ends with the fight (a script's remaining lines too).
-        if (online.phase() == OnlinePlay::Phase::Over) app.quit(online.succeeded() ? 0 : 1);
+        // The run ends with the fight (a script's remaining lines too); a window stays on the result or
+        // on why the fight stopped until the player leaves it (or closes the window).
+        if (online.phase() == OnlinePlay::Phase::Over && (headless || !OnlinePlay::onFightScreen()))
+            app.quit(online.succeeded() ? 0 : 1);
         // Headless frames would run far ahead of the other game's: keep 60 a second of real time.
         if (headless) {
             next += std::chrono::microseconds(1000000 / 60);

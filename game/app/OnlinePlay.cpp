@@ -1,5 +1,6 @@
 // OnlinePlay: the setup exchange, the fight's start, one session tick per frame and the end.
-// Limits: one online fight per run (a rematch goes through the menus of both games again).
+// Limits: one online fight per object (the menus make one for each fight; a rematch goes through the menus of
+// both games again).
 #include "game/app/OnlinePlay.h"
 
 #include <chrono>
@@ -20,8 +21,6 @@
 namespace {
 
 const char* const kTag = "online";
-// The other side has this long to answer the setup.
-constexpr int64_t kSetupTimeoutMs = 15000;
 
 int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -82,7 +81,10 @@ OnlinePlay::OnlinePlay(std::unique_ptr<eng::net::EnetLink> link, netplay::Side s
       _setupStartMs(nowMs()) {}
 
 OnlinePlay::~OnlinePlay() {
-    if (_sim.fight) _sim.fight->setHeld(false);
+    if (_sim.fight) {
+        _sim.fight->setHeld(false);
+        _sim.fight->release();
+    }
     if (_link) _link->close(1000);
 }
 
@@ -94,7 +96,7 @@ void OnlinePlay::beforeFrame() {
                 startFight();
             } else if (status == netplay::SetupExchange::Status::OpponentLeft) {
                 finish("opponent left");
-            } else if (nowMs() - _setupStartMs > kSetupTimeoutMs) {
+            } else if (_setupTimeoutMs > 0 && nowMs() - _setupStartMs > _setupTimeoutMs) {
                 finish(_link->connected() ? "the other game sent no picks" : "no connection");
             }
             return;
@@ -107,7 +109,10 @@ void OnlinePlay::beforeFrame() {
                 _setup.tick();  // keeps the link alive meanwhile
                 return;
             }
+            // Kept alive while the session holds it: the player may leave it (the back key, "menu" under
+            // the result) before the end is written.
             _sim.fight = fight;
+            fight->retain();
             fight->setHeld(true);
             netplay::SessionOptions options;
             options.inputDelay = _inputDelay;
@@ -158,7 +163,10 @@ void OnlinePlay::startFight() {
             return;
         }
     FightScene::playOnlineNext(static_cast<int64_t>(_setup.seed()));
-    eng::Director::instance().replaceScene(FightScene::scene());
+    if (_fromMenus)
+        flow::go(Screen::Online, Screen::Versus);
+    else
+        eng::Director::instance().replaceScene(FightScene::scene());
     _phase = Phase::Intro;
 }
 
@@ -186,14 +194,25 @@ void OnlinePlay::finish(const std::string& outcome) {
     if (_sim.fight) {
         _sim.fight->setHeld(false);
         _sim.fight->endOnline();
-        // The fight is the screen's from now on, and goes with it (the game may shut down before this
-        // object does).
+        // Both games say on the fight why it stopped; a fight that was left has no screen to say it on.
+        if ((outcome == "desync" || outcome == "opponent left") && _sim.fight == runningFight())
+            _sim.fight->showOnlineStop(outcome == "desync");
+        // From now on the fight is the screen's alone, and goes with it.
+        _sim.fight->release();
         _sim.fight = nullptr;
     }
     _phase = Phase::Over;
     Trace::event("online", {{"status", outcome}, {"frames", _frames}});
     if (outcome != "finished")
         eng::logPrint(eng::LogPriority::Warning, kTag, "the online fight ended: %s", outcome.c_str());
+}
+
+bool OnlinePlay::onFightScreen() {
+    return runningFight() != nullptr;
+}
+
+std::string OnlinePlay::linkProblem() const {
+    return _link ? _link->closedReason() : std::string();
 }
 
 std::string OnlinePlay::summaryLine() const {

@@ -47,6 +47,16 @@ public:
     ~OnlinePlay();
     // The run ends while the fight goes on.
     void stop() { finish("stopped"); }
+    // How long the other side has to answer the setup (0: no limit; the host on the online page waits
+    // until the player gives up). Default 15 s.
+    void setSetupTimeout(int64_t ms) { _setupTimeoutMs = ms; }
+    // Started from the menus: the fight comes through the versus screen (from the online page), and its
+    // result offers no rematch. From the command line it starts at once.
+    void setFromMenus(bool fromMenus) { _fromMenus = fromMenus; }
+    // The running scene is a fight's.
+    static bool onFightScreen();
+    // Why the link closed or failed its handshake (one line), empty while it works.
+    std::string linkProblem() const;
 
     // Called at the start of every frame (the input phase): the setup, then one session tick per frame.
     void beforeFrame();
@@ -71,6 +81,8 @@ private:
     Phase _phase = Phase::Setup;
     netplay::SetupExchange _setup;
     int64_t _setupStartMs = 0;
+    int64_t _setupTimeoutMs = 15000;
+    bool _fromMenus = false;
     FightSim _sim;
     std::optional<netplay::RollbackSession<FightSim>> _session;
     std::string _outcome;

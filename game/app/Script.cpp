@@ -138,6 +138,15 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& command, st
         command.name = words[1];
         return true;
     }
+    if (verb == "text") {
+        command.kind = Kind::Text;
+        if (args != 1) {
+            problem = "text wants one word to type (no spaces)";
+            return false;
+        }
+        command.name = words[1];
+        return true;
+    }
     if (verb == "set") {
         command.kind = Kind::Set;
         if (args < 2) {

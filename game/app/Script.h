@@ -30,14 +30,15 @@ struct ScriptCommand {
         Foreground,
         Set,
         Dump,
-        Screenshot
+        Screenshot,
+        Text
     };
 
     Kind kind = Kind::Frames;
     int line = 0;       // 1-based line in the file
     std::string text;   // the line as written, for messages
     int64_t count = 0;  // frames
-    std::string name;   // node name (tap, press), key name, field (set), file (screenshot)
+    std::string name;   // node name (tap, press), key name, field (set), file (screenshot), typed text
     eng::KeyCode key = eng::KeyCode::NONE;
     eng::PadButton pad = eng::PadButton::A;
     float x = 0, y = 0;  // down, move, stick

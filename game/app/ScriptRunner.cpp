@@ -349,6 +349,10 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error, int
         case Kind::Dump:
             Trace::dump();
             return true;
+        case Kind::Text:
+            _platform.textEntered(command.name);
+            tick();
+            return true;
         case Kind::Screenshot:
             if (!eng::Director::instance().saveScreenshot(command.name)) {
                 error = "cannot write the screenshot '" + command.name + "'";

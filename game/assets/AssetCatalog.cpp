@@ -112,6 +112,7 @@ std::vector<std::string> screenPicturePaths() {
         out.push_back(p);
     for (const char* p : {kPlayer1PickPicture, kPlayer2PickPicture, kPlayer1TagPicture, kPlayer2TagPicture})
         out.push_back(p);
+    for (const char* p : {kOnlineFieldPicture, kOnlineActiveFieldPicture, kOnlineCharMap}) out.push_back(p);
     for (const char* p : {kEditorMinusButton, kEditorPlusButton, kEditorMotionOffButton,
                           kEditorMotionOnButton, kEditorResetButton, kEditorDoneButton}) {
         out.push_back(p);
@@ -141,7 +142,10 @@ std::vector<std::string> layoutPaths() {
             kChallengeWinLayout,
             kNormalFailureLayout,
             kNormalWinLayout,
-            kVersusResultLayout};
+            kVersusResultLayout,
+            kVersusChoiceLayout,
+            kOnlineLayout,
+            kOnlineStopLayout};
 }
 
 std::vector<std::string> mapPaths() {
@@ -181,6 +185,12 @@ std::vector<std::string> requiredWidgets(const std::string& layout) {
     if (layout == kNormalFailureLayout) return {"restart", "menu"};
     if (layout == kNormalWinLayout) return {"stars1", "stars2", "stars3", "comboNum", "menu"};
     if (layout == kVersusResultLayout) return {"player1Wins", "player2Wins", "draw", "rematch", "menu"};
+    if (layout == kVersusChoiceLayout) return {"twoPlayers", "online", "back"};
+    if (layout == kOnlineLayout)
+        return {"portField", "portText", "addressField", "addressText", "host",
+                "join",      "back",     "status",       "waiting"};
+    if (layout == kOnlineStopLayout)
+        return {"desync", "desyncLine", "opponentLeft", "opponentLeftLine", "menu"};
     return {};
 }
 

@@ -137,13 +137,25 @@ inline constexpr const char* kChallengeWinLayout = "EndScene/ChallengeWin/Challe
 inline constexpr const char* kNormalFailureLayout = "EndScene/NormalFailure/NormalFailure_1.ExportJson";
 inline constexpr const char* kNormalWinLayout = "EndScene/NormalWin/NormalWin_1.ExportJson";
 inline constexpr const char* kVersusResultLayout = "EndScene/VersusResult/VersusResult_1.ExportJson";
+// Versus on a build with online play: "two players here" or "online"; the online page (host, join, the
+// wait); the message over an online fight that stopped.
+inline constexpr const char* kVersusChoiceLayout = "OnlineScene/VersusChoice/VersusChoice_1.ExportJson";
+inline constexpr const char* kOnlineLayout = "OnlineScene/Online/Online_1.ExportJson";
+inline constexpr const char* kOnlineStopLayout = "EndScene/OnlineStop/OnlineStop_1.ExportJson";
+// The online page's character map: printable ASCII from ' ', kOnlineGlyphColumns cells a row.
+inline constexpr const char* kOnlineCharMap = "OnlineScene/chars.png";
+inline constexpr int kOnlineGlyphW = 11, kOnlineGlyphH = 24, kOnlineGlyphColumns = 16;
+// A box that typed text shows in, and the look of the box that typing goes to.
+inline constexpr const char* kOnlineFieldPicture = "OnlineScene/field.png";
+inline constexpr const char* kOnlineActiveFieldPicture = "OnlineScene/fieldActive.png";
 
 inline constexpr const char* kSelectMap = "SelectScene/selectScene.tmx";
 inline constexpr const char* kSelectMapGroup = "data";
 
 // Pictures the screens load by path (stages, training, versus, intro titles, select buttons, switches).
 std::vector<std::string> screenPicturePaths();
-// The nine UI layouts: main menu, fight HUD, controller, pause and the five results.
+// The UI layouts: main menu, fight HUD, controller, pause, the five results, the versus and online pages
+// and the online fight's stop message.
 std::vector<std::string> layoutPaths();
 // Tile maps (the select map).
 std::vector<std::string> mapPaths();

@@ -13,7 +13,8 @@ struct Setup {
     bool active = false;
     // Player 1's and player 2's heroes (0..12), -1 until picked.
     int32_t heroes[2] = {-1, -1};
-    // The other person plays on another machine: this one has one player, with one player's keys.
+    // One side of an online fight: the other person plays on another machine, so this one has one player
+    // with one player's keys, and its result offers no rematch.
     bool online = false;
     // Two people at this machine's keys and controllers.
     bool local() const { return active && !online; }

@@ -18,6 +18,7 @@
 #include "game/core/Global.h"
 #include "game/core/ToolJni.h"
 #include "game/core/Trace.h"
+#include "game/core/Versus.h"
 
 namespace {
 
@@ -120,7 +121,13 @@ bool EndScene::init() {
                 const char* titles[] = {"player1Wins", "player2Wins", "draw"};
                 for (int i = 0; i < 3; ++i)
                     rootWidget->findWidget(titles[i])->setVisible(i == mode - VERSUS_PLAYER1);
-                attachButton("rematch", kTagRematch);
+                if (versus::current().online) {
+                    // Online there is no rematch: each game goes back through its menus.
+                    rootWidget->findWidget("rematch")->setVisible(false);
+                    rootWidget->findWidget("menu")->setPositionX(400);
+                } else {
+                    attachButton("rematch", kTagRematch);
+                }
                 attachButton("menu", kTagMenu);
                 break;
             }

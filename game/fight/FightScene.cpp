@@ -41,6 +41,7 @@
 #include "game/fight/EndScene.h"
 #include "game/fight/FightEffects.h"
 #include "game/fight/Pause.h"
+#include "game/fight/StoppedOnline.h"
 #include "game/fighters/FighterDump.h"
 #include "game/fighters/Hero.h"
 #include "game/fighters/HeroAI.h"
@@ -1359,6 +1360,18 @@ void FightScene::setHeld(bool held) {
     }
     for (eng::Node* pad : {static_cast<eng::Node*>(controller), static_cast<eng::Node*>(controller2)})
         if (pad) eng::ActionManager::instance().setHeld(pad, held);
+}
+
+void FightScene::showOnlineStop(bool desync) {
+    if (!_online) return;
+    // As under a result: nothing of the fight moves any more, and there is no pause.
+    unscheduleAll();
+    myPauseGame(0);
+    isResultShown = true;
+    if (pauseButton) pauseButton->setEnabled(false);
+    if (StoppedOnline* stop =
+            StoppedOnline::create(desync ? StoppedOnline::Why::Desync : StoppedOnline::Why::OpponentLeft))
+        addChild(stop);
 }
 
 void FightScene::endOnline() {

@@ -122,6 +122,9 @@ public:
     void setHeld(bool held);
     // An online fight that ended (finished, or stopped by a desync or a silent opponent) keeps its replay.
     void endOnline();
+    // An online fight stopped before its result (a desync, a silent opponent): the fight freezes under
+    // the message (StoppedOnline), which leads back to the menu.
+    void showOnlineStop(bool desync);
     bool isVersus() const { return _versus; }
     // The replay of this fight so far (header, both sides' words, the hashes).
     replay::Replay recording() const;

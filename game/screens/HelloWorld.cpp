@@ -20,6 +20,7 @@
 #include "game/core/DesktopHost.h"
 #include "game/core/Flow.h"
 #include "game/core/Global.h"
+#include "game/core/Lobby.h"
 #include "game/core/ToolJni.h"
 #include "game/core/Trace.h"
 #include "game/fight/ControlsEditor.h"
@@ -137,7 +138,11 @@ void HelloWorld::ChallengeCallBack(eng::Ref*, eng::TouchEventType type) {
 
 void HelloWorld::VersusCallBack(eng::Ref*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Ended) return;
-    leaveMenuFor(Screen::VersusSelect);
+    // With online play the versus choice comes first, under the menu's music.
+    if (online::lobby())
+        flow::go(Screen::MainMenu, Screen::VersusChoice);
+    else
+        leaveMenuFor(Screen::VersusSelect);
 }
 
 void HelloWorld::setBgMusicEnable(eng::Ref*, eng::TouchEventType type) {

@@ -12,6 +12,7 @@
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
 #include "game/core/Global.h"
+#include "game/core/Lobby.h"
 #include "game/core/ToolJni.h"
 #include "game/core/Trace.h"
 #include "game/core/Versus.h"
@@ -52,6 +53,19 @@ eng::Scene* SelectScene::versusScene() {
     return scene;
 }
 
+eng::Scene* SelectScene::onlineScene() {
+    eng::Scene* scene = eng::Scene::create();
+    auto* layer = new SelectScene();
+    layer->_online = true;
+    if (!layer->init()) {
+        delete layer;
+        return scene;
+    }
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
 bool SelectScene::init() {
     if (!eng::Layer::init()) return false;
     heroShow = nullptr;
@@ -88,7 +102,7 @@ void SelectScene::touchTouXiang(eng::Ref* sender) {
     switch (pickOf(id)) {
         case Pick::Unlocked:
             showPreview(this, heroShow, id, spot);
-            if (_versus)
+            if (_versus || _online)
                 _candidate = id;
             else
                 Global::init()->playerHeroId = id;
@@ -128,6 +142,12 @@ eng::Vec2 SelectScene::resetHeroShowPoint(int heroId, eng::Vec2 point) {
 }
 
 void SelectScene::Play(eng::Ref*) {
+    if (_online) {
+        eng::Audio::instance().stopMusic();
+        if (online::Lobby* lobby = online::lobby()) lobby->pick(_candidate < 0 ? 0 : _candidate);
+        flow::go(Screen::OnlineSelect, Screen::Online);
+        return;
+    }
     if (_versus) {
         versus::Setup& setup = versus::current();
         setup.heroes[_picking] = _candidate < 0 ? 0 : _candidate;
@@ -162,6 +182,12 @@ void SelectScene::showWhosePick() {
 }
 
 void SelectScene::Back(eng::Ref*) {
+    if (_online) {
+        eng::Audio::instance().stopMusic();
+        if (online::Lobby* lobby = online::lobby()) lobby->cancel();
+        flow::go(Screen::OnlineSelect, Screen::Online);
+        return;
+    }
     if (_versus) {
         if (_picking == 1) {
             versus::current().heroes[0] = -1;

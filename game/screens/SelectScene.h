@@ -27,12 +27,16 @@ class PickFrame;
 // versus::current() (hero 0 when none was touched, as in normal mode) and, after player 2's, goes to the
 // versus screen; Back during player 2's pick gives player 1 the pick again, during player 1's leads to the
 // main menu. Global is not touched.
+//
+// For online play (onlineScene) the player picks this side's one hero, with the same locks; Play hands
+// it to the online lobby (hero 0 when none was touched) and Back cancels, both back to the online page.
 class SelectScene : public eng::Layer {
 public:
     static SelectScene* create(bool versusPicks = false);
     // A new scene holding a new select layer.
     static eng::Scene* scene();
     static eng::Scene* versusScene();
+    static eng::Scene* onlineScene();
     bool init() override;
 
     // Versus picks: whose pick the screen waits for (0 or 1); -1 in normal mode.
@@ -89,6 +93,7 @@ private:
     void showWhosePick();
 
     bool _versus = false;
+    bool _online = false;
     int _picking = 0;
     int _candidate = -1;  // the hero the picking player touched last
     eng::Sprite* _whosePick = nullptr;

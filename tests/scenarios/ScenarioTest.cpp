@@ -227,11 +227,12 @@ TEST(ScenarioRunner, Player2LinesOutsideAVersusGameStopWithExitTwo) {
         {"frames 2\np2 keydown left\n",
          "script.txt:2: p2 needs a versus game (two players on one machine); the running screen has one "
          "player"},
-        {"frames 3\ntap versus\nframes 70\np2 keydown a\n",
-         "script.txt:4: key a is not one of player 2's keys"},
-        {"frames 3\ntap versus\nframes 70\np2 release\n", "script.txt:4: player 2's finger 0 is not down"},
-        {"frames 3\ntap versus\nframes 70\np2 press left\np2 press up 1\n",
-         "script.txt:5: player 2's pad is already held by finger 0"},
+        {"frames 3\ntap versus\nframes 70\ntap twoPlayers\nframes 70\np2 keydown a\n",
+         "script.txt:6: key a is not one of player 2's keys"},
+        {"frames 3\ntap versus\nframes 70\ntap twoPlayers\nframes 70\np2 release\n",
+         "script.txt:6: player 2's finger 0 is not down"},
+        {"frames 3\ntap versus\nframes 70\ntap twoPlayers\nframes 70\np2 press left\np2 press up 1\n",
+         "script.txt:7: player 2's pad is already held by finger 0"},
     };
     for (const Case& c : cases) {
         TempDir work;

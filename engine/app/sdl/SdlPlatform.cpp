@@ -330,6 +330,9 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
                 if (code != KeyCode::NONE) deliverKey(code, event.type == SDL_KEYDOWN);
                 break;
             }
+            case SDL_TEXTINPUT:
+                if (frameRunning) InputDispatcher::instance().text(event.text.text);
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 openController(event.cdevice.which);
                 break;

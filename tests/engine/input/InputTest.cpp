@@ -240,3 +240,21 @@ TEST(KeyCodeNames, RoundTripAndAliases) {
         }
     }
 }
+
+TEST_F(InputTest, TypedTextGoesToTheKeyListenersThatTakeIt) {
+    std::vector<std::string> heard;
+    Node* back = addNode(scene, 0);
+    Node* front = addNode(scene, 1);
+    KeyListener* typing = KeyListener::create();
+    typing->onText = [&](const std::string& text) { heard.push_back(text); };
+    input.addKeyListener(typing, back);
+    // A listener of keys alone is passed over, not handed the text.
+    KeyListener* keysOnly = KeyListener::create();
+    keysOnly->onPressed = [&](KeyCode) { heard.push_back("key"); };
+    input.addKeyListener(keysOnly, front);
+    input.text("é7");
+    input.text("");
+    back->pause();
+    input.text("x");
+    EXPECT_EQ(heard, (std::vector<std::string>{"é7"}));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/DesktopInput.h"
+#include "engine/input/InputDispatcher.h"
 #include "engine/scene/Node.h"
 
 namespace {
@@ -393,3 +394,24 @@ TEST_F(TwoPlayerInputTest, ADirectionTheSinkDidNotUseIsOfferedAgainAndSwitchingP
 }
 
 }  // namespace
+
+TEST_F(DesktopInputTest, WhileAScreenTakesTypingTheKeysThatTypeAreItsOwn) {
+    eng::InputDispatcher::instance().setTextEntry(true);
+    // J types a letter, D too: neither presses nor moves anything; the arrows still move.
+    EXPECT_FALSE(input.key(KeyCode::J, true));
+    EXPECT_FALSE(input.key(KeyCode::J, false));
+    EXPECT_FALSE(input.key(KeyCode::D, true));
+    EXPECT_FALSE(input.key(KeyCode::D, false));
+    expectTouches({});
+    EXPECT_TRUE(input.key(KeyCode::UP, true));
+    EXPECT_TRUE(input.key(KeyCode::UP, false));
+    touches.clear();
+    // A key held since before the typing began lets its binding go when released.
+    eng::InputDispatcher::instance().setTextEntry(false);
+    EXPECT_TRUE(input.key(KeyCode::J, true));
+    eng::InputDispatcher::instance().setTextEntry(true);
+    EXPECT_TRUE(input.key(KeyCode::J, false));
+    expectTouches({{B, DesktopInput::kFirstPressFinger, points["ti"]},
+                   {E, DesktopInput::kFirstPressFinger, points["ti"]}});
+    eng::InputDispatcher::instance().setTextEntry(false);
+}

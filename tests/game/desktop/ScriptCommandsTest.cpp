@@ -30,6 +30,10 @@ TEST(ScriptCommands, KeyAndControllerCommandsParse) {
     EXPECT_EQ((*commands)[5].kind, Kind::Stick);
     EXPECT_FLOAT_EQ((*commands)[5].x, -1);
     EXPECT_FLOAT_EQ((*commands)[5].y, 0.5f);
+    commands = Script::parse("text 127.0.0.1:7777\n", "s.txt", error);
+    ASSERT_TRUE(commands) << error;
+    EXPECT_EQ((*commands)[0].kind, Kind::Text);
+    EXPECT_EQ((*commands)[0].name, "127.0.0.1:7777");
 }
 
 TEST(ScriptCommands, MalformedLinesNameTheProblem) {
@@ -44,6 +48,9 @@ TEST(ScriptCommands, MalformedLinesNameTheProblem) {
         {"pad", "pad wants a controller button"},
         {"stick 1.5 0", "stick wants X Y from -1 to 1"},
         {"stick 0", "stick wants X Y from -1 to 1"},
+        {"text", "text wants one word to type (no spaces)"},
+        {"text two words", "text wants one word to type (no spaces)"},
+        {"p2 text abc", "p2 goes before tap, press, release, key, keydown, keyup, pad or stick"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -190,6 +190,17 @@ TEST_F(Result, VersusResultNamesTheWinnerAndLeadsToARematchOrTheMenu) {
     }
 }
 
+TEST_F(Result, AnOnlineResultOffersOnlyTheMenu) {
+    versus::current() = versus::Setup{true, {3, 7}, true};
+    EndScene* end = show(VERSUS_PLAYER2);
+    EXPECT_FALSE(widget(end, "rematch")->isVisible()) << "no rematch online";
+    EXPECT_FLOAT_EQ(widget(end, "menu")->getPositionX(), 400) << "the one button sits in the middle";
+    press(end, "menu");
+    frames(1);
+    EXPECT_EQ(screens().back(), "HelloWorld");
+    EXPECT_FALSE(versus::current().online);
+}
+
 TEST_F(Result, ATouchReleasedOutsideDoesNothing) {
     EndScene* end = show(NORMAL_WIN, 3, 1);
     clearSounds();

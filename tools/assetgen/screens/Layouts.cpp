@@ -350,6 +350,82 @@ std::string versusResult() {
     return text(r, "versus fight over: PLAYER 1 WINS, PLAYER 2 WINS or DRAW, rematch or back to the menu");
 }
 
+// A line of the online page's character map.
+J charLine(const std::string& name, double x, double y, const std::string& initial, bool left) {
+    J w = widget("digitLabel", name, x, y);
+    w["anchor"] = left ? pair(0, 0.5) : pair(0.5, 0.5);
+    w["charMap"] = game::kOnlineCharMap;
+    w["glyphWidth"] = game::kOnlineGlyphW;
+    w["glyphHeight"] = game::kOnlineGlyphH;
+    w["firstChar"] = " ";
+    w["text"] = initial;
+    return w;
+}
+
+std::string versusChoice() {
+    J r = root("VersusChoice");
+    r["backgroundPicture"] = "MainScene/MainSceneBg.jpg";
+    J& c = r["children"] = J::array();
+    c.push_back(picture("frame", "EndScene/frame.png", 400, 240));
+    c.push_back(picture("title", "OnlineScene/versusTitle.png", 400, 372));
+    c.push_back(button("twoPlayers", "OnlineScene/twoPlayers", 400, 272));
+    c.push_back(button("online", "OnlineScene/online", 400, 188));
+    c.push_back(button("back", "OnlineScene/back", 400, 96));
+    return text(r, "versus: two players on this machine, or online; back to the menu");
+}
+
+std::string onlinePage() {
+    J r = root("Online");
+    r["backgroundPicture"] = "MainScene/MainSceneBg.jpg";
+    J& c = r["children"] = J::array();
+    c.push_back(picture("title", "OnlineScene/onlineTitle.png", 400, 428));
+    // Each row: what to type, the box it shows in, the button that uses it, a hint under the box.
+    struct Row {
+        const char* label;
+        const char* field;
+        const char* textName;
+        const char* buttonName;
+        const char* hint;
+        double y;
+    };
+    for (const Row& row :
+         {Row{"OnlineScene/portLabel.png", "portField", "portText", "host", "OnlineScene/hostHint.png", 340},
+          Row{"OnlineScene/addressLabel.png", "addressField", "addressText", "join",
+              "OnlineScene/joinHint.png", 236}}) {
+        c.push_back(picture(std::string(row.field) + "Label", row.label, 110, row.y));
+        J field = widget("image", row.field, 380, row.y);
+        field["picture"] = game::kOnlineFieldPicture;
+        field["touchEnabled"] = true;
+        field["children"] = J::array({charLine(row.textName, 12, 23, "", true)});
+        c.push_back(field);
+        c.push_back(button(row.buttonName, std::string("OnlineScene/") + row.buttonName, 650, row.y));
+        c.push_back(picture(std::string(row.field) + "Hint", row.hint, 380, row.y - 40));
+    }
+    // The page's one line for the player (what went wrong, what it is doing), and the wait.
+    c.push_back(charLine("status", 400, 110, "", false));
+    J waiting = picture("waiting", "OnlineScene/waiting.png", 400, 150);
+    waiting["visible"] = false;
+    c.push_back(waiting);
+    c.push_back(button("back", "OnlineScene/back", 400, 52));
+    return text(
+        r,
+        "online: host on a port or join HOST:PORT, a line for what went wrong, the wait for the other "
+        "player, back");
+}
+
+std::string onlineStop() {
+    J r = overlayRoot("OnlineStop", 170);
+    J& c = r["children"] = J::array();
+    c.push_back(picture("frame", "EndScene/frameSmall.png", 400, 240));
+    // Two messages on the same spot; the fight shows the one that applies.
+    c.push_back(picture("desync", "EndScene/desync.png", 400, 310));
+    c.push_back(picture("desyncLine", "EndScene/desyncLine.png", 400, 250));
+    c.push_back(picture("opponentLeft", "EndScene/opponentLeft.png", 400, 310));
+    c.push_back(picture("opponentLeftLine", "EndScene/opponentLeftLine.png", 400, 250));
+    c.push_back(button("menu", "EndScene/menu", 400, 160));
+    return text(r, "online fight stopped: DESYNC or OPPONENT LEFT with a line on why, back to the menu");
+}
+
 std::vector<uint8_t> bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
@@ -369,6 +445,9 @@ std::vector<PictureJob> layoutJobs() {
         {kNormalFailureLayout, [] { return bytes(normalFailure()); }},
         {kNormalWinLayout, [] { return bytes(normalWin()); }},
         {kVersusResultLayout, [] { return bytes(versusResult()); }},
+        {kVersusChoiceLayout, [] { return bytes(versusChoice()); }},
+        {kOnlineLayout, [] { return bytes(onlinePage()); }},
+        {kOnlineStopLayout, [] { return bytes(onlineStop()); }},
     };
 }
 

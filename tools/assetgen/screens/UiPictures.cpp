@@ -529,6 +529,36 @@ std::vector<uint8_t> digits(int gw, int gh, const TextStyle& style) {
     });
 }
 
+// A box that typed text is shown in; the active one (where typing goes) has a bright edge.
+std::vector<uint8_t> textField(bool active) {
+    const int w = 300, h = 46;
+    return png(w, h, [&](cairo_t* cr) {
+        ink::roundedRectPath(cr, 2, 2, w - 4, h - 4, 8);
+        cairo_set_source_rgba(cr, 0.08, 0.04, 0.05, 0.92);
+        cairo_fill_preserve(cr);
+        ink::stroke(cr, active ? kGold : hex(0x7a6a5a), active ? 3.5 : 2);
+    });
+}
+
+// Printable ASCII from ' ' to '~' in cells of the online page's glyph size, cream on nothing.
+std::vector<uint8_t> charMap() {
+    const int gw = game::kOnlineGlyphW, gh = game::kOnlineGlyphH, columns = game::kOnlineGlyphColumns;
+    const int count = '~' - ' ' + 1;
+    const int rows = (count + columns - 1) / columns;
+    return png(gw * columns, gh * rows, [&](cairo_t* cr) {
+        TextStyle s;
+        s.top = kCream;
+        s.bottom = kCream;
+        s.outlineWidth = 1.5;
+        s.shadow = false;
+        s.maxWidth = gw - 1;
+        for (int i = 1; i < count; ++i) {
+            const double cx = gw * (i % columns) + gw / 2.0, cy = gh * (i / columns) + gh / 2.0;
+            text(cr, std::string(1, char(' ' + i)), cx, cy, gh * 0.5, s);
+        }
+    });
+}
+
 std::vector<uint8_t> pauseButton(bool pressed, bool disabled = false) {
     const int s = 54;
     return png(s, s, [&](cairo_t* cr) {
@@ -894,12 +924,47 @@ std::vector<PictureJob> uiPictureJobs() {
         {"ControlsEditor/motionOn", "REDUCE MOTION: ON", 300, 60, kJade, true},
         {"ControlsEditor/reset", "RESET", 170, 60, kBrown, true},
         {"ControlsEditor/done", "DONE", 170, 60, kJade, true},
+        {"OnlineScene/twoPlayers", "TWO PLAYERS HERE", 320, 70, kPlum, true},
+        {"OnlineScene/online", "ONLINE", 320, 70, kBlue, true},
+        {"OnlineScene/host", "HOST", 170, 60, kRed, true},
+        {"OnlineScene/join", "JOIN", 170, 60, kBlue, true},
+        {"OnlineScene/back", "BACK", 190, 64, kBrown, true},
     };
     for (const Word& b : words) {
         add(std::string(b.path) + ".png", [b] { return button(b.word, b.w, b.h, b.body, false); });
         if (b.pressedLook)
             add(std::string(b.path) + "_down.png", [b] { return button(b.word, b.w, b.h, b.body, true); });
     }
+    // The versus and online pages.
+    add("OnlineScene/versusTitle.png",
+        [] { return title("VERSUS", 400, 96, 50, golden(380), kLacquer, 0.9, 40); });
+    add("OnlineScene/onlineTitle.png",
+        [] { return title("PLAY ONLINE", 440, 90, 44, golden(420), kLacquer, 0.9, 41); });
+    auto caption = [&](const char* path, const char* words, int w, uint64_t seed) {
+        add(path, [words, w, seed] {
+            TextStyle s = label(w - 20);
+            s.outlineWidth = 2.5;
+            return title(words, w, 36, 16, s, kOutline, 0.0, seed);
+        });
+    };
+    caption("OnlineScene/portLabel.png", "PORT", 140, 42);
+    caption("OnlineScene/addressLabel.png", "ADDRESS", 140, 43);
+    caption("OnlineScene/hostHint.png", "WAIT FOR THE OTHER GAME ON THIS UDP PORT", 440, 44);
+    caption("OnlineScene/joinHint.png", "THE HOST'S NAME OR ADDRESS AND ITS PORT: HOST:PORT", 440, 45);
+    add(game::kOnlineFieldPicture, [] { return textField(false); });
+    add(game::kOnlineActiveFieldPicture, [] { return textField(true); });
+    add("OnlineScene/waiting.png", [] {
+        TextStyle s = golden(500);
+        s.outlineWidth = 3;
+        return title("WAITING FOR THE OTHER PLAYER", 520, 50, 22, s, kLacquer, 0.8, 46);
+    });
+    add(game::kOnlineCharMap, [] { return charMap(); });
+    // An online fight that stopped: the message and the line under it.
+    add("EndScene/desync.png", [] { return title("DESYNC", 400, 96, 50, ashen(380), kOutline, 0.8, 47); });
+    add("EndScene/opponentLeft.png",
+        [] { return title("OPPONENT LEFT", 460, 96, 46, ashen(440), kOutline, 0.8, 48); });
+    caption("EndScene/desyncLine.png", "THE TWO GAMES DISAGREED; BOTH REPLAYS WERE KEPT", 440, 49);
+    caption("EndScene/opponentLeftLine.png", "THE OTHER GAME LEFT, OR SENT NO WORD FOR 3 SECONDS", 440, 50);
     // Intro titles: at most 200 wide so that they start and end off screen.
     add(game::kReadyPicture, [] {
         TextStyle s = golden(184);

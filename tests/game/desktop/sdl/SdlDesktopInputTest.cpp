@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -216,3 +217,16 @@ TEST_F(SdlDesktopInput, F11SwitchesFullScreenAndAResizedWindowStillMapsTheWholeD
 }
 
 }  // namespace
+
+TEST_F(SdlDesktopInput, TypedTextReachesTheListenersAsText) {
+    std::vector<std::string> heard;
+    eng::KeyListener* listener = eng::KeyListener::create();
+    listener->onText = [&heard](const std::string& text) { heard.push_back(text); };
+    eng::InputDispatcher::instance().addKeyListener(listener, owner);
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", "a:7");
+    SDL_PushEvent(&event);
+    platform.pumpEvents(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a:7"}));
+}

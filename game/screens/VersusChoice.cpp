@@ -1,0 +1,61 @@
+// VersusChoice: the layout and its three ways.
+#include "game/screens/VersusChoice.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/input/KeyListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
+#include "game/assets/AssetCatalog.h"
+#include "game/core/Flow.h"
+#include "game/core/Trace.h"
+
+namespace {
+void onEnded(eng::Widget* root, const char* name, void (*action)()) {
+    if (eng::Widget* button = root->findWidget(name))
+        button->addTouchHandler([action](eng::Widget*, eng::TouchEventType type) {
+            if (type == eng::TouchEventType::Ended) action();
+        });
+}
+}  // namespace
+
+VersusChoice* VersusChoice::create() {
+    auto* layer = new VersusChoice();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+eng::Scene* VersusChoice::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (VersusChoice* layer = VersusChoice::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool VersusChoice::init() {
+    if (!eng::Layer::init()) return false;
+    eng::Widget* root = eng::LayoutReader::load(game::kVersusChoiceLayout);
+    // A missing layout is logged by the reader; the back key still leads to the menu.
+    if (!root) root = eng::Widget::create();
+    addChild(root);
+    onEnded(root, "twoPlayers", [] {
+        // The picks play their own music.
+        eng::Audio::instance().stopMusic();
+        flow::go(Screen::VersusChoice, Screen::VersusSelect);
+    });
+    onEnded(root, "online", [] { flow::go(Screen::VersusChoice, Screen::Online); });
+    onEnded(root, "back", [] { flow::go(Screen::VersusChoice, Screen::MainMenu); });
+    eng::KeyListener* keys = eng::KeyListener::create();
+    keys->onReleased = [this](eng::KeyCode key) { onKeyReleased(key); };
+    eng::InputDispatcher::instance().addKeyListener(keys, this);
+    Trace::screen("VersusChoice");
+    return true;
+}
+
+void VersusChoice::onKeyReleased(eng::KeyCode key) {
+    if (key == eng::KeyCode::BACK) flow::go(Screen::VersusChoice, Screen::MainMenu);
+}
