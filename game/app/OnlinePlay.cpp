@@ -85,7 +85,7 @@ OnlinePlay::~OnlinePlay() {
         _sim.fight->setHeld(false);
         _sim.fight->release();
     }
-    if (_link) _link->close(1000);
+    if (_link) _link->close(200);
 }
 
 void OnlinePlay::beforeFrame() {
