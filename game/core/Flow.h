@@ -7,7 +7,7 @@ class Scene;
 }
 
 // Versus is the splash before every fight; VersusSelect the hero select of two people on one machine.
-// VersusChoice (builds with online play) asks "two players here" or "online"; Online is the page that hosts,
+// VersusChoice asks "two players here" or (builds with online play) "online"; Online is the page that hosts,
 // joins and waits; OnlineSelect the hero select of this side of an online fight.
 enum class Screen {
     MainMenu,

@@ -20,7 +20,6 @@
 #include "game/core/DesktopHost.h"
 #include "game/core/Flow.h"
 #include "game/core/Global.h"
-#include "game/core/Lobby.h"
 #include "game/core/ToolJni.h"
 #include "game/core/Trace.h"
 #include "game/fight/ControlsEditor.h"
@@ -138,11 +137,8 @@ void HelloWorld::ChallengeCallBack(eng::Ref*, eng::TouchEventType type) {
 
 void HelloWorld::VersusCallBack(eng::Ref*, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Ended) return;
-    // With online play the versus choice comes first, under the menu's music.
-    if (online::lobby())
-        flow::go(Screen::MainMenu, Screen::VersusChoice);
-    else
-        leaveMenuFor(Screen::VersusSelect);
+    // The versus choice comes first, under the menu's music.
+    flow::go(Screen::MainMenu, Screen::VersusChoice);
 }
 
 void HelloWorld::setBgMusicEnable(eng::Ref*, eng::TouchEventType type) {

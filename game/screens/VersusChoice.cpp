@@ -9,6 +9,7 @@
 #include "engine/ui/Widget.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Flow.h"
+#include "game/core/Lobby.h"
 #include "game/core/Trace.h"
 
 namespace {
@@ -47,7 +48,13 @@ bool VersusChoice::init() {
         eng::Audio::instance().stopMusic();
         flow::go(Screen::VersusChoice, Screen::VersusSelect);
     });
-    onEnded(root, "online", [] { flow::go(Screen::VersusChoice, Screen::Online); });
+    if (online::lobby()) {
+        onEnded(root, "online", [] { flow::go(Screen::VersusChoice, Screen::Online); });
+    } else if (eng::Widget* button = root->findWidget("online")) {
+        // A build without online play (the browser's) asks the same question with one answer fewer.
+        button->setVisible(false);
+        button->setTouchEnabled(false);
+    }
     onEnded(root, "back", [] { flow::go(Screen::VersusChoice, Screen::MainMenu); });
     eng::KeyListener* keys = eng::KeyListener::create();
     keys->onReleased = [this](eng::KeyCode key) { onKeyReleased(key); };
