@@ -184,20 +184,44 @@ bool DrawList::changedAreas(const DrawList& before, const PixelMapping& mapping,
         if (a.w > 0) found.push_back(a);
     };
     const size_t n = before._commands.size(), m = _commands.size();
-    if (n == m) {
-        for (size_t i = 0; i < m; ++i) {
+    // The same calls at the start and at the end pair up.
+    size_t head = 0;
+    while (head < n && head < m && sameCommand(head, before, head)) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head && sameCommand(m - 1 - tail, before, n - 1 - tail)) ++tail;
+    const size_t rows = n - head - tail, cols = m - head - tail;
+    if (rows == cols) {
+        // As many calls: those at the same place pair up, the others changed.
+        for (size_t i = head; i < head + rows; ++i) {
             if (sameCommand(i, before, i)) continue;
             mark(before, i);
             mark(*this, i);
         }
+    } else if (rows * cols <= 1 << 20) {
+        // Calls added or taken away: the longest run of the same calls in the same order pairs up (a
+        // pixel outside every unpaired call's bounds sees the same calls in the same order in both).
+        std::vector<uint16_t> longest((rows + 1) * (cols + 1), 0);
+        auto at = [&](size_t i, size_t j) -> uint16_t& { return longest[i * (cols + 1) + j]; };
+        for (size_t i = rows; i-- > 0;)
+            for (size_t j = cols; j-- > 0;)
+                at(i, j) = sameCommand(head + j, before, head + i) ? uint16_t(at(i + 1, j + 1) + 1)
+                                                                   : std::max(at(i + 1, j), at(i, j + 1));
+        size_t i = 0, j = 0;
+        while (i < rows && j < cols) {
+            if (sameCommand(head + j, before, head + i)) {
+                ++i;
+                ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                mark(before, head + i++);
+            } else {
+                mark(*this, head + j++);
+            }
+        }
+        for (; i < rows; ++i) mark(before, head + i);
+        for (; j < cols; ++j) mark(*this, head + j);
     } else {
-        // Calls added or removed: the same calls at the start and at the end pair up, the rest changed.
-        size_t head = 0;
-        while (head < n && head < m && sameCommand(head, before, head)) ++head;
-        size_t tail = 0;
-        while (tail < n - head && tail < m - head && sameCommand(m - 1 - tail, before, n - 1 - tail)) ++tail;
         for (size_t i = head; i < n - tail; ++i) mark(before, i);
-        for (size_t i = head; i < m - tail; ++i) mark(*this, i);
+        for (size_t j = head; j < m - tail; ++j) mark(*this, j);
     }
     // Overlapping areas become one; then, while there are too many, the pair whose union adds the least.
     for (bool merged = true; merged;) {

@@ -33,7 +33,8 @@ void frame(DrawList& list, Texture* picture, const std::vector<Vec2>& spots, Col
 
 bool inside(const PixelArea& inner, const std::vector<PixelArea>& areas) {
     for (const PixelArea& a : areas)
-        if (inner.x >= a.x && inner.y >= a.y && inner.x + inner.w <= a.x + a.w && inner.y + inner.h <= a.y + a.h)
+        if (inner.x >= a.x && inner.y >= a.y && inner.x + inner.w <= a.x + a.w &&
+            inner.y + inner.h <= a.y + a.h)
             return true;
     return false;
 }
@@ -56,45 +57,84 @@ TEST(DrawList, ChangedAreasHoldEveryChangedCallAndFallBackToTheWholeOutput) {
         std::vector<PixelArea> within;  // pixel rectangles that must be inside the areas
     };
     const std::vector<Case> cases = {
-        {"the same frame", [&](DrawList& a, DrawList& b) { frame(a, picture, {{100, 100}}), frame(b, picture, {{100, 100}}); },
-         true, {}, {}},
+        {"the same frame",
+         [&](DrawList& a, DrawList& b) {
+             frame(a, picture, {{100, 100}}), frame(b, picture, {{100, 100}});
+         },
+         true,
+         {},
+         {}},
         {"a picture moved",
-         [&](DrawList& a, DrawList& b) { frame(a, picture, {{100, 100}, {500, 100}}), frame(b, picture, {{300, 100}, {500, 100}}); },
-         true, {spot(100), spot(300)}, {}},
+         [&](DrawList& a, DrawList& b) {
+             frame(a, picture, {{100, 100}, {500, 100}}), frame(b, picture, {{300, 100}, {500, 100}});
+         },
+         true,
+         {spot(100), spot(300)},
+         {}},
         {"a picture added at the end",
-         [&](DrawList& a, DrawList& b) { frame(a, picture, {{100, 100}}), frame(b, picture, {{100, 100}, {600, 100}}); },
-         true, {spot(600)}, {}},
+         [&](DrawList& a, DrawList& b) {
+             frame(a, picture, {{100, 100}}), frame(b, picture, {{100, 100}, {600, 100}});
+         },
+         true,
+         {spot(600)},
+         {}},
         {"a picture taken away in the middle",
-         [&](DrawList& a, DrawList& b) { frame(a, picture, {{100, 100}, {400, 100}, {700, 100}}), frame(b, picture, {{100, 100}, {700, 100}}); },
-         true, {spot(400)}, {}},
+         [&](DrawList& a, DrawList& b) {
+             frame(a, picture, {{100, 100}, {400, 100}, {700, 100}}),
+                 frame(b, picture, {{100, 100}, {700, 100}});
+         },
+         true,
+         {spot(400)},
+         {}},
+        {"a picture added in front and another moved at the end",
+         [&](DrawList& a, DrawList& b) {
+             frame(a, picture, {{100, 100}, {300, 100}, {500, 100}, {700, 100}});
+             frame(b, picture, {{50, 100}, {100, 100}, {300, 100}, {500, 100}, {720, 100}});
+         },
+         true,
+         {spot(50), PixelArea{699, 369, 42, 12}},
+         {}},
         {"more changes than areas",
-         [&](DrawList& a, DrawList& b) { frame(a, picture, many), frame(b, picture, manyMoved); }, true, {},
+         [&](DrawList& a, DrawList& b) { frame(a, picture, many), frame(b, picture, manyMoved); },
+         true,
+         {},
          {spot(30), spot(690), PixelArea{29, 367, 22, 12}, PixelArea{689, 367, 22, 12}}},
         {"another clear colour",
          [&](DrawList& a, DrawList& b) {
              frame(a, picture, {}), frame(b, picture, {});
              b.setClearColor(Color4B{0, 0, 40, 255});
          },
-         false, {}, {}},
+         false,
+         {},
+         {}},
         {"the backdrop changed",
-         [&](DrawList& a, DrawList& b) { frame(a, picture, {}), frame(b, picture, {}, Color4B{10, 10, 10, 255}); }, false, {}, {}},
+         [&](DrawList& a, DrawList& b) {
+             frame(a, picture, {}), frame(b, picture, {}, Color4B{10, 10, 10, 255});
+         },
+         false,
+         {},
+         {}},
         {"a render target",
          [&](DrawList& a, DrawList& b) {
              frame(a, picture, {}), frame(b, picture, {});
              b.addPushTarget(picture);
              b.addPopTarget();
          },
-         false, {}, {}},
+         false,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         DrawList before, after;
         c.make(before, after);
         std::vector<PixelArea> areas;
-        ASSERT_EQ(after.changedAreas(before, mapping, DrawList::kMostChangedAreas, areas), c.inPart) << c.name;
+        ASSERT_EQ(after.changedAreas(before, mapping, DrawList::kMostChangedAreas, areas), c.inPart)
+            << c.name;
         if (!c.inPart) continue;
         EXPECT_LE(int(areas.size()), DrawList::kMostChangedAreas) << c.name;
         if (!c.exact.empty() || c.within.empty()) EXPECT_EQ(areas, c.exact) << c.name;
-        for (const PixelArea& w : c.within) EXPECT_TRUE(inside(w, areas)) << c.name << ": " << w.x << "," << w.y;
+        for (const PixelArea& w : c.within)
+            EXPECT_TRUE(inside(w, areas)) << c.name << ": " << w.x << "," << w.y;
     }
     picture->release();
 }
