@@ -53,6 +53,8 @@ public:
     // always draw the whole frame). Frames drawn since creation: whole, and in part.
     void setPartialRedraw(bool enabled);
     bool isPartialRedraw() const { return _partial; }
+    // The kept copy lost its pixels: the next frame is drawn whole.
+    void forgetKeptCopy() { _keptValid = false; }
     uint64_t wholeFrames() const { return _wholeFrames; }
     uint64_t partialFrames() const { return _partialFrames; }
 
