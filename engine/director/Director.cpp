@@ -234,7 +234,10 @@ void Director::checkPartialRedraw() {
     auto& next = static_cast<HeadlessRenderer&>(*_checkNext);
     const DrawList& now = next.lastFrame();
     Image pixels;
-    if (!next.readPixels(pixels)) return;
+    if (!next.readPixels(pixels)) {
+        _checkShownPixels = Image();  // nothing to compare the next frame with
+        return;
+    }
     const PixelMapping mapping{next.designSize(), pixels.width(), pixels.height()};
     std::vector<PixelArea> areas;
     const bool inPart = !_checkShownPixels.empty() && _checkShownPixels.width() == pixels.width() &&
