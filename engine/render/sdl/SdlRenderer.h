@@ -50,11 +50,12 @@ public:
     bool readFrame(Image& out) const;
     // A GPU window draws only the areas where a frame differs from the last one into a copy of the
     // screen it keeps, then shows the copy (on by default there; software renderers and the web build
-    // always draw the whole frame). Frames drawn since creation: whole, and in part.
+    // always draw the whole frame).
     void setPartialRedraw(bool enabled);
     bool isPartialRedraw() const { return _partial; }
     // The kept copy lost its pixels: the next frame is drawn whole.
     void forgetKeptCopy() { _keptValid = false; }
+    // Frames drawn since creation: whole, and in part.
     uint64_t wholeFrames() const { return _wholeFrames; }
     uint64_t partialFrames() const { return _partialFrames; }
 
