@@ -90,10 +90,13 @@ void Director::setRedrawCheck(bool enabled) {
     if (!enabled) {
         _checkDrawn.reset();
         _checkSkipped.reset();
+        _checkNext.reset();
+        _checkShownPixels = Image();
         return;
     }
     if (!_checkDrawn) _checkDrawn = std::make_unique<HeadlessRenderer>();
     if (!_checkSkipped) _checkSkipped = std::make_unique<HeadlessRenderer>();
+    if (!_checkNext) _checkNext = std::make_unique<HeadlessRenderer>();
     // The comparison starts from a frame drawn with the check on.
     Redraw::request();
 }
@@ -215,7 +218,52 @@ void Director::drawFrame() {
     if (_statsOverlay) _stats->draw(target, lastDrawCalls);
     target.endFrame();
     _drewFrame = true;
-    if (_checkDrawn) record(*_checkDrawn, _running, target.designSize());
+    if (_checkDrawn) {
+        record(*_checkNext, _running, target.designSize());
+        checkPartialRedraw();
+        // The frame drawn becomes the one skipped frames are compared with; the one before goes (with
+        // its hold on the pictures only it showed).
+        std::swap(_checkDrawn, _checkNext);
+        _checkNext->beginFrame();
+        _checkNext->endFrame();
+    }
+}
+
+void Director::checkPartialRedraw() {
+    const DrawList& before = static_cast<HeadlessRenderer&>(*_checkDrawn).lastFrame();
+    auto& next = static_cast<HeadlessRenderer&>(*_checkNext);
+    const DrawList& now = next.lastFrame();
+    Image pixels;
+    if (!next.readPixels(pixels)) {
+        _checkShownPixels = Image();  // nothing to compare the next frame with
+        return;
+    }
+    const PixelMapping mapping{next.designSize(), pixels.width(), pixels.height()};
+    std::vector<PixelArea> areas;
+    const bool inPart = !_checkShownPixels.empty() && _checkShownPixels.width() == pixels.width() &&
+                        _checkShownPixels.height() == pixels.height() &&
+                        now.changedAreas(before, mapping, DrawList::kMostChangedAreas, areas);
+    if (inPart) {
+        // A window would keep the last frame's pixels outside the areas and draw the frame inside them.
+        std::vector<bool> redrawn(size_t(pixels.width()) * size_t(pixels.height()), false);
+        for (const PixelArea& a : areas)
+            for (int y = a.y; y < a.y + a.h; ++y)
+                for (int x = a.x; x < a.x + a.w; ++x)
+                    redrawn[size_t(y) * size_t(pixels.width()) + size_t(x)] = true;
+        const auto& kept = _checkShownPixels.pixels();
+        const auto& full = pixels.pixels();
+        for (size_t i = 0; i < full.size(); ++i) {
+            if (redrawn[i] || kept[i] == full[i]) continue;
+            ++_checkMisses;
+            ENG_LOGE(
+                "director",
+                "redraw check: frame %llu drawn in %zu areas differs from the whole frame at pixel %d,%d",
+                static_cast<unsigned long long>(_frames + 1), areas.size(), int(i % size_t(pixels.width())),
+                int(i / size_t(pixels.width())));
+            break;
+        }
+    }
+    _checkShownPixels = std::move(pixels);
 }
 
 bool Director::canSkipDraw() {

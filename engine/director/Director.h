@@ -7,6 +7,7 @@
 
 #include "engine/base/FrameTime.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
 
 namespace eng {
 
@@ -100,7 +101,10 @@ public:
     bool isDrawOnlyChanges() const { return _onlyChanges; }
     // For tests: each frame that skips its draw is drawn into a recording anyway and compared with the
     // last frame drawn; a difference (something changed the picture without asking for a redraw) logs
-    // one error naming the frame, is counted, and that frame is drawn.
+    // one error naming the frame, is counted, and that frame is drawn. Each frame drawn is also drawn
+    // in part, as a window redraws only where it changed (DrawList::changedAreas): the last frame's
+    // pixels with the changed areas drawn anew must be the frame's pixels (software renderer, 800 x
+    // 480); a difference logs one error naming the frame and is counted too.
     void setRedrawCheck(bool enabled);
     uint64_t redrawCheckMisses() const { return _checkMisses; }
     // Writes the last drawn frame as an 800 x 480 PNG (draws one now if no frame was drawn yet).
@@ -121,6 +125,8 @@ private:
     void drawFrame();
     // Whether the draw phase of this frame may be skipped (the picture on screen is this frame's).
     bool canSkipDraw();
+    // The redraw check of a partially redrawn frame (the frame just drawn against the one before).
+    void checkPartialRedraw();
     void exitScene(Scene* scene);
 
     Scene* _running = nullptr;
@@ -138,6 +144,8 @@ private:
     bool _onlyChanges = true;
     bool _screenLeft = false;                              // a scene exited this frame
     std::unique_ptr<Renderer> _checkDrawn, _checkSkipped;  // recordings of the redraw check
+    std::unique_ptr<Renderer> _checkNext;                  // the frame being drawn, for the partial check
+    Image _checkShownPixels;                               // the last frame drawn, drawn in software
     uint64_t _checkMisses = 0;
     bool _drawing = true;
 };

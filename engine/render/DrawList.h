@@ -8,14 +8,30 @@
 
 namespace eng {
 
+// A rectangle of output pixels: x, y from the top-left corner.
+struct PixelArea {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelArea&) const = default;
+};
+
+// How recorded frames map onto output pixels: the design area stretched over the output (exact fit).
+struct PixelMapping {
+    Size design{Renderer::kDesignWidth, Renderer::kDesignHeight};
+    int wide = int(Renderer::kDesignWidth), high = int(Renderer::kDesignHeight);
+};
+
 class DrawList {
 public:
+    // Areas a partial redraw draws apart at most; more are merged.
+    static constexpr int kMostChangedAreas = 6;
+
     DrawList() = default;
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
     ~DrawList();
 
     void clear();
+    void swap(DrawList& other) noexcept;
     void setClearColor(Color4B color) { _clearColor = color; }
     Color4B clearColor() const { return _clearColor; }
 
@@ -32,6 +48,20 @@ public:
     size_t size() const { return _commands.size(); }
     // The same calls with the same pictures and values, so the same picture (exact comparison).
     bool sameAs(const DrawList& other) const;
+
+    // The output areas where this frame may differ from `before`: every pixel outside them is covered by
+    // the same calls in the same order in both frames, so it is the same pixel. At most `maxAreas`
+    // disjoint areas, merged where that costs least; empty when the frames are the same; false when the
+    // whole output must be drawn (another clear colour, a render target, or areas covering most of it).
+    bool changedAreas(const DrawList& before, const PixelMapping& mapping, int maxAreas,
+                      std::vector<PixelArea>& areas) const;
+    // The pixels command `index` may touch (with a pixel of margin for smooth sampling), clipped to the
+    // output; w == 0 when none.
+    PixelArea pixelBounds(size_t index, const PixelMapping& mapping) const;
+    // Draws the calls that may touch `area` (frames without render targets), without beginFrame or
+    // endFrame: the renderer clips to the area itself.
+    void replayInto(Renderer& renderer, const PixelArea& area, const PixelMapping& mapping) const;
+    bool hasRenderTargets() const;
 
 private:
     enum class Kind { Texture, SolidRect, Triangles, PushTarget, PopTarget };
@@ -50,6 +80,8 @@ private:
         std::vector<int> indices;
     };
     Command& push(Kind kind, Texture* texture);
+    bool sameCommand(size_t index, const DrawList& other, size_t otherIndex) const;
+    void replayCommand(Renderer& renderer, const Command& command) const;
 
     std::vector<Command> _commands;
     std::vector<Mesh> _meshes;

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         engineWindow = SDL_CreateWindow("engine", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
         plainWindow = SDL_CreateWindow("plain", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
         if (engineWindow) engine = eng::SdlRenderer::createForWindow(engineWindow, false);
+        // The whole frame every time: the same frame again would otherwise only show the kept copy.
+        if (engine) engine->setPartialRedraw(false);
         if (plainWindow) plainRenderer = SDL_CreateRenderer(plainWindow, -1, SDL_RENDERER_ACCELERATED);
     } else {
         engine = eng::SdlRenderer::createOffscreen(kWidth, kHeight);

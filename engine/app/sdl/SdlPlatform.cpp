@@ -19,6 +19,7 @@
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/KeyCode.h"
 #include "engine/log/Log.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace eng {
 
@@ -287,6 +288,14 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
                     _minimised = false;
                     if (app) app->enterForeground();
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // Render targets lost their pixels (a device reset), the kept copy of the screen with them.
+                if (View* view = Director::instance().view())
+                    if (auto* renderer = dynamic_cast<SdlRenderer*>(&view->renderer()))
+                        renderer->forgetKeptCopy();
+                Redraw::request();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;

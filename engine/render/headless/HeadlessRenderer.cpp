@@ -57,6 +57,14 @@ void HeadlessRenderer::popRenderTarget() {
     _frame.addPopTarget();
 }
 
+bool HeadlessRenderer::readPixels(Image& out) {
+    if (!_pixels) _pixels = SdlRenderer::createOffscreen(int(kDesignWidth), int(kDesignHeight));
+    if (!_pixels) return false;
+    _pixels->setDesignSize(_designSize);
+    _frame.replay(*_pixels);
+    return _pixels->readFrame(out);
+}
+
 bool HeadlessRenderer::saveScreenshot(const std::string& path) {
     if (!_pixels) _pixels = SdlRenderer::createOffscreen(int(kDesignWidth), int(kDesignHeight));
     if (!_pixels) return false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -28,6 +29,8 @@ public:
     void popRenderTarget() override;
     // Draws the last frame into an 800 x 480 software surface (made on first use) and writes it.
     bool saveScreenshot(const std::string& path) override;
+    // Draws the last frame into the same software surface and copies its pixels; false when it cannot.
+    bool readPixels(Image& out);
 
     // Frames finished since creation.
     uint64_t framesDrawn() const { return _frames; }

@@ -1,7 +1,9 @@
 // SdlRenderer: sprites through SDL_RenderCopyEx (position, scale, rotation, mirroring), sheared quads and
 // meshes through SDL_RenderGeometry, exact fit of the design area onto the output.
 // The shear test is made in output pixels, so a rotated sprite in a window stretched unevenly (which
-// shears it) goes through SDL_RenderGeometry too. Limits: one renderer per window; single-threaded.
+// shears it) goes through SDL_RenderGeometry too. A GPU window records the frame and draws it at its end,
+// only where it differs from the frame on screen, into a kept copy of the screen that is then shown.
+// Limits: one renderer per window; single-threaded.
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -43,6 +45,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     }
     result->_window = window;
     result->_recording = true;
+    result->setPartialRedraw(true);
     SDL_GetRendererOutputSize(result->_renderer, &result->_outW, &result->_outH);
     result->updateMapping(result->_outW, result->_outH);
     return result;
@@ -71,6 +74,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelsWide, int pi
 
 SdlRenderer::~SdlRenderer() {
     _lastFrame.clear();
+    _shownFrame.clear();
+    if (_kept) SDL_DestroyTexture(_kept);
     _screenshotRenderer.reset();
     if (_renderer) {
         SdlTextureData::forgetRenderer(_renderer);
@@ -83,6 +88,15 @@ const char* SdlRenderer::backendName() const {
     SDL_RendererInfo info;
     if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) return info.name;
     return "none";
+}
+
+void SdlRenderer::setPartialRedraw(bool enabled) {
+#ifdef __EMSCRIPTEN__
+    // Not tried in browsers yet: the web build draws whole frames.
+    enabled = false;
+#endif
+    _partial = enabled && _window && !_software;
+    _keptValid = false;
 }
 
 void SdlRenderer::updateMapping(int pixelsWide, int pixelsHigh) {
@@ -144,18 +158,47 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture* texture, bool exact) {
 void SdlRenderer::beginFrame(Color4B clear) {
     _stats = RenderStats{};
     while (!_targets.empty()) popRenderTarget();
+    _deferredTargets = 0;
     if (_window) SDL_GetRendererOutputSize(_renderer, &_outW, &_outH);
     updateMapping(_outW, _outH);
     if (_recording) {
+        // The frame shown so far is what a partial redraw compares the new one with.
+        if (_partial) _shownFrame.swap(_lastFrame);
         _lastFrame.clear();
         _lastFrame.setClearColor(clear);
     }
-    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(_renderer);
+    _clear = clear;
+    if (_partial) return;  // drawn at the end of the frame
+    _clearPending = ClearPending::Whole;
+}
+
+void SdlRenderer::settleClear(bool covered) {
+    if (_clearPending == ClearPending::None) return;
+    // The first draw writing every pixel of the output without blending makes the clear invisible:
+    // skipping it saves the GPU a pass over the whole screen.
+    if (!covered) {
+        SDL_SetRenderDrawColor(_renderer, _clear.r, _clear.g, _clear.b, _clear.a);
+        if (_clearPending == ClearPending::Whole) {
+            SDL_RenderClear(_renderer);
+        } else {
+            // SDL's clear ignores the clip: the area alone is filled.
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            const SDL_Rect area{_clearArea.x, _clearArea.y, _clearArea.w, _clearArea.h};
+            SDL_RenderFillRect(_renderer, &area);
+        }
+    }
+    _clearPending = ClearPending::None;
 }
 
 void SdlRenderer::endFrame() {
     while (!_targets.empty()) popRenderTarget();
+    settleClear(false);
+    if (_partial) {
+        while (_deferredTargets > 0) popRenderTarget();
+        drawRecordedFrame();
+        // Kept no longer than the frame: the pictures only it showed may go.
+        _shownFrame.clear();
+    }
     if (_window) {
         SDL_RenderPresent(_renderer);
     } else {
@@ -163,9 +206,98 @@ void SdlRenderer::endFrame() {
     }
 }
 
+bool SdlRenderer::keepCopy() {
+    if (_kept && (_keptW != _outW || _keptH != _outH)) {
+        SDL_DestroyTexture(_kept);
+        _kept = nullptr;
+    }
+    if (!_kept) {
+        _keptValid = false;
+        _kept =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _outW, _outH);
+        if (!_kept) {
+            ENG_LOGW("render", "no copy of the screen (%s): whole frames are drawn", SDL_GetError());
+            _partial = false;
+            return false;
+        }
+        _keptW = _outW;
+        _keptH = _outH;
+        SDL_SetTextureBlendMode(_kept, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_kept, SDL_ScaleModeNearest);
+    }
+    return true;
+}
+
+void SdlRenderer::drawWhole(SDL_Texture* into) {
+    SDL_SetRenderTarget(_renderer, into);
+    _clearPending = ClearPending::Whole;
+    _lastFrame.replayInto(*this, PixelArea{0, 0, _outW, _outH}, PixelMapping{_designSize, _outW, _outH});
+    while (!_targets.empty()) popRenderTarget();
+    settleClear(false);
+    if (into) SDL_SetRenderTarget(_renderer, nullptr);
+}
+
+void SdlRenderer::drawRecordedFrame() {
+    _replaying = true;
+    const PixelMapping mapping{_designSize, _outW, _outH};
+    std::vector<PixelArea> areas;
+    const bool inPart = _lastFrame.changedAreas(_shownFrame, mapping, DrawList::kMostChangedAreas, areas);
+    const bool keptFits = _kept && _keptValid && _keptW == _outW && _keptH == _outH;
+    if (!inPart) {
+        // Most of the screen changed (a scrolling stage): straight into the window; the copy is stale.
+        drawWhole(nullptr);
+        _keptValid = false;
+        ++_wholeFrames;
+    } else if (!keptFits) {
+        // Small changes again: the whole frame once into the copy, which the next frames patch.
+        if (keepCopy()) {
+            drawWhole(_kept);
+            _keptValid = true;
+            SDL_RenderCopy(_renderer, _kept, nullptr, nullptr);
+        } else {
+            drawWhole(nullptr);
+        }
+        ++_wholeFrames;
+    } else {
+        SDL_SetRenderTarget(_renderer, _kept);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        for (const PixelArea& area : areas) {
+            const SDL_Rect clip{area.x, area.y, area.w, area.h};
+            SDL_RenderSetClipRect(_renderer, &clip);
+            // The clear of the frame, in this area only.
+            _clearPending = ClearPending::Area;
+            _clearArea = area;
+            _lastFrame.replayInto(*this, area, mapping);
+            settleClear(false);
+        }
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, _kept, nullptr, nullptr);
+        ++_partialFrames;
+    }
+    _replaying = false;
+}
+
+void SdlRenderer::countTexture(const AffineTransform& m) {
+    ++_stats.quads;
+    ++_stats.drawCalls;
+    const float ux = _sx * m.a, uy = -_sy * m.b, fx = -_sx * m.c, fy = _sy * m.d;
+    if (std::fabs(ux * fx + uy * fy) > 1e-4f * std::hypot(ux, uy) * std::hypot(fx, fy)) _stats.triangles += 2;
+}
+
 void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTransform& m, Size quad,
                               const DrawState& state) {
     if (!texture || state.opacity == 0 || quad.width == 0 || quad.height == 0) return;
+    if (deferring()) {
+        _lastFrame.addTexture(texture, src, m, quad, state);
+        countTexture(m);
+        return;
+    }
+    drawTextureNow(texture, src, m, quad, state);
+}
+
+void SdlRenderer::drawTextureNow(Texture* texture, const Rect& src, const AffineTransform& m, Size quad,
+                                 const DrawState& state) {
     // Pixel-space images of the local axes: u (picture right) and f (picture down = -v).
     const float ux = _sx * m.a, uy = -_sy * m.b;
     const float fx = -_sx * m.c, fy = _sy * m.d;
@@ -184,11 +316,16 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
                        whole(cx - lenU * halfW) && whole(cy - lenF * halfH) && fy > 0;
     SDL_Texture* device = deviceTexture(texture, exact);
     if (!device) return;
-    if (_recording) _lastFrame.addTexture(texture, src, m, quad, state);
+    if (_replaying) {
+        // Recorded and counted already.
+    } else {
+        if (_recording) _lastFrame.addTexture(texture, src, m, quad, state);
+        ++_stats.quads;
+        ++_stats.drawCalls;
+        if (sheared) _stats.triangles += 2;
+    }
     const auto* data = static_cast<const SdlTextureData*>(texture->data());
     const bool opaque = data && data->isOpaque();
-    ++_stats.quads;
-    ++_stats.drawCalls;
 
     if (sheared) {
         // Sheared: RenderCopyEx cannot express it, so draw the quad as two triangles.
@@ -206,11 +343,11 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
             vertices[i].tex_coord = SDL_FPoint{uvs[i].x, uvs[i].y};
         }
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        settleClear(false);
         if (opaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(device, 255, 255, 255);
         SDL_SetTextureAlphaMod(device, 255);
         SDL_RenderGeometry(_renderer, device, vertices, 4, indices, 6);
-        _stats.triangles += 2;
         return;
     }
 
@@ -238,12 +375,20 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& src, const AffineTra
         if (opaque)
             SDL_SetTextureBlendMode(device, state.opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (exact && !clipToOutput(srcRect, dst)) return;
+        settleClear(opaque && state.opacity == 255 && coversOutput(dst));
         SDL_RenderCopyF(_renderer, device, &srcRect, &dst);
     } else {
         // Rotated copies keep blending: their corners outside the picture must stay transparent.
+        settleClear(false);
         if (opaque) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(_renderer, device, &srcRect, &dst, angle, nullptr, flip);
     }
+}
+
+bool SdlRenderer::coversOutput(const SDL_FRect& dst) const {
+    // Only the output itself: a render target pushed in the frame clears itself.
+    return _targets.empty() && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= float(_outW) &&
+           dst.y + dst.h >= float(_outH);
 }
 
 bool SdlRenderer::clipToOutput(SDL_Rect& src, SDL_FRect& dst) const {
@@ -261,11 +406,15 @@ bool SdlRenderer::clipToOutput(SDL_Rect& src, SDL_FRect& dst) const {
 
 void SdlRenderer::drawSolidRect(const Rect& world, Color4B color) {
     if (color.a == 0) return;
-    if (_recording) _lastFrame.addSolidRect(world, color);
-    ++_stats.solidRects;
-    ++_stats.drawCalls;
+    if (!_replaying) {
+        if (_recording) _lastFrame.addSolidRect(world, color);
+        ++_stats.solidRects;
+        ++_stats.drawCalls;
+    }
+    if (deferring()) return;
     const SDL_FRect rect =
         snapped(px(world.getMinX()), py(world.getMaxY()), px(world.getMaxX()), py(world.getMinY()));
+    settleClear(color.a == 255 && coversOutput(rect));
     SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(_renderer, &rect);
@@ -274,11 +423,20 @@ void SdlRenderer::drawSolidRect(const Rect& world, Color4B color) {
 void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex2D>& vertices,
                                 const std::vector<int>& indices) {
     if (vertices.empty() || indices.size() < 3) return;
+    if (deferring()) {
+        _lastFrame.addTriangles(texture, vertices, indices);
+        ++_stats.drawCalls;
+        _stats.triangles += int(indices.size() / 3);
+        return;
+    }
     SDL_Texture* device = texture ? deviceTexture(texture) : nullptr;
     if (texture && !device) return;
-    if (_recording) _lastFrame.addTriangles(texture, vertices, indices);
-    ++_stats.drawCalls;
-    _stats.triangles += int(indices.size() / 3);
+    if (!_replaying) {
+        if (_recording) _lastFrame.addTriangles(texture, vertices, indices);
+        ++_stats.drawCalls;
+        _stats.triangles += int(indices.size() / 3);
+    }
+    settleClear(false);
     std::vector<SDL_Vertex> mapped(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex2D& v = vertices[i];
@@ -302,9 +460,15 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex2D>& v
 
 void SdlRenderer::pushRenderTarget(Texture* target) {
     if (!target) return;
+    if (deferring()) {
+        _lastFrame.addPushTarget(target);
+        ++_deferredTargets;
+        return;
+    }
     SDL_Texture* device = deviceTexture(target);
     if (!device) return;
-    if (_recording) _lastFrame.addPushTarget(target);
+    if (_recording && !_replaying) _lastFrame.addPushTarget(target);
+    settleClear(false);
     target->retain();
     _targets.push_back(target);
     SDL_SetRenderTarget(_renderer, device);
@@ -314,8 +478,14 @@ void SdlRenderer::pushRenderTarget(Texture* target) {
 }
 
 void SdlRenderer::popRenderTarget() {
+    if (deferring()) {
+        if (_deferredTargets == 0) return;
+        --_deferredTargets;
+        _lastFrame.addPopTarget();
+        return;
+    }
     if (_targets.empty()) return;
-    if (_recording) _lastFrame.addPopTarget();
+    if (_recording && !_replaying) _lastFrame.addPopTarget();
     _targets.back()->release();
     _targets.pop_back();
     if (_targets.empty()) {

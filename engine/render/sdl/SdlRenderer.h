@@ -1,6 +1,7 @@
 // Renderer on an SDL_Renderer: a window (GPU where available, software otherwise) or an offscreen surface.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,16 @@ public:
     const char* backendName() const;
     // Offscreen only: copies the last finished frame (output size). False for a window.
     bool readFrame(Image& out) const;
+    // A GPU window draws only the areas where a frame differs from the last one into a copy of the
+    // screen it keeps, then shows the copy (on by default there; software renderers and the web build
+    // always draw the whole frame).
+    void setPartialRedraw(bool enabled);
+    bool isPartialRedraw() const { return _partial; }
+    // The kept copy lost its pixels: the next frame is drawn whole.
+    void forgetKeptCopy() { _keptValid = false; }
+    // Frames drawn since creation: whole, and in part.
+    uint64_t wholeFrames() const { return _wholeFrames; }
+    uint64_t partialFrames() const { return _partialFrames; }
 
 private:
     SdlRenderer() = default;
@@ -55,6 +66,23 @@ private:
     void updateMapping(int pixelsWide, int pixelsHigh);
     // Cuts an exact (one texel per pixel) upright copy to the output; false when nothing is left.
     bool clipToOutput(SDL_Rect& src, SDL_FRect& dst) const;
+    // Whether `dst` covers the whole output (not a render target).
+    bool coversOutput(const SDL_FRect& dst) const;
+    // The frame's clear, put off to the first draw: done then unless that draw covers the whole output
+    // without blending (`covered`).
+    void settleClear(bool covered);
+    // The recorded frame drawn into the window: whole, or into the kept copy where it changed.
+    void drawRecordedFrame();
+    void drawWhole(SDL_Texture* into);
+    bool keepCopy();
+    void countTexture(const AffineTransform& m);
+    void drawTextureNow(Texture* texture, const Rect& srcPixels, const AffineTransform& quadToWorld,
+                        Size quadSize, const DrawState& state);
+    void drawSolidRectNow(const Rect& world, Color4B color);
+    void drawTrianglesNow(Texture* texture, const std::vector<Vertex2D>& vertices,
+                          const std::vector<int>& indices);
+    // Drawing goes to the recording only (a partially redrawn window draws at the end of the frame).
+    bool deferring() const { return _partial && !_replaying; }
     float px(float x) const { return x * _sx; }
     float py(float y) const { return (_designSize.height - y) * _sy; }
 
@@ -69,6 +97,18 @@ private:
     // A window cannot be read back after it was shown, so its last frame is kept for screenshots.
     DrawList _lastFrame;
     bool _recording = false;
+    bool _partial = false;
+    bool _replaying = false;
+    int _deferredTargets = 0;  // render targets pushed and not popped in the frame being recorded
+    Color4B _clear{0, 0, 0, 255};
+    enum class ClearPending { None, Whole, Area };
+    ClearPending _clearPending = ClearPending::None;
+    PixelArea _clearArea;          // a partial redraw's area (the clip)
+    DrawList _shownFrame;          // the frame before the one being drawn, while it is drawn
+    SDL_Texture* _kept = nullptr;  // the screen as last shown (partial redraws)
+    int _keptW = 0, _keptH = 0;
+    bool _keptValid = false;
+    uint64_t _wholeFrames = 0, _partialFrames = 0;
     std::unique_ptr<SdlRenderer> _screenshotRenderer;
 };
 
