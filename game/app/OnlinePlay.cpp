@@ -106,7 +106,8 @@ void OnlinePlay::beforeFrame() {
             FightSnapshot probe;
             // The session starts with the fight's first frame after the intro, the same on both sides.
             if (!fight || !fight->save(probe)) {
-                _setup.tick();  // keeps the link alive meanwhile
+                // The other side's fight may begin first: it hears from this one meanwhile.
+                if (_setup.tick() == netplay::SetupExchange::Status::OpponentLeft) finish("opponent left");
                 return;
             }
             // Kept alive while the session holds it: the player may leave it (the back key, "menu" under

@@ -26,7 +26,9 @@ int64_t SetupExchange::now() const {
 }
 
 SetupExchange::Status SetupExchange::tick() {
-    if (status_ != Status::Waiting) return status_;
+    // Once done it goes on keeping the link alive (the fight's intro runs on each side at its own pace, and
+    // the side whose fight began first must not hear silence meanwhile) until the fight takes the link.
+    if (status_ == Status::OpponentLeft) return status_;
     std::vector<eng::net::Packet> in;
     link_.poll(in);
     if (link_.connected() && !sent_) {

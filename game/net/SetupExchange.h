@@ -18,7 +18,8 @@ public:
     SetupExchange(eng::net::PacketLink& link, Side side, std::string picks, uint64_t seed,
                   int64_t silenceMs = 3000, std::function<int64_t()> clockMs = {});
 
-    // One tick: sends this side's setup once the link is up, keeps the link alive, takes the peer's.
+    // One tick: sends this side's setup once the link is up, keeps the link alive, takes the peer's. After
+    // Done, further ticks keep the link alive (and notice a peer that left) until the fight begins.
     Status tick();
 
     const std::string& remotePicks() const { return remotePicks_; }

@@ -3,7 +3,9 @@
 // silence and on a desync, and the side that runs ahead gives way.
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 
+#include "game/net/SetupExchange.h"
 #include "tests/game/net/MemoryLink.h"
 #include "tests/game/net/ScriptedPlay.h"
 
@@ -183,6 +185,45 @@ TEST(RollbackSession, ASideWithEveryFrameFinishesWhenTheOtherGoesQuietAtTheEnd) 
     EXPECT_EQ(g.a.frames.size(), 300u);
     EXPECT_EQ(g.a.frames, g.b.frames);
     EXPECT_EQ(g.a.finalHash, g.b.finalHash);
+}
+
+// Each game runs the fight's intro at its own pace after the setup: while one is still in it (4 s here,
+// longer than the silence that ends a fight), its setup exchange keeps the other's running session hearing
+// from it.
+TEST(RollbackSession, ASideStillInItsIntroKeepsTheOthersSessionFromFallingSilent) {
+    int64_t tick = 0;
+    auto [linkA, linkB] = toy::MemoryLink::pair(tick, 5);
+    linkA->wire = {2};
+    linkB->wire = {2};
+    auto clock = [&tick] { return tick * 1000 / 60; };
+    netplay::SetupExchange setupA(*linkA, Side::P1, "1", 42, 3000, clock);
+    netplay::SetupExchange setupB(*linkB, Side::P2, "2", 0, 3000, clock);
+    for (; tick < 100; ++tick) {
+        const bool doneA = setupA.tick() == netplay::SetupExchange::Status::Done;
+        const bool doneB = setupB.tick() == netplay::SetupExchange::Status::Done;
+        if (doneA && doneB) break;
+    }
+    ASSERT_LT(tick, 100) << "the setup never finished";
+    toy::Sim simA, simB;
+    RollbackSession<toy::Sim> A(simA, *linkA, Side::P1, options(2, 300, tick));
+    std::optional<RollbackSession<toy::Sim>> B;
+    const int64_t bStarts = tick + 240;
+    std::vector<toy::Sim::Event> events;
+    for (; tick < bStarts + 2000; ++tick) {
+        if (A.status() == SessionStatus::Running) A.tick(toy::scriptedInput(3, 0, A.frame() + 2), events);
+        if (tick < bStarts) {
+            EXPECT_NE(setupB.tick(), netplay::SetupExchange::Status::OpponentLeft) << "at tick " << tick;
+        } else {
+            if (!B) B.emplace(simB, *linkB, Side::P2, options(2, 300, tick));
+            if (B->status() == SessionStatus::Running)
+                B->tick(toy::scriptedInput(3, 1, B->frame() + 2), events);
+        }
+        if (A.status() != SessionStatus::Running && B && B->status() != SessionStatus::Running) break;
+    }
+    EXPECT_EQ(A.status(), SessionStatus::Finished) << netplay::statusText(A.status());
+    ASSERT_TRUE(B);
+    EXPECT_EQ(B->status(), SessionStatus::Finished) << netplay::statusText(B->status());
+    EXPECT_EQ(A.confirmedFrames(), B->confirmedFrames());
 }
 
 TEST(RollbackSession, AMismatchedHashStopsBothSidesAsADesync) {
