@@ -35,14 +35,18 @@ uint64_t randomToken() {
     return v;
 }
 
-// ENet thins out unreliable packets while the round trip grows (its packet throttle), down to none on a
-// jittery link: that silence would end a fight. Every input counts here, so nothing is ever held back.
-// Set on this side's own peer once the connection stands (its handshake carries the other side's
-// settings), without telling the other side: each game keeps its own sending whole.
-void keepEveryPacket(ENetPeer* peer) {
+// Settings for a peer once the connection stands (its handshake carries the other side's settings, so not
+// before), on this side only, without a command to the other side:
+// - ENet thins out unreliable packets while the round trip grows (its packet throttle), down to none on a
+//   jittery link: that silence would end a fight. Every input counts here, so nothing is ever held back.
+// - ENet's own time-out, which counts reliable packets left unacknowledged, once ended a fight on a jittery
+//   link while inputs still flowed. The game's own rule (3 s without any packet, RollbackCore) decides
+//   whether the other side is gone; ENet's comes only well after it.
+void settleConnectedPeer(ENetPeer* peer) {
     peer->packetThrottleAcceleration = ENET_PEER_PACKET_THROTTLE_SCALE;
     peer->packetThrottleDeceleration = 0;
     peer->packetThrottle = peer->packetThrottleLimit = ENET_PEER_PACKET_THROTTLE_SCALE;
+    enet_peer_timeout(peer, 0, 10000, 15000);
 }
 
 }  // namespace
@@ -173,8 +177,7 @@ void EnetLink::handle(ENetPeer* from, const uint8_t* data, size_t size, std::vec
         }
         peer_ = from;
         peerToken_ = p.senderToken;
-        enet_peer_timeout(peer_, 0, 3000, 5000);
-        keepEveryPacket(peer_);
+        settleConnectedPeer(peer_);
         Packet welcome;
         welcome.type = PacketType::Welcome;
         welcome.token = peerToken_;
@@ -229,7 +232,7 @@ void EnetLink::poll(std::vector<Packet>& received) {
                     enet_peer_disconnect_now(event.peer, 0);
                     ++dropped_.refusedPeers;
                 } else if (!isHost_ && event.peer == peer_) {
-                    keepEveryPacket(peer_);
+                    settleConnectedPeer(peer_);
                     Packet hello;
                     hello.type = PacketType::Hello;
                     hello.senderToken = ownToken_;
