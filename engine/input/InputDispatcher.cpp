@@ -265,37 +265,32 @@ void InputDispatcher::cancelAllTouches() {
     }
 }
 
-void InputDispatcher::key(KeyCode code, bool pressed) {
-    if (!_enabled) return;
+void InputDispatcher::toKeyListeners(const std::function<void(KeyListener&)>& deliver) {
     std::vector<Entry*>& list = scratch();
     ++_depth;
     collect(false, list);
     for (size_t i = 0; i < list.size(); ++i) {
         Entry* e = list[i];
-        if (!canReceive(e)) continue;
-        auto* listener = static_cast<KeyListener*>(e->listener);
-        auto& fn = pressed ? listener->onPressed : listener->onReleased;
-        if (fn) fn(code);
+        if (canReceive(e)) deliver(*static_cast<KeyListener*>(e->listener));
     }
     list.clear();
     --_depth;
     compact();
 }
 
+void InputDispatcher::key(KeyCode code, bool pressed) {
+    if (!_enabled) return;
+    toKeyListeners([&](KeyListener& listener) {
+        auto& fn = pressed ? listener.onPressed : listener.onReleased;
+        if (fn) fn(code);
+    });
+}
+
 void InputDispatcher::text(const std::string& utf8) {
     if (!_enabled || utf8.empty()) return;
-    std::vector<Entry*>& list = scratch();
-    ++_depth;
-    collect(false, list);
-    for (size_t i = 0; i < list.size(); ++i) {
-        Entry* e = list[i];
-        if (!canReceive(e)) continue;
-        auto* listener = static_cast<KeyListener*>(e->listener);
-        if (listener->onText) listener->onText(utf8);
-    }
-    list.clear();
-    --_depth;
-    compact();
+    toKeyListeners([&](KeyListener& listener) {
+        if (listener.onText) listener.onText(utf8);
+    });
 }
 
 void InputDispatcher::setEnabled(bool enabled) {

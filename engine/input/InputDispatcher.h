@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ private:
     void compact();
     static bool canReceive(const Entry* entry);
     std::vector<Entry*>& scratch();
+    // Calls `deliver` for each key listener that can receive now, front-most first.
+    void toKeyListeners(const std::function<void(KeyListener&)>& deliver);
 
     std::vector<Entry*> _entries;
     std::vector<Touch*> _touches;                                // fingers down

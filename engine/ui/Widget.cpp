@@ -62,6 +62,12 @@ void Widget::addTouchHandler(TouchHandler handler) {
     if (handler) _handlers.push_back(std::move(handler));
 }
 
+void Widget::addTapHandler(std::function<void()> onTap) {
+    addTouchHandler([onTap = std::move(onTap)](Widget*, TouchEventType type) {
+        if (type == TouchEventType::Ended) onTap();
+    });
+}
+
 bool Widget::hitTest(const Vec2& world) const {
     const AffineTransform t = getNodeToWorldTransform();
     const double det = double(t.a) * t.d - double(t.b) * t.c;

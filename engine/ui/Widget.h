@@ -38,6 +38,8 @@ public:
 
     // Handlers run in the order they were added; each gets every event of every claimed touch.
     void addTouchHandler(TouchHandler handler);
+    // A handler for a tap: called when a touch on the widget ends there.
+    void addTapHandler(std::function<void()> onTap);
     void clearTouchHandlers() { _handlers.clear(); }
     size_t touchHandlerCount() const { return _handlers.size(); }
 

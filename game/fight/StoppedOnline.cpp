@@ -32,9 +32,7 @@ bool StoppedOnline::init() {
     for (const char* name : {"opponentLeft", "opponentLeftLine"})
         if (eng::Widget* w = rootWidget->findWidgetOrNull(name)) w->setVisible(!desync);
     if (eng::Widget* menu = rootWidget->findWidgetOrNull("menu"))
-        menu->addTouchHandler([](eng::Widget*, eng::TouchEventType type) {
-            if (type == eng::TouchEventType::Ended) FightScene::leaveForMainMenu();
-        });
+        menu->addTapHandler([] { FightScene::leaveForMainMenu(); });
     Trace::screen("OnlineStop", nlohmann::ordered_json{{"status", desync ? "desync" : "opponent left"}});
     return true;
 }

@@ -55,20 +55,13 @@ bool PlayOnlinePage::init() {
         _fields[i] = dynamic_cast<eng::ImageView*>(root->findWidget(fieldNames[i]));
         _texts[i] = dynamic_cast<eng::DigitLabel*>(root->findWidget(textNames[i]));
         if (eng::Widget* field = root->findWidget(fieldNames[i]))
-            field->addTouchHandler([this, i](eng::Widget*, eng::TouchEventType type) {
-                if (type == eng::TouchEventType::Ended) setActive(i);
-            });
+            field->addTapHandler([this, i] { setActive(i); });
     }
     _status = dynamic_cast<eng::DigitLabel*>(root->findWidget("status"));
     _waiting = root->findWidget("waiting");
-    auto onEnded = [root](const char* name, std::function<void()> action) {
-        root->findWidget(name)->addTouchHandler([action](eng::Widget*, eng::TouchEventType type) {
-            if (type == eng::TouchEventType::Ended) action();
-        });
-    };
-    onEnded("host", [this] { hostPressed(); });
-    onEnded("join", [this] { joinPressed(); });
-    onEnded("back", [this] { backPressed(); });
+    root->findWidget("host")->addTapHandler([this] { hostPressed(); });
+    root->findWidget("join")->addTapHandler([this] { joinPressed(); });
+    root->findWidget("back")->addTapHandler([this] { backPressed(); });
 
     eng::KeyListener* keys = eng::KeyListener::create();
     keys->onPressed = [this](eng::KeyCode key) { keyPressed(key); };

@@ -12,15 +12,6 @@
 #include "game/core/Lobby.h"
 #include "game/core/Trace.h"
 
-namespace {
-void onEnded(eng::Widget* root, const char* name, void (*action)()) {
-    if (eng::Widget* button = root->findWidget(name))
-        button->addTouchHandler([action](eng::Widget*, eng::TouchEventType type) {
-            if (type == eng::TouchEventType::Ended) action();
-        });
-}
-}  // namespace
-
 VersusChoice* VersusChoice::create() {
     auto* layer = new VersusChoice();
     if (!layer->init()) {
@@ -43,19 +34,22 @@ bool VersusChoice::init() {
     // A missing layout is logged by the reader; the back key still leads to the menu.
     if (!root) root = eng::Widget::create();
     addChild(root);
-    onEnded(root, "twoPlayers", [] {
-        // The picks play their own music.
-        eng::Audio::instance().stopMusic();
-        flow::go(Screen::VersusChoice, Screen::VersusSelect);
-    });
+    if (eng::Widget* button = root->findWidget("twoPlayers"))
+        button->addTapHandler([] {
+            // The picks play their own music.
+            eng::Audio::instance().stopMusic();
+            flow::go(Screen::VersusChoice, Screen::VersusSelect);
+        });
     if (online::lobby()) {
-        onEnded(root, "online", [] { flow::go(Screen::VersusChoice, Screen::Online); });
+        if (eng::Widget* button = root->findWidget("online"))
+            button->addTapHandler([] { flow::go(Screen::VersusChoice, Screen::Online); });
     } else if (eng::Widget* button = root->findWidget("online")) {
         // A build without online play (the browser's) asks the same question with one answer fewer.
         button->setVisible(false);
         button->setTouchEnabled(false);
     }
-    onEnded(root, "back", [] { flow::go(Screen::VersusChoice, Screen::MainMenu); });
+    if (eng::Widget* button = root->findWidget("back"))
+        button->addTapHandler([] { flow::go(Screen::VersusChoice, Screen::MainMenu); });
     eng::KeyListener* keys = eng::KeyListener::create();
     keys->onReleased = [this](eng::KeyCode key) { onKeyReleased(key); };
     eng::InputDispatcher::instance().addKeyListener(keys, this);
