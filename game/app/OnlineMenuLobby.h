@@ -25,6 +25,7 @@ public:
     State state() const override { return _state; }
     const std::string& problem() const override { return _problem; }
     const std::string& target() const override { return _target; }
+    int seat() const override { return _state == State::Idle ? 0 : _hosting ? 1 : 2; }
 
     // The input phase of every frame: the look-up's answer, the setup, the session.
     void beforeFrame();

@@ -38,6 +38,8 @@ public:
     virtual const std::string& problem() const = 0;
     // What the page shows while connecting ("host 7777", "join example.org:7777").
     virtual const std::string& target() const = 0;
+    // The side this game plays once host or join is accepted: 1 hosting, 2 joining; 0 before.
+    virtual int seat() const = 0;
 };
 
 // The installed lobby, or nullptr on a build without online play.

@@ -87,8 +87,10 @@ bool SelectScene::init() {
 
     playSelectMusic();
     ToolJni::init()->sendMessage("Enter NormalSelect", 1);
-    // The versus picks' screen event says whose pick it is.
-    if (_versus)
+    // The versus picks' screen event says whose pick it is; online, the side this game plays.
+    const online::Lobby* lobby = _online ? online::lobby() : nullptr;
+    if (lobby && lobby->seat() > 0) _picking = lobby->seat() - 1;
+    if (_versus || (lobby && lobby->seat() > 0))
         showWhosePick();
     else
         Trace::screen("SelectScene");

@@ -28,8 +28,9 @@ class PickFrame;
 // versus screen; Back during player 2's pick gives player 1 the pick again, during player 1's leads to the
 // main menu. Global is not touched.
 //
-// For online play (onlineScene) the player picks this side's one hero, with the same locks; Play hands
-// it to the online lobby (hero 0 when none was touched) and Back cancels, both back to the online page.
+// For online play (onlineScene) the player picks this side's one hero, with the same locks, under the
+// side's "PLAYER n PICKS" (1 hosting, 2 joining); Play hands it to the online lobby (hero 0 when none was
+// touched) and Back cancels, both back to the online page.
 class SelectScene : public eng::Layer {
 public:
     static SelectScene* create(bool versusPicks = false);

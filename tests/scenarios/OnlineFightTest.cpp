@@ -233,6 +233,14 @@ TEST(OnlinePage, AGameOnItsPagesFightsAGameOfTheCommandLineBothWays) {
         for (const char* name : {"VersusChoice", "Online", "SelectScene", "Vs", "FightScene", "OnlineStop"})
             EXPECT_TRUE(contains(screens, name)) << name;
         EXPECT_EQ(screens.back(), "HelloWorld");
+        // The select says whose side this game's pick is for: the host's player 1, the joiner's player 2.
+        const std::vector<nlohmann::json> picks = traceEvents(pageTrace, "screen");
+        EXPECT_NE(std::find_if(picks.begin(), picks.end(),
+                               [&](const nlohmann::json& j) {
+                                   return j.value("name", "") == "SelectScene" &&
+                                          j.value("picking", 0) == (c.pageHosts ? 1 : 2);
+                               }),
+                  picks.end());
         // Both picks crossed: the page's fight is hero 5 against the other game's hero 8, on the sides the
         // host and the joiner take.
         const std::vector<nlohmann::json> dumps = traceEvents(pageTrace, "dump");

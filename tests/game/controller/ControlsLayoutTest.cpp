@@ -150,4 +150,17 @@ TEST_F(ControlsLayoutFile, TheLayoutInUseIsTheSettingsFoldersAndStoreWritesIt) {
     settings.setFolder("");
 }
 
+// A second game on the same data folder saves nothing, its layout included: the first game's file stays.
+TEST_F(ControlsLayoutFile, ASecondGameOnTheFolderKeepsItsLayoutInMemoryOnly) {
+    eng::Settings& settings = eng::Settings::instance();
+    write(dir / ControlsLayout::kFileName, "opacity = 80\n");
+    settings.setFolder(dir.string());
+    settings.playWithoutSaving("another game is using the data folder");
+    ControlsLayout::store(everythingChanged());
+    EXPECT_EQ(ControlsLayout::current(), everythingChanged()) << "the layout plays on in memory";
+    EXPECT_EQ(read(dir / ControlsLayout::kFileName), "opacity = 80\n")
+        << "the other game's file is untouched";
+    settings.setFolder("");
+}
+
 }  // namespace
