@@ -318,6 +318,16 @@ void ActionManager::restoreActions(Node* target, const NodeActions& saved, int64
     }
 }
 
+void ActionManager::restoreAction(Action* action, Node* target, uint64_t firstFrame) {
+    if (!action || !target || _updating) return;
+    Element* e = ensureElement(target, target->isPaused());
+    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
+    action->retain();
+    action->_target = target;
+    action->_firstFrame = firstFrame;
+    e->actions.push_back(action);
+}
+
 int ActionManager::elementOrder(Node* target) const {
     int order = 0;
     for (const Element* e : _elements) {

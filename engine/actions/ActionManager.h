@@ -72,6 +72,10 @@ public:
     // Replaces what runs on `target` with copies of `saved`, whose frames move on by `frameShift` (the
     // frames passed since the save). The node's element goes behind every other one. Not during update().
     void restoreActions(Node* target, const NodeActions& saved, int64_t frameShift);
+    // Hands back a running action as a saved game had it: retained and not started again (it keeps its own
+    // state), it steps on `target` from frame `firstFrame` on. The node's element, when it is new, goes
+    // behind every other one. Not during update().
+    void restoreAction(Action* action, Node* target, uint64_t firstFrame);
     // The place of the node's element in the frame's order, -1 without one.
     int elementOrder(Node* target) const;
 
