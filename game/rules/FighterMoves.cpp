@@ -27,7 +27,8 @@ FighterMove FighterMove::chain(float seconds, float dx, float dy, End end) {
     return m;
 }
 
-FighterMove FighterMove::chain(float seconds, float dx, float dy, float seconds2, float dx2, float dy2, End end) {
+FighterMove FighterMove::chain(float seconds, float dx, float dy, float seconds2, float dx2, float dy2,
+                               End end) {
     FighterMove m = chain(seconds, dx, dy, end);
     m.legs[1] = Leg{moveFrames(seconds2), dx2, dy2};
     m.legCount = 2;
@@ -51,7 +52,8 @@ void stepLeg(FighterMove& m, MoveBody& body) {
     const FighterMove::Leg& leg = m.legs[m.leg];
     ++m.elapsed;
     // Step k of N gives k / N exactly on the last step; a leg of no frames jumps to its end.
-    const float t = leg.frames <= 0 || m.elapsed >= leg.frames ? 1.0f : static_cast<float>(m.elapsed) / leg.frames;
+    const float t =
+        leg.frames <= 0 || m.elapsed >= leg.frames ? 1.0f : static_cast<float>(m.elapsed) / leg.frames;
     if (leg.frames <= 0) m.elapsed = 1;
     const MovePoint current = body.position();
     m.start.x += current.x - m.previous.x;

@@ -44,14 +44,15 @@ struct FighterMove {
     static FighterMove single(float seconds, float dx, float dy, MovePoint at);
     // Legs in a row, each taking its start in its own first step, then `end` (a lunge, a jump, a hop).
     static FighterMove chain(float seconds, float dx, float dy, End end);
-    static FighterMove chain(float seconds, float dx, float dy, float seconds2, float dx2, float dy2, End end);
+    static FighterMove chain(float seconds, float dx, float dy, float seconds2, float dx2, float dy2,
+                             End end);
 
     Leg legs[2];
     uint8_t legCount = 0;
     uint8_t leg = 0;          // the leg under way
     bool legStarted = false;  // its start is taken
     End end = NoEnd;
-    int32_t elapsed = 0;      // frames of the leg under way
+    int32_t elapsed = 0;  // frames of the leg under way
     MovePoint start, previous;
     // The first frame it steps in (the frame after the one it began in), in the frames of the host's loop.
     int64_t firstFrame = 0;
