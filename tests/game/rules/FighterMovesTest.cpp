@@ -26,7 +26,9 @@ public:
         return n;
     }
     using eng::Node::setPosition;
-    void setPosition(const eng::Vec2& p) override { eng::Node::setPosition(eng::Vec2(std::clamp(p.x, kLow, kHigh), p.y)); }
+    void setPosition(const eng::Vec2& p) override {
+        eng::Node::setPosition(eng::Vec2(std::clamp(p.x, kLow, kHigh), p.y));
+    }
 };
 
 class StageBody final : public MoveBody {
@@ -62,8 +64,10 @@ eng::FiniteTimeAction* engineMove(const Spec& s, std::vector<int>& ends, int ind
     if (!s.chained) return first;
     std::vector<eng::FiniteTimeAction*> parts{first};
     if (s.twoLegs)
-        parts.push_back(s.secondIsReverse ? first->reverse() : eng::MoveBy::create(s.seconds2, eng::Vec2(s.dx2, s.dy2)));
-    if (s.withEnd) parts.push_back(eng::CallFunction::create([&ends, index, &frame] { ends[index] = frame; }));
+        parts.push_back(s.secondIsReverse ? first->reverse()
+                                          : eng::MoveBy::create(s.seconds2, eng::Vec2(s.dx2, s.dy2)));
+    if (s.withEnd)
+        parts.push_back(eng::CallFunction::create([&ends, index, &frame] { ends[index] = frame; }));
     return eng::Sequence::create(parts);
 }
 
@@ -97,11 +101,15 @@ TEST(FighterMoves, LandWhereTheEnginesMovesPutANode) {
         {"legs of no time",
          {100.1f, 80},
          1.5f,
-         {{0, true, 0, 10, 0, true, false, 0.3f, 5, 5, true}, {3, false, 0, 7, 0}, {4, true, 0.2f, 3, 0, true, false, 0, -1, 0, true}}},
+         {{0, true, 0, 10, 0, true, false, 0.3f, 5, 5, true},
+          {3, false, 0, 7, 0},
+          {4, true, 0.2f, 3, 0, true, false, 0, -1, 0, true}}},
         {"odd lengths and fractions",
          {0.1f, 77.7f},
          0.3f,
-         {{1, false, 0.35f, 33.3f, -7.7f}, {1, true, 1.0f / 60, 0.7f, 0.1f, true, true, 0, 0, 0, true}, {6, false, 0.9f, -0.33f, 0}}},
+         {{1, false, 0.35f, 33.3f, -7.7f},
+          {1, true, 1.0f / 60, 0.7f, 0.1f, true, true, 0, 0, 0, true},
+          {6, false, 0.9f, -0.33f, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,8 +154,8 @@ TEST(FighterMoves, LandWhereTheEnginesMovesPutANode) {
             }
             eng::AutoreleasePool::instance().drain();
             ASSERT_TRUE(same(node->getPositionX(), body.point.x) && same(node->getPositionY(), body.point.y))
-                << "frame " << frame << ": the node is at " << node->getPositionX() << ", " << node->getPositionY()
-                << ", the data at " << body.point.x << ", " << body.point.y;
+                << "frame " << frame << ": the node is at " << node->getPositionX() << ", "
+                << node->getPositionY() << ", the data at " << body.point.x << ", " << body.point.y;
         }
         EXPECT_EQ(dataEnds, engineEnds) << "the ends came in other frames";
         EXPECT_TRUE(running.empty());
