@@ -53,8 +53,7 @@ struct FightSnapshot {
     // Bytes it holds, its poses and schedules included.
     size_t bytes() const {
         size_t n = sizeof(*this) + schedules.size() * sizeof(eng::Scheduler::Saved);
-        for (const FighterSnapshot& f : fighters)
-            n += (f.pose.pose.size() + f.pose.blendFrom.size()) * sizeof(eng::BoneState);
+        for (const FighterSnapshot& f : fighters) n += f.pose.blendFrom.size() * sizeof(eng::BoneState);
         return n;
     }
 };
