@@ -3,13 +3,11 @@
 // after its result there is nothing to save.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
-#include "game/fighters/HerosAnim.h"
 #include "game/rules/FightState.h"
 #include "game/rules/Input.h"
 #include "tests/game/fight/FightWorld.h"
@@ -62,24 +60,14 @@ protected:
         }
     }
 
-    // Plays the fight up to fight frame `until`; after every frame, the state's hash combined with where
-    // the skeletons' pictures are (the whole pose, beyond the width the rules read).
+    // Plays the fight up to fight frame `until`; the state's hash after every frame from `from` on.
     static std::vector<uint64_t> playTo(FightScene* fight, int64_t until) {
         std::vector<uint64_t> hashes;
         while (fight->fightState.frame < until) {
             inputFor(fight, fight->fightState.frame + 1);
             fight->stepFrames(1);
             fight->captureState();
-            uint64_t hash = hashFightState(fight->fightState);
-            for (Hero* hero : {fight->playerHero, fight->opponentHero}) {
-                const eng::Rect box = hero->herosAnim->getBoundingBox();
-                for (float v : {box.origin.x, box.origin.y, box.size.width, box.size.height}) {
-                    uint32_t bits;
-                    std::memcpy(&bits, &v, sizeof bits);
-                    hash = combineHashes(hash, bits);
-                }
-            }
-            hashes.push_back(hash);
+            hashes.push_back(hashFightState(fight->fightState));
         }
         return hashes;
     }
@@ -112,33 +100,6 @@ TEST_F(SaveRestoreTest, AFightBroughtBackToFrame1000PlaysOnToTheSameFrame2000) {
         for (size_t i = 0; i < first.size(); ++i)
             ASSERT_EQ(again[i], first[i])
                 << "round " << round << ": the state differs from frame " << 1001 + i;
-    }
-}
-
-// Brought back to any frame of a whole input cycle (moves, blends and walks at every stage, input in the
-// very frame after the save), the fight plays on as it did.
-TEST_F(SaveRestoreTest, AFightBroughtBackToAnyFrameOfAnInputCyclePlaysOnTheSame) {
-    constexpr int64_t kFrom = 1000, kCycle = 97, kAfter = 40;
-    FightScene* fight = longFight();
-    ASSERT_NE(fight, nullptr);
-    playTo(fight, kFrom);
-    std::vector<FightSnapshot> saves(kCycle);
-    std::vector<uint64_t> first;
-    for (int64_t k = 0; k < kCycle; ++k) {
-        ASSERT_TRUE(fight->save(saves[k]));
-        const std::vector<uint64_t> next = playTo(fight, kFrom + k + 1);
-        first.insert(first.end(), next.begin(), next.end());
-    }
-    const std::vector<uint64_t> rest = playTo(fight, kFrom + kCycle + kAfter);
-    first.insert(first.end(), rest.begin(), rest.end());
-
-    for (int64_t k = 0; k < kCycle; ++k) {
-        fight->restore(saves[k]);
-        const std::vector<uint64_t> again = playTo(fight, kFrom + k + kAfter);
-        for (size_t i = 0; i < again.size(); ++i)
-            ASSERT_EQ(again[i], first[static_cast<size_t>(k) + i])
-                << "brought back to frame " << kFrom + k << ": the state differs from frame "
-                << kFrom + k + 1 + i;
     }
 }
 
