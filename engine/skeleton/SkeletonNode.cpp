@@ -175,6 +175,8 @@ void SkeletonNode::step() {
 void SkeletonNode::updatePose() {
     if (!_data) return;
     Redraw::request();
+    // The pose follows from the playback alone, so it is worked out when first read: frames played
+    // again after a restore, or without drawing, step poses nobody looks at.
     _poseStale = true;
 }
 
@@ -291,8 +293,7 @@ void SkeletonNode::restorePlayback(const Playback& saved, int64_t frameShift) {
     // Never played: the rest pose, which no animation has changed.
     if (!_animation)
         for (size_t i = 0; i < _pose.size(); ++i) _pose[i] = _data->bones[i].rest;
-    Redraw::request();
-    computePose();
+    updatePose();
 }
 
 }  // namespace eng

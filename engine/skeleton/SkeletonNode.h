@@ -90,11 +90,10 @@ private:
     void loadPictures();
     void releasePictures();
     void step();
-    // The pose, the bone transforms and the draw order from the playback; updatePose also asks for a
-    // redraw.
+    // The playback changed: a redraw is asked for and the pose is due again. computePose works out the
+    // pose, the bone transforms and the draw order from the playback; ensurePose does when they are due.
     void updatePose();
     void computePose();
-    // Works out a pose left stale by a restore.
     void ensurePose() const;
     void updateDrawOrder();
 
@@ -114,7 +113,7 @@ private:
     std::vector<AffineTransform> _boneToSkeleton;
     std::vector<AffineTransform> _quadToNode;
     std::vector<int> _drawOrder;
-    bool _poseStale = false;  // the caches above wait for the playback's pose
+    bool _poseStale = false;  // the caches above are due for the playback as it stands
 };
 
 }  // namespace eng
