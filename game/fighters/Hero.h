@@ -55,13 +55,13 @@ public:
     void setTraceName(const char* who) { _traceName = who; }
     const char* traceName() const { return _traceName ? _traceName : traceWho(); }
 
-    // Starts `move` (its first step in the next frame): the hero's moves step in the frame's action phase,
-    // in the order they began, while the hero is not paused. A single leg's start is the hero's position now.
+    // Starts `move` as built (its first step in the next frame): the hero's moves step in the frame's action
+    // phase, in the order they began, while the hero is not paused.
     void runMove(FighterMove move);
     // Steps every move under way that is due, doing the ends of those that end (called once a frame).
     void stepMoves();
-    // Where the moves are kept: `store` (the fight's state; not owned), or the hero's own for nullptr. What
-    // runs moves along.
+    // Where the moves are kept: `store` (the fight's state; not owned), or the hero's own for nullptr; the
+    // moves under way go along.
     void keepMovesIn(FighterMoves* store);
     const FighterMoves& moves() const { return *_moves; }
     // After the store was given back a saved set of moves: they run on from it, their frames `frameShift`
