@@ -13,28 +13,6 @@ void Action::stop() {
     _target = nullptr;
 }
 
-void Action::copyStateTo(Action& copy) const {
-    copy._target = _target;
-    copy._tag = _tag;
-    copy._firstFrame = _firstFrame;
-}
-
-void FiniteTimeAction::copyStateTo(FiniteTimeAction& copy) const {
-    Action::copyStateTo(copy);
-    copy._duration = _duration;
-    copy._frames = _frames;
-}
-
-void ActionInterval::copyStateTo(ActionInterval& copy) const {
-    FiniteTimeAction::copyStateTo(copy);
-    copy._elapsed = _elapsed;
-}
-
-void ActionInstant::copyStateTo(ActionInstant& copy) const {
-    FiniteTimeAction::copyStateTo(copy);
-    copy._done = _done;
-}
-
 void FiniteTimeAction::setDuration(float seconds) {
     _duration = seconds > 0 ? seconds : 0;
     _frames = framesForDuration(seconds);

@@ -23,10 +23,6 @@ public:
     // Called when the action finished or was removed; clears the target. Composites stop their
     // running children.
     virtual void stop();
-    // A copy in the same state (its node, its frames done, its children), owned by the caller (count
-    // 1), not running anywhere: what a saved game keeps and gives back to the manager. nullptr for an
-    // action that cannot be copied.
-    virtual Action* clone() const { return nullptr; }
 
     Node* getTarget() const { return _target; }
     int getTag() const { return _tag; }
@@ -34,9 +30,6 @@ public:
 
 protected:
     Action() = default;
-    // The state every action has, for clone().
-    void copyStateTo(Action& copy) const;
-
     Node* _target = nullptr;
     int _tag = INVALID_TAG;
 
@@ -57,7 +50,6 @@ public:
 protected:
     void setDuration(float seconds);
     void setFrames(int frames) { _frames = frames; }
-    void copyStateTo(FiniteTimeAction& copy) const;
 
     float _duration = 0;
     int _frames = 0;
@@ -75,7 +67,6 @@ public:
     virtual void update(float t) = 0;
 
 protected:
-    void copyStateTo(ActionInterval& copy) const;
     int _elapsed = 0;
 };
 
@@ -87,9 +78,6 @@ public:
     bool isDone() const override { return _done; }
 
     virtual void execute() = 0;
-
-protected:
-    void copyStateTo(ActionInstant& copy) const;
 
 private:
     bool _done = false;

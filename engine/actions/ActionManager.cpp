@@ -262,60 +262,14 @@ void ActionManager::update(float) {
 
 // ---- saving and restoring ----
 
-ActionManager::NodeActions::NodeActions(const NodeActions& other) {
-    *this = other;
-}
-
-ActionManager::NodeActions& ActionManager::NodeActions::operator=(const NodeActions& other) {
-    if (this == &other) return *this;
-    clear();
-    for (Action* a : other._actions)
-        if (Action* copy = a->clone()) _actions.push_back(copy);
-    return *this;
-}
-
-ActionManager::NodeActions& ActionManager::NodeActions::operator=(NodeActions&& other) noexcept {
-    if (this == &other) return *this;
-    clear();
-    _actions = std::move(other._actions);
-    return *this;
-}
-
-ActionManager::NodeActions::~NodeActions() {
-    clear();
-}
-
-void ActionManager::NodeActions::clear() {
-    for (Action* a : _actions) a->release();
-    _actions.clear();
-}
-
-bool ActionManager::saveActions(Node* target, NodeActions& out) const {
-    out.clear();
-    const Element* e = elementFor(target);
-    if (!e) return true;
-    for (Action* a : e->actions) {
-        if (!a) continue;
-        Action* copy = a->clone();
-        if (!copy) {
-            out.clear();
-            return false;
-        }
-        out._actions.push_back(copy);
-    }
-    return true;
-}
-
-void ActionManager::restoreActions(Node* target, const NodeActions& saved, int64_t frameShift) {
-    if (!target || _updating) return;
-    removeAllActionsFromTarget(target);
-    for (Action* a : saved._actions) {
-        Action* copy = a->clone();
-        if (!copy) continue;
-        copy->_firstFrame = static_cast<uint64_t>(static_cast<int64_t>(copy->_firstFrame) + frameShift);
-        Element* e = ensureElement(target, target->isPaused());
-        e->actions.push_back(copy);  // the copy's own reference is the manager's
-    }
+void ActionManager::restoreAction(Action* action, Node* target, uint64_t firstFrame) {
+    if (!action || !target || _updating) return;
+    Element* e = ensureElement(target, target->isPaused());
+    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
+    action->retain();
+    action->_target = target;
+    action->_firstFrame = firstFrame;
+    e->actions.push_back(action);
 }
 
 int ActionManager::elementOrder(Node* target) const {

@@ -50,28 +50,10 @@ public:
     // Forgets everything about a node that is being destroyed without touching it.
     void forgetTarget(Node* target);
 
-    // What runs on one node, copied (a saved game keeps it). Copying it copies the actions; restoring
-    // hands copies to the manager, so one save can be restored any number of times.
-    class NodeActions {
-    public:
-        NodeActions() = default;
-        NodeActions(const NodeActions& other);
-        NodeActions& operator=(const NodeActions& other);
-        NodeActions(NodeActions&& other) noexcept : _actions(std::move(other._actions)) {}
-        NodeActions& operator=(NodeActions&& other) noexcept;
-        ~NodeActions();
-        bool empty() const { return _actions.empty(); }
-
-    private:
-        friend class ActionManager;
-        void clear();
-        std::vector<Action*> _actions;  // owned copies, in running order
-    };
-    // Copies what runs on `target`; false when one of its actions cannot be copied.
-    bool saveActions(Node* target, NodeActions& out) const;
-    // Replaces what runs on `target` with copies of `saved`, whose frames move on by `frameShift` (the
-    // frames passed since the save). The node's element goes behind every other one. Not during update().
-    void restoreActions(Node* target, const NodeActions& saved, int64_t frameShift);
+    // Hands back a running action as a saved game had it: retained and not started again (it keeps its own
+    // state), it steps on `target` from frame `firstFrame` on. The node's element, when it is new, goes
+    // behind every other one. Not during update().
+    void restoreAction(Action* action, Node* target, uint64_t firstFrame);
     // The place of the node's element in the frame's order, -1 without one.
     int elementOrder(Node* target) const;
 

@@ -18,11 +18,4 @@ FiniteTimeAction* CallFunction::reverse() const {
     return CallFunction::create(_fn);
 }
 
-Action* CallFunction::clone() const {
-    auto* copy = new CallFunction();
-    copyStateTo(*copy);
-    copy->_fn = _fn;
-    return copy;
-}
-
 }  // namespace eng

@@ -14,8 +14,6 @@ public:
     void execute() override;
     FiniteTimeAction* reverse() const override;
 
-    Action* clone() const override;
-
 protected:
     std::function<void()> _fn;
 };

@@ -14,10 +14,4 @@ FiniteTimeAction* Delay::reverse() const {
     return Delay::create(_duration);
 }
 
-Action* Delay::clone() const {
-    auto* copy = new Delay();
-    copyStateTo(*copy);
-    return copy;
-}
-
 }  // namespace eng

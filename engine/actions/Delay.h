@@ -11,7 +11,6 @@ public:
 
     void update(float) override {}
     FiniteTimeAction* reverse() const override;
-    Action* clone() const override;
 };
 
 }  // namespace eng

@@ -38,13 +38,4 @@ FiniteTimeAction* MoveBy::reverse() const {
     return MoveBy::create(_duration, -_delta);
 }
 
-Action* MoveBy::clone() const {
-    auto* copy = new MoveBy();
-    copyStateTo(*copy);
-    copy->_delta = _delta;
-    copy->_start = _start;
-    copy->_previous = _previous;
-    return copy;
-}
-
 }  // namespace eng

@@ -15,8 +15,6 @@ public:
     FiniteTimeAction* reverse() const override;
     const Vec2& getDelta() const { return _delta; }
 
-    Action* clone() const override;
-
 protected:
     bool initWithDuration(float duration, const Vec2& delta);
 

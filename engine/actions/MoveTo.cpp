@@ -28,12 +28,4 @@ void MoveTo::update(float t) {
     _target->setPosition(t >= 1 ? _end : _start + (_end - _start) * t);
 }
 
-Action* MoveTo::clone() const {
-    auto* copy = new MoveTo();
-    copyStateTo(*copy);
-    copy->_end = _end;
-    copy->_start = _start;
-    return copy;
-}
-
 }  // namespace eng

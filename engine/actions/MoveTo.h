@@ -13,8 +13,6 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-    Action* clone() const override;
-
 protected:
     bool initWithDuration(float duration, const Vec2& position);
 

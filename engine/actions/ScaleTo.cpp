@@ -37,14 +37,4 @@ void ScaleTo::update(float t) {
         _target->setScale(_startX + (_endX - _startX) * t, _startY + (_endY - _startY) * t);
 }
 
-Action* ScaleTo::clone() const {
-    auto* copy = new ScaleTo();
-    copyStateTo(*copy);
-    copy->_endX = _endX;
-    copy->_endY = _endY;
-    copy->_startX = _startX;
-    copy->_startY = _startY;
-    return copy;
-}
-
 }  // namespace eng

@@ -13,8 +13,6 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-    Action* clone() const override;
-
 protected:
     bool initWithDuration(float duration, float scaleX, float scaleY);
 

@@ -92,21 +92,4 @@ FiniteTimeAction* Sequence::reverse() const {
     return Sequence::create(reversed);
 }
 
-Action* Sequence::clone() const {
-    auto* copy = new Sequence();
-    copyStateTo(*copy);
-    for (FiniteTimeAction* a : _actions) {
-        Action* child = a->clone();
-        if (!child) {
-            copy->release();
-            return nullptr;
-        }
-        // Every child of a sequence is of finite time, and so is its copy.
-        copy->_actions.push_back(static_cast<FiniteTimeAction*>(child));
-    }
-    copy->_index = _index;
-    copy->_currentStarted = _currentStarted;
-    return copy;
-}
-
 }  // namespace eng

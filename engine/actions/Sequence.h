@@ -25,8 +25,6 @@ public:
 
     ~Sequence() override;
 
-    Action* clone() const override;
-
 protected:
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     // Starts and runs zero-length actions from the current index; false if the target went away.

@@ -134,10 +134,15 @@ size_t Scheduler::scheduleCount() const {
 void Scheduler::compact() {
     if (!_hasDead) return;
     _hasDead = false;
-    auto dead =
-        std::stable_partition(_entries.begin(), _entries.end(), [](const Entry* e) { return !e->dead; });
-    for (auto it = dead; it != _entries.end(); ++it) delete *it;
-    _entries.erase(dead, _entries.end());
+    // In place and in order, without the buffer a stable partition would allocate.
+    size_t kept = 0;
+    for (Entry* e : _entries) {
+        if (e->dead)
+            delete e;
+        else
+            _entries[kept++] = e;
+    }
+    _entries.resize(kept);
 }
 
 void Scheduler::update(float) {
@@ -170,9 +175,14 @@ void Scheduler::update(float) {
 }
 
 std::vector<Scheduler::Saved> Scheduler::save(const std::vector<void*>& targets) const {
+    auto saved = [&targets](const Entry* e) {
+        return !e->dead && std::find(targets.begin(), targets.end(), e->target) != targets.end();
+    };
     std::vector<Saved> out;
+    out.reserve(
+        static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), saved)));  // one allocation
     for (const Entry* e : _entries) {
-        if (e->dead || std::find(targets.begin(), targets.end(), e->target) == targets.end()) continue;
+        if (!saved(e)) continue;
         out.push_back(
             Saved{e->fn, e->key, e->target, e->intervalFrames, e->countdown, e->repeatsLeft, e->firstFrame});
     }
@@ -182,10 +192,17 @@ std::vector<Scheduler::Saved> Scheduler::save(const std::vector<void*>& targets)
 void Scheduler::restore(const std::vector<void*>& targets, const std::vector<Saved>& saved,
                         int64_t frameShift) {
     if (_updating) return;
-    std::vector<bool> paused;
+    // Each target keeps its record (its paused state, its list's room); its schedules go, all of them
+    // compacted once at the end.
     for (void* target : targets) {
-        paused.push_back(isTargetPaused(target));
-        unscheduleAllForTarget(target);
+        auto it = _targets.find(target);
+        if (it == _targets.end()) continue;
+        for (Entry* e : it->second.entries) {
+            e->dead = true;
+            e->info = nullptr;
+        }
+        it->second.entries.clear();
+        _hasDead = true;
     }
     for (const Saved& s : saved) {
         if (!s.fn || std::find(targets.begin(), targets.end(), s.target) == targets.end()) continue;
@@ -202,8 +219,7 @@ void Scheduler::restore(const std::vector<void*>& targets, const std::vector<Sav
         info.entries.push_back(e);
         _entries.push_back(e);
     }
-    for (size_t i = 0; i < targets.size(); ++i)
-        if (paused[i]) pauseTarget(targets[i]);
+    compact();
 }
 
 void Scheduler::setHeld(void* target, bool held) {

@@ -140,6 +140,7 @@ void SkeletonNode::play(const std::string& animation, int blendFrames, int loop)
                  _data ? _data->name.c_str() : "", animation.c_str());
         return;
     }
+    ensurePose();  // the pose blended from is the one shown until now
     _animation = anim;
     _loop = loop < 0 ? anim->loop : loop != 0;
     _blend = blendFrames < 0 ? anim->blend : std::min(blendFrames, 100000);
@@ -174,6 +175,19 @@ void SkeletonNode::step() {
 void SkeletonNode::updatePose() {
     if (!_data) return;
     Redraw::request();
+    // The pose follows from the playback alone, so it is worked out when first read: frames played
+    // again after a restore, or without drawing, step poses nobody looks at.
+    _poseStale = true;
+}
+
+void SkeletonNode::ensurePose() const {
+    // The caches are not part of what the node shows from outside: filling them late changes nothing seen.
+    if (_poseStale) const_cast<SkeletonNode*>(this)->computePose();
+}
+
+void SkeletonNode::computePose() {
+    _poseStale = false;
+    if (!_data) return;
     const size_t n = _data->bones.size();
     if (_animation) {
         float t = 0;
@@ -224,6 +238,7 @@ void SkeletonNode::updateDrawOrder() {
 }
 
 Rect SkeletonNode::getBoundingBox() const {
+    ensurePose();
     const AffineTransform& toParent = getNodeToParentTransform();
     bool any = false;
     Rect box;
@@ -243,6 +258,7 @@ Rect SkeletonNode::getBoundingBox() const {
 
 void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
     if (!_data) return;
+    ensurePose();
     for (int bone : _drawOrder) {
         const BoneState& s = _pose[static_cast<size_t>(bone)];
         if (!s.visible || s.picture < 0) continue;
@@ -260,20 +276,23 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld, 
 }
 
 SkeletonNode::Playback SkeletonNode::savePlayback() const {
-    return Playback{_animation, _loop, _blend, _length, _elapsed, _playFrame, _pose, _blendFrom};
+    Playback saved{_animation, _loop, _blend, _length, _elapsed, _playFrame, {}};
+    if (_animation && _elapsed < _blend) saved.blendFrom = _blendFrom;
+    return saved;
 }
 
 void SkeletonNode::restorePlayback(const Playback& saved, int64_t frameShift) {
-    if (saved.pose.size() != _pose.size() || saved.blendFrom.size() != _blendFrom.size()) return;
+    if (!_data || (!saved.blendFrom.empty() && saved.blendFrom.size() != _blendFrom.size())) return;
     _animation = saved.animation;
     _loop = saved.loop;
     _blend = saved.blend;
     _length = saved.length;
     _elapsed = saved.elapsed;
     _playFrame = static_cast<uint64_t>(static_cast<int64_t>(saved.playFrame) + frameShift);
-    _pose = saved.pose;
-    _blendFrom = saved.blendFrom;
-    // The pose follows from the playback; this also brings back the bone transforms and the draw order.
+    if (!saved.blendFrom.empty()) _blendFrom = saved.blendFrom;
+    // Never played: the rest pose, which no animation has changed.
+    if (!_animation)
+        for (size_t i = 0; i < _pose.size(); ++i) _pose[i] = _data->bones[i].rest;
     updatePose();
 }
 

@@ -46,7 +46,9 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
     void onEnter() override;
 
-    // The playback as it stands (animation, frames, blend and pose), for saving a game.
+    // The playback as it stands, for saving a game: the animation, the frames played and the blend; the
+    // pose blended from only while the blend lasts (afterwards nothing reads it). The pose itself follows
+    // from these.
     struct Playback {
         const SkeletonAnimation* animation = nullptr;
         bool loop = false;
@@ -54,19 +56,24 @@ public:
         int length = 0;
         int64_t elapsed = 0;
         uint64_t playFrame = 0;
-        std::vector<BoneState> pose;
         std::vector<BoneState> blendFrom;
     };
     Playback savePlayback() const;
     // Brings a saved playback of this node back; its frames move on by `frameShift` (the frames passed
-    // since the save).
+    // since the save). The pose is worked out again when it is next needed.
     void restorePlayback(const Playback& saved, int64_t frameShift);
 
     const SkeletonData* data() const { return _data.get(); }
     // The current pose of bone `index` (local values), and its picture rectangle's transform into this
     // node's space (quad (0,0)-(picture size)). Index must be valid.
-    const BoneState& boneState(int index) const { return _pose[index]; }
-    const AffineTransform& boneQuadToNode(int index) const { return _quadToNode[index]; }
+    const BoneState& boneState(int index) const {
+        ensurePose();
+        return _pose[index];
+    }
+    const AffineTransform& boneQuadToNode(int index) const {
+        ensurePose();
+        return _quadToNode[index];
+    }
     Size pictureSize(int picture) const { return _pictures[picture].size; }
 
 protected:
@@ -83,7 +90,11 @@ private:
     void loadPictures();
     void releasePictures();
     void step();
+    // The playback changed: a redraw is asked for and the pose is due again. computePose works out the
+    // pose, the bone transforms and the draw order from the playback; ensurePose does when they are due.
     void updatePose();
+    void computePose();
+    void ensurePose() const;
     void updateDrawOrder();
 
     std::shared_ptr<const SkeletonData> _data;
@@ -102,6 +113,7 @@ private:
     std::vector<AffineTransform> _boneToSkeleton;
     std::vector<AffineTransform> _quadToNode;
     std::vector<int> _drawOrder;
+    bool _poseStale = false;  // the caches above are due for the playback as it stands
 };
 
 }  // namespace eng

@@ -8,10 +8,7 @@
 #include <cmath>
 
 #include "engine/actions/Blink.h"
-#include "engine/actions/CallFunction.h"
 #include "engine/actions/Forever.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
@@ -156,7 +153,11 @@ void ControllerScene::setBg(eng::Sprite* const& background) {
 }
 
 void ControllerScene::setHero(Hero* const& player) {
+    if (hero && hero != player) hero->setMoveEndHandler(nullptr);
     hero = player;
+    if (!hero) return;
+    Hero* mover = hero;
+    hero->setMoveEndHandler([this, mover](FighterMove::End end) { moveEnded(mover, end); });
 }
 
 eng::Rect ControllerScene::padWorldBox() const {
@@ -475,21 +476,32 @@ void ControllerScene::MoveLeftJudge(float) {
 // ---- pad operations ----
 
 void ControllerScene::runJump() {
-    auto* rise = eng::MoveBy::create(kJumpHalfSeconds, eng::Vec2(0, kJumpHeight));
-    Hero* jumper = hero;
-    hero->runAction(eng::Sequence::create({rise, rise->reverse(), eng::CallFunction::create([this, jumper] {
-                                               jumper->changeState(READY);
-                                               actionLock = false;
-                                           })}));
+    // Up and back down by the same amount negated (so the way down's x is -0).
+    const float dx = 0;
+    hero->runMove(FighterMove::chain(kJumpHalfSeconds, dx, kJumpHeight, kJumpHalfSeconds, -dx, -kJumpHeight,
+                                     FighterMove::JumpEnd));
 }
 
-void ControllerScene::runSlide(const char* stepKey) {
+void ControllerScene::runSlide(bool right) {
     // A wait that keeps the hero in place while the scheduled step slides it sideways.
-    auto* hold = eng::MoveBy::create(kSlideSeconds, eng::Vec2(0, 0));
-    hero->runAction(eng::Sequence::create({hold, eng::CallFunction::create([this, stepKey] {
-                                               unschedule(stepKey);
-                                               actionLock = false;
-                                           })}));
+    hero->runMove(FighterMove::chain(kSlideSeconds, 0, 0,
+                                     right ? FighterMove::SlideRightEnd : FighterMove::SlideLeftEnd));
+}
+
+void ControllerScene::moveEnded(Hero* mover, FighterMove::End end) {
+    switch (end) {
+        case FighterMove::JumpEnd:
+            mover->changeState(READY);
+            actionLock = false;
+            break;
+        case FighterMove::SlideRightEnd:
+        case FighterMove::SlideLeftEnd:
+            unschedule(end == FighterMove::SlideRightEnd ? "MoveRightJudge" : "MoveLeftJudge");
+            actionLock = false;
+            break;
+        default:
+            break;
+    }
 }
 
 void ControllerScene::TouchRight(float dt) {
@@ -535,7 +547,7 @@ void ControllerScene::TouchRightDown(float) {
     if (actionLock) return;
     actionLock = true;
     hero->changeState(CROUCH);
-    runSlide("MoveRightJudge");
+    runSlide(true);
     schedule([this](float dt) { whileSteerable(&ControllerScene::MoveRightJudge, dt); }, "MoveRightJudge",
              kSlideStepInterval);
 }
@@ -545,7 +557,7 @@ void ControllerScene::TouchLeftDown(float) {
     if (actionLock) return;
     actionLock = true;
     hero->changeState(CROUCH);
-    runSlide("MoveLeftJudge");
+    runSlide(false);
     schedule([this](float dt) { whileSteerable(&ControllerScene::MoveLeftJudge, dt); }, "MoveLeftJudge",
              kSlideStepInterval);
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "game/fight/ControlsLayout.h"
+#include "game/rules/FighterMoves.h"
 #include "game/rules/Input.h"
 
 namespace eng {
@@ -174,7 +175,10 @@ private:
     // Runs a scheduled pad operation unless the hero cannot be steered now.
     void whileSteerable(void (ControllerScene::*operation)(float), float dt);
     void runJump();
-    void runSlide(const char* stepKey);
+    // The slide's hold; at its end the step to the right (or left) stops and the controller is free.
+    void runSlide(bool right);
+    // The jump's and the slide's ends, on the hero that moved.
+    void moveEnded(Hero* mover, FighterMove::End end);
     // Forgets (and releases) a touch the pad claimed; false when it was not one of them.
     bool forgetPadTouch(eng::Touch* touch);
 

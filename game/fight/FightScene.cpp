@@ -110,6 +110,9 @@ FightScene* FightScene::create() {
 }
 
 FightScene::~FightScene() {
+    // A fighter that outlives the fight keeps its moves itself.
+    for (Hero* hero : {playerHero, opponentHero})
+        if (hero) hero->keepMovesIn(nullptr);
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
 }
 
@@ -235,6 +238,9 @@ bool FightScene::init() {
 
     controller->setBg(stage);
     controller->setHero(playerHero);
+    // The fighters' moves are part of the fight's state.
+    playerHero->keepMovesIn(&fightState.player.moves);
+    opponentHero->keepMovesIn(&fightState.ai.moves);
     if (aiHero) {
         aiHero->addPlayerHero(playerHero);
         aiHero->fightState = &fightState;
@@ -563,12 +569,15 @@ void FightScene::noteBlow(Hero* attacker, Hero* victim, HEROSTATE attack, bool l
 void FightScene::knockBack(Hero* victim, float dx) {
     // At the border the push is cancelled, but the 0.3 s move still runs.
     if (isCrossBorder(victim)) dx = 0;
-    victim->runAction(eng::MoveBy::create(kKnockBackSeconds, eng::Vec2(dx, 0)));
+    victim->runMove(FighterMove::single(kKnockBackSeconds, dx, 0,
+                                        MovePoint{victim->getPositionX(), victim->getPositionY()}));
 }
 
 void FightScene::hop(Hero* victim) {
-    eng::MoveBy* up = eng::MoveBy::create(kHopSeconds, eng::Vec2(0, kHopHeight));
-    victim->runAction(eng::Sequence::create({up, up->reverse()}));
+    // Up and back down by the same amount negated (so the way down's x is -0).
+    const float dx = 0;
+    victim->runMove(
+        FighterMove::chain(kHopSeconds, dx, kHopHeight, kHopSeconds, -dx, -kHopHeight, FighterMove::NoEnd));
 }
 
 void FightScene::playGuardSound() {
@@ -1177,7 +1186,6 @@ bool FightScene::save(FightSnapshot& out) const {
         f.paused = hero->isPaused();
         f.posePaused = hero->herosAnim->isPaused();
         f.pose = hero->herosAnim->savePlayback();
-        if (!actions.saveActions(hero, f.actions)) return false;
         f.actionOrder = actions.elementOrder(hero);
         if (auto* ai = dynamic_cast<HeroAI*>(hero)) {
             f.moveFrameCount = ai->moveFrameCount;
@@ -1238,14 +1246,17 @@ void FightScene::restore(const FightSnapshot& s) {
         setNodePaused(heroes[i]->herosAnim, s.fighters[i].posePaused);
         setNodePaused(pads[i], s.controllers[i].paused);
     }
-    // The fighters' moves in their saved order among each other (the earlier one steps first in a frame).
+    // The fighters' moves come back with the state, and run on in their saved order among each other (the
+    // earlier one steps first in a frame).
+    for (Hero* hero : heroes) hero->stopAllActions();
+    fightState = s.state;
     const int first =
         s.fighters[1].actionOrder >= 0 &&
                 (s.fighters[0].actionOrder < 0 || s.fighters[1].actionOrder < s.fighters[0].actionOrder)
             ? 1
             : 0;
-    actions.restoreActions(heroes[first], s.fighters[first].actions, actionShift);
-    actions.restoreActions(heroes[1 - first], s.fighters[1 - first].actions, actionShift);
+    heroes[first]->resumeMoves(actionShift);
+    heroes[1 - first]->resumeMoves(actionShift);
 
     for (int i = 0; i < 2; ++i) {
         Hero* hero = heroes[i];
@@ -1289,7 +1300,6 @@ void FightScene::restore(const FightSnapshot& s) {
         if (dynamic_cast<EndScene*>(child)) results.push_back(child);
     for (eng::Node* result : results) result->removeFromParent();
     isResultShown = false;
-    fightState = s.state;
     endFrameCount = s.endFrameCount;
     comboCount = s.comboCount;
     shownComboCount = s.shownComboCount;

@@ -1,12 +1,11 @@
 // A whole fight at the end of one of its frames: what its rules read and everything that runs for them
-// (the fighters' moves, the schedules, the skeletons' playback), so that it can be brought back and played
-// on.
+// (the fighters' moves in its state, the schedules, the skeletons' playback), so that it can be brought back
+// and played on.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/skeleton/SkeletonNode.h"
@@ -22,7 +21,7 @@ struct FighterSnapshot {
     bool isAtkDone = false, charge1 = false, charge2 = false;
     bool paused = false, posePaused = false;
     eng::SkeletonNode::Playback pose;
-    eng::ActionManager::NodeActions actions;
+    // The place of the fighter's moves in the frame's order of actions, -1 with none under way.
     int actionOrder = -1;
     // The computer's counters (unused for a player).
     int32_t moveFrameCount = 0, holdFrameCount = 0, waitFrameCount = 0;
@@ -51,11 +50,10 @@ struct FightSnapshot {
     // The engine's frame numbers at the save.
     uint64_t schedulerFrame = 0, actionFrame = 0;
 
-    // Bytes it holds, its poses and schedules included (the copies of running moves not counted).
+    // Bytes it holds, its poses and schedules included.
     size_t bytes() const {
         size_t n = sizeof(*this) + schedules.size() * sizeof(eng::Scheduler::Saved);
-        for (const FighterSnapshot& f : fighters)
-            n += (f.pose.pose.size() + f.pose.blendFrom.size()) * sizeof(eng::BoneState);
+        for (const FighterSnapshot& f : fighters) n += f.pose.blendFrom.size() * sizeof(eng::BoneState);
         return n;
     }
 };

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/FrameTime.h"
@@ -71,7 +72,43 @@ bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
     return std::find(set.begin(), set.end(), s) != set.end();
 }
 
+// A move puts the hero through its own setter, which may keep it on the stage.
+class HeroBody final : public MoveBody {
+public:
+    explicit HeroBody(Hero* hero) : _hero(hero) {}
+    MovePoint position() const override { return {_hero->getPositionX(), _hero->getPositionY()}; }
+    void place(MovePoint point) override { _hero->setPosition(eng::Vec2(point.x, point.y)); }
+
+private:
+    Hero* _hero;
+};
+
 }  // namespace
+
+// A hero's moves as one action of its node: they step where the frame steps actions, behind the actions of
+// nodes that began theirs earlier, and stand still while the node is paused.
+class MovesRunner final : public eng::Action {
+public:
+    explicit MovesRunner(Hero* hero) : _hero(hero) {}
+    void step() override {
+        if (_hero) _hero->stepMoves();
+    }
+    bool isDone() const override { return !_hero || _hero->_moves->count == 0; }
+    void stop() override {
+        // Taken off the node with moves under way (its actions were stopped): the moves go with it.
+        if (_hero && _hero->_moves->count > 0) {
+            _hero->_moves->clear();
+            ++_hero->_movesCleared;
+        }
+        eng::Action::stop();
+    }
+    bool running() const { return getTarget() != nullptr; }
+    // The hero is going: nothing of it is touched any more.
+    void detach() { _hero = nullptr; }
+
+private:
+    Hero* _hero;
+};
 
 Hero* Hero::myCreate(int id) {
     auto* hero = new Hero();
@@ -99,10 +136,71 @@ bool Hero::myInit(int id) {
     hp = maxHp;
     mp = 0;
     scheduleUpdate();
+    if (!_runner) _runner = new MovesRunner(this);
     return true;
 }
 
-Hero::~Hero() = default;
+Hero::~Hero() {
+    if (!_runner) return;
+    _runner->detach();
+    _runner->release();
+}
+
+void Hero::runMove(FighterMove move) {
+    move.firstFrame = static_cast<int64_t>(eng::ActionManager::instance().currentFrame()) + 1;
+    if (!_moves->add(move)) {
+        eng::logPrint(eng::LogPriority::Error, kTag, "%s: %d moves under way already, one more dropped",
+                      traceName(), FighterMoves::kCapacity);
+        return;
+    }
+    if (_runner && !_runner->running()) runAction(_runner);
+}
+
+void Hero::stepMoves() {
+    const int64_t frame = static_cast<int64_t>(eng::ActionManager::instance().frameCount());
+    const uint32_t cleared = _movesCleared;
+    // Moves begun during this step (by an end) wait for the next frame, as their first frame says.
+    const int32_t count = _moves->count;
+    bool ended[FighterMoves::kCapacity] = {};
+    HeroBody body(this);
+    for (int32_t i = 0; i < count; ++i) {
+        FighterMove& move = _moves->moves[i];
+        if (move.firstFrame > frame) continue;
+        if (stepMove(move, body)) {
+            ended[i] = true;
+            moveEnded(move.end);
+            if (_movesCleared != cleared) return;  // the end dropped every move
+        }
+        if (isPaused()) break;  // an end paused the hero: the rest waits
+    }
+    int32_t kept = 0;
+    for (int32_t i = 0; i < _moves->count; ++i)
+        if (i >= count || !ended[i]) _moves->moves[kept++] = _moves->moves[i];
+    _moves->count = kept;
+}
+
+void Hero::keepMovesIn(FighterMoves* store) {
+    FighterMoves* next = store ? store : &_ownMoves;
+    if (next == _moves) return;
+    *next = *_moves;  // what is under way carries on from the new place
+    _moves = next;
+}
+
+void Hero::resumeMoves(int64_t frameShift) {
+    if (!_runner || _runner->running() || _moves->count == 0) return;
+    int64_t first = _moves->moves[0].firstFrame + frameShift;
+    for (int32_t i = 0; i < _moves->count; ++i) {
+        FighterMove& move = _moves->moves[i];
+        move.firstFrame += frameShift;
+        first = std::min(first, move.firstFrame);
+    }
+    eng::ActionManager::instance().restoreAction(_runner, this,
+                                                 static_cast<uint64_t>(std::max<int64_t>(first, 0)));
+}
+
+void Hero::moveEnded(FighterMove::End end) {
+    if (_moveEndHandler) _moveEndHandler(end);
+}
 
 bool Hero::unStopState() const {
     return isOneOf(state, {AIR_KICK, CROUCH_STRIKE, KNOCKDOWN, HIT, LIGHT_ATTACK, KICK, HEAVY_ATTACK, FROZEN,

@@ -1,11 +1,15 @@
 // A fighter on the stage: its skeleton, its combat numbers, hit boxes and the sixteen-state machine.
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
+#include "game/rules/FighterMoves.h"
 #include "game/rules/HEROSTATE.h"
 
 class HerosAnim;
+class MovesRunner;
 namespace eng {
 class SkeletonNode;
 }
@@ -51,6 +55,23 @@ public:
     void setTraceName(const char* who) { _traceName = who; }
     const char* traceName() const { return _traceName ? _traceName : traceWho(); }
 
+    // Starts `move` as built (its first step in the next frame): the hero's moves step in the frame's action
+    // phase, in the order they began, while the hero is not paused.
+    void runMove(FighterMove move);
+    // Steps every move under way that is due, doing the ends of those that end (called once a frame).
+    void stepMoves();
+    // Where the moves are kept: `store` (the fight's state; not owned), or the hero's own for nullptr; the
+    // moves under way go along.
+    void keepMovesIn(FighterMoves* store);
+    const FighterMoves& moves() const { return *_moves; }
+    // After the store was given back a saved set of moves: they run on from it, their frames `frameShift`
+    // later (the frames passed since the save). Not during a frame.
+    void resumeMoves(int64_t frameShift);
+    // What the host does when a move with an end it handles ends (the controller's jump and slide).
+    void setMoveEndHandler(std::function<void(FighterMove::End)> handler) {
+        _moveEndHandler = std::move(handler);
+    }
+
     bool isFacingRight = true;
     HerosAnim* herosAnim = nullptr;
     float maxHp = 0;
@@ -71,6 +92,8 @@ protected:
     Hero() = default;
     // Who the trace names for this fighter's state changes.
     virtual const char* traceWho() const { return "player"; }
+    // A move ended: its end is done here (the computer's own ends) or by the handler.
+    virtual void moveEnded(FighterMove::End end);
 
 private:
     bool isRefused(HEROSTATE newState) const;
@@ -81,4 +104,10 @@ private:
     void countTimedState(HEROSTATE timedState, int frames);
 
     const char* _traceName = nullptr;
+    FighterMoves _ownMoves;
+    FighterMoves* _moves = &_ownMoves;
+    MovesRunner* _runner = nullptr;  // retained; in the action phase while moves are under way
+    uint32_t _movesCleared = 0;      // counts the times the moves were dropped
+    std::function<void(FighterMove::End)> _moveEndHandler;
+    friend class MovesRunner;
 };

@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/actions/CallFunction.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/Sequence.h"
 #include "engine/clock/Clock.h"
 #include "engine/log/Log.h"
 #include "game/fighters/Contact.h"
@@ -133,8 +130,7 @@ void HeroAI::lunge(float length, bool contactChecked) {
     // A lunge stops where the body meets the stage's edge, on either side.
     const float x = getPositionX();
     const float dx = onStageX(x + (isFacingRight ? length : -length)) - x;
-    runAction(eng::Sequence::create({eng::MoveBy::create(kLungeSeconds, eng::Vec2(dx, 0)),
-                                     eng::CallFunction::create([this] { isActing = false; })}));
+    runMove(FighterMove::chain(kLungeSeconds, dx, 0, FighterMove::LungeEnd));
 }
 
 bool HeroAI::isNeedDAZHAO() {
@@ -245,13 +241,22 @@ void HeroAI::jumpAway() {
     } else {
         if (x + kJumpDx <= kStageWidth) dx = kJumpDx;
     }
-    runAction(eng::Sequence::create({eng::MoveBy::create(kJumpHalfSeconds, eng::Vec2(dx, kJumpHeight)),
-                                     eng::MoveBy::create(kJumpHalfSeconds, eng::Vec2(dx, -kJumpHeight)),
-                                     eng::CallFunction::create([this] {
-                                         if (state != FROZEN && state != BLOWN_AWAY && state != BOUND)
-                                             changeState(READY);
-                                         isActing = false;
-                                     })}));
+    runMove(FighterMove::chain(kJumpHalfSeconds, dx, kJumpHeight, kJumpHalfSeconds, dx, -kJumpHeight,
+                               FighterMove::JumpAwayEnd));
+}
+
+void HeroAI::moveEnded(FighterMove::End end) {
+    switch (end) {
+        case FighterMove::LungeEnd:
+            isActing = false;
+            return;
+        case FighterMove::JumpAwayEnd:
+            if (state != FROZEN && state != BLOWN_AWAY && state != BOUND) changeState(READY);
+            isActing = false;
+            return;
+        default:
+            Hero::moveEnded(end);
+    }
 }
 
 void HeroAI::scheduleWalk(bool right) {

@@ -60,6 +60,8 @@ public:
 protected:
     HeroAI() = default;
     const char* traceWho() const override { return "ai"; }
+    // The lunge's and the jump's ends.
+    void moveEnded(FighterMove::End end) override;
 
 private:
     // Width of the skeleton's box in the current pose, in the hero's own (unmirrored) coordinates.

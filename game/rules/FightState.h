@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/rules/FighterMoves.h"
 #include "game/rules/HEROSTATE.h"
 #include "game/rules/Random48.h"
 
@@ -41,6 +42,9 @@ struct FighterState {
     // rules read.
     int64_t poseFrames = 0;
     float poseWidth = 0;
+    // The moves under way (the fighter keeps them here while it fights). Not in the hash: the replays'
+    // hashes were taken without them, and what they do shows in the position from their next step on.
+    FighterMoves moves;
 };
 
 // The computer's own counters.
@@ -78,8 +82,8 @@ struct FightState {
     Random48 random;
 };
 
-// A 64-bit hash of every field's value (never of raw bytes, so padding does not count; -0.0 and 0.0 differ,
-// as their bits do).
+// A 64-bit hash of every field's value but the moves under way (never of raw bytes, so padding does not
+// count; -0.0 and 0.0 differ, as their bits do).
 uint64_t hashFightState(const FightState& state);
 // Combines hashes in order (the demo's hash of all its fights).
 uint64_t combineHashes(uint64_t seed, uint64_t hash);

@@ -208,6 +208,43 @@ TEST_F(SkeletonNodeTest, BlendsFromTheShownPoseOverTheBlendLength) {
     EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 90) << "blend 0 given by the caller: no blend";
 }
 
+// A saved playback brought back goes on as it went from the save: during a blend and after it, and with a
+// new animation played at once, before anything looked at the pose.
+TEST_F(SkeletonNodeTest, ARestoredPlaybackGoesOnAsFromTheSave) {
+    SkeletonNode* node = makeTiny();
+    ASSERT_TRUE(node);
+    const size_t bones = node->data()->bones.size();
+    auto poses = [&](const char* next) {
+        std::vector<float> seen;
+        node->play(next);
+        for (int f = 0; f < 7; ++f) {
+            advance();
+            for (size_t b = 0; b < bones; ++b) {
+                const eng::BoneState& s = node->boneState(static_cast<int>(b));
+                seen.insert(seen.end(), {s.x, s.y, s.rotation, static_cast<float>(s.picture)});
+            }
+        }
+        return seen;
+    };
+    struct Case {
+        const char* what;
+        int framesAfterPlay;  // of the blending "idle" before the save
+        const char* next;
+    } cases[] = {
+        {"during the blend", 1, "punch"}, {"after the blend", 6, "punch"}, {"during, then idle", 2, "idle"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        node->play("punch");
+        advance(8);
+        node->play("idle");  // a 4-frame blend from the punch's last pose
+        advance(c.framesAfterPlay);
+        const SkeletonNode::Playback saved = node->savePlayback();
+        const std::vector<float> first = poses(c.next);
+        node->restorePlayback(saved, 7);  // the 7 frames played since the save
+        EXPECT_EQ(poses(c.next), first);
+    }
+}
+
 TEST_F(SkeletonNodeTest, UnknownAnimationLogsAndKeepsPoseAndAnimation) {
     SkeletonNode* node = makeTiny();
     ASSERT_TRUE(node);
