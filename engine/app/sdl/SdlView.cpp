@@ -48,7 +48,11 @@ SdlView* SdlView::create(const std::string& title) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    ENG_LOGI("app", "window renderer: %s", renderer->backendName());
+    // How frames drawn in part reach the screen rides on the same line (a trace's window-only line).
+    const char* partial = !renderer->isPartialRedraw()    ? ""
+                          : renderer->windowKeepsPixels() ? ", redrawn in part in the window"
+                                                          : ", redrawn in part through a copy of the screen";
+    ENG_LOGI("app", "window renderer: %s%s", renderer->backendName(), partial);
     auto* view = new SdlView(title, window, std::move(renderer));
     view->autorelease();
     return view;
