@@ -144,6 +144,7 @@ struct XcbWatch {
 };
 
 bool xConnectionBroken(XcbWatch& watch) {
+#if defined(SDL_VIDEO_DRIVER_X11)
     if (!watch.looked) {
         SDL_Window* window = currentWindow();
         if (!window) return false;
@@ -163,6 +164,10 @@ bool xConnectionBroken(XcbWatch& watch) {
         if (xcb) dlclose(xcb);
     }
     return watch.connection && watch.hasError(watch.connection) != 0;
+#else
+    (void)watch;
+    return false;  // an SDL without X11
+#endif
 }
 XcbWatch xcbWatch;
 }  // namespace

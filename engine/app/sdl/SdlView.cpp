@@ -8,6 +8,10 @@
 #include "engine/log/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
+#ifndef SDL_HINT_VIDEO_X11_FORCE_EGL
+#define SDL_HINT_VIDEO_X11_FORCE_EGL "SDL_VIDEO_X11_FORCE_EGL"  // SDL before 2.0.12 knows no such hint
+#endif
+
 namespace eng {
 
 SdlView* SdlView::create(const std::string& title) {

@@ -2,7 +2,8 @@
 // meshes through SDL_RenderGeometry, exact fit of the design area onto the output.
 // The shear test is made in output pixels, so a rotated sprite in a window stretched unevenly (which
 // shears it) goes through SDL_RenderGeometry too. A GPU window records the frame and draws it at its end,
-// only where it differs from the frame on screen, into a kept copy of the screen that is then shown.
+// only where it differs from the frame on screen: into the window itself where the window keeps its
+// pixels between frames (EGL's preserved swap), else into a kept copy of the screen that is then shown.
 // Limits: one renderer per window; single-threaded.
 #include "engine/render/sdl/SdlRenderer.h"
 
