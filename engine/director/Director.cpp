@@ -101,6 +101,10 @@ void Director::setRedrawCheck(bool enabled) {
     Redraw::request();
 }
 
+uint64_t Director::redrawCheckMisses() const {
+    return _checkMisses + (_view ? _view->renderer().redrawCheckMisses() : 0);
+}
+
 Renderer& Director::renderer() {
     if (!_view) setView(View::createHeadless(""));
     return _view->renderer();
@@ -213,6 +217,7 @@ void Director::drawFrame() {
     // next frame.
     Redraw::clear();
     const int lastDrawCalls = target.stats().drawCalls;
+    target.setRedrawCheck(_checkDrawn != nullptr);
     target.beginFrame(Color4B{0, 0, 0, 255});
     if (_running) _running->visit(target, AffineTransform::identity(), DrawState{});
     if (_statsOverlay) _stats->draw(target, lastDrawCalls);

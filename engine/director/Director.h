@@ -104,9 +104,10 @@ public:
     // one error naming the frame, is counted, and that frame is drawn. Each frame drawn is also drawn
     // in part, as a window redraws only where it changed (DrawList::changedAreas): the last frame's
     // pixels with the changed areas drawn anew must be the frame's pixels (software renderer, 800 x
-    // 480); a difference logs one error naming the frame and is counted too.
+    // 480); a difference logs one error naming the frame and is counted too. A window drawing in part
+    // checks its own pixels the same way (Renderer::setRedrawCheck); its misses count here too.
     void setRedrawCheck(bool enabled);
-    uint64_t redrawCheckMisses() const { return _checkMisses; }
+    uint64_t redrawCheckMisses() const;
     // Writes the last drawn frame as an 800 x 480 PNG (draws one now if no frame was drawn yet).
     bool saveScreenshot(const std::string& path);
 

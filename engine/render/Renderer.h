@@ -1,6 +1,7 @@
 // Drawing interface used by nodes; backends map the 800 x 480 y-up design space onto their output.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
 
     // True when showing a frame waits for the display's refresh (vsync), which then paces the loop.
     virtual bool presentWaitsForDisplay() const { return false; }
+
+    // The redraw check (tests): a renderer that draws frames in part compares each of them on its output
+    // with the same frame drawn whole there; a difference logs one error and is counted.
+    virtual void setRedrawCheck(bool) {}
+    virtual uint64_t redrawCheckMisses() const { return 0; }
 
     // Counters of the frame being drawn, or of the last one after endFrame.
     const RenderStats& stats() const { return _stats; }

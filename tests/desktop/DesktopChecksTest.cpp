@@ -144,7 +144,7 @@ TEST_F(DesktopChecks, WindowShowsTheMainMenuAsTheLayoutDrawsIt) {
     const std::string traceText = readFile(trace);
     const size_t at = traceText.find("window renderer: ");
     ASSERT_NE(at, std::string::npos) << "the window never opened; trace:\n" << traceText;
-    const std::string backend = traceText.substr(at + 17, traceText.find('"', at) - at - 17);
+    const std::string backend = traceText.substr(at + 17, traceText.find_first_of("\",", at) - at - 17);
     EXPECT_NE(backend, "software")
         << "the window should draw on the GPU renderer (Mesa), not the software one";
 
@@ -227,6 +227,35 @@ TEST_F(DesktopChecks, WindowRunsTheSameStepsAsHeadless) {
     EXPECT_EQ(window.size(), headless.size()) << "one trace is longer than the other";
 }
 
+// A fight in the window with the redraw check on: every frame drawn in part (heroes moving, the frames
+// after the stage scrolled) is compared on the GPU with the same frame drawn whole, in the window itself
+// (EGL keeps the window's pixels) and through the kept copy of the screen (GLX).
+TEST_F(DesktopChecks, AFightDrawnInPartInTheWindowShowsTheWholeFrames) {
+    struct Way {
+        const char* egl;
+        const char* line;
+    };
+    for (const Way& way : {Way{"1", "redrawn in part in the window"},
+                           Way{"0", "redrawn in part through a copy of the screen"}}) {
+        const fs::path trace = work.path() / (std::string("fight-") + way.egl + ".jsonl");
+        const std::string inner =
+            std::string("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy FIGHTGAME_REDRAW_CHECK=1 ") +
+            "SDL_VIDEO_X11_FORCE_EGL=" + way.egl + " " + FIGHTGAME_EXE +
+            " --demo --frames 700 --clock 1767225600 --data " +
+            quoted(work.path() / (std::string("f") + way.egl)) + " --trace " + quoted(trace) +
+            " >/dev/null 2>&1";
+        EXPECT_EQ(shell(underX(inner)), 0) << way.line;
+        const std::string text = readFile(trace);
+        EXPECT_NE(text.find(std::string("window renderer: opengl, ") + way.line), std::string::npos)
+            << "the window should draw frames in part this way: " << way.line;
+        EXPECT_NE(text.find("\"name\":\"FightScene\""), std::string::npos)
+            << "the demo never reached its fight";
+        const size_t miss = text.find("redraw check");
+        EXPECT_EQ(miss, std::string::npos)
+            << way.line << ": " << text.substr(miss, text.find('\n', miss) - miss);
+    }
+}
+
 // The X server going away under the window (as when the window is destroyed from outside) ends the game
 // through its own shut-down steps: one log line, the settings saved, the audio device let go, exit code 1,
 // instead of Xlib's own exit in the middle of a frame.
@@ -235,11 +264,13 @@ TEST_F(DesktopChecks, ALostXConnectionSavesAndShutsDown) {
     const std::string display = ":" + std::to_string(1000 + getpid() % 800);
     const fs::path script = work.path() / "script.txt", trace = work.path() / "trace.jsonl";
     testsupport::writeFile(script, "frames 30\ntap start\nframes 70\ntap play\nframes 100000\n");
-    // The server is killed once the training visit's save is in the trace; the game must end by itself.
+    // The server is killed once the training visit's save is in the trace; the game must end by itself,
+    // and soon: not only at Xlib's next request of its own (a window drawn through EGL sends its pictures
+    // past Xlib; SDL's own next request comes up to 30 s later). The game needs about 3 s in all.
     const std::string run = "Xvfb " + display +
                             " -screen 0 800x480x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!; sleep 1; "
                             "DISPLAY=" +
-                            display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
+                            display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 20 " +
                             FIGHTGAME_EXE + " --data " + quoted(work.path() / "data") + " --script " +
                             quoted(script) + " --trace " + quoted(trace) + " 2>" +
                             quoted(work.path() / "err.txt") +

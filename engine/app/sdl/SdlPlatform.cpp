@@ -21,6 +21,9 @@
 #include "engine/log/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
+// Last: it brings X11's headers, whose macros (None, Status) would clash with the engine's names.
+#include <SDL_syswm.h>
+
 namespace eng {
 
 namespace {
@@ -130,6 +133,43 @@ SDL_Window* currentWindow() {
     auto* view = dynamic_cast<SdlView*>(Director::instance().view());
     return view ? view->window() : nullptr;
 }
+
+// A window drawn through EGL sends its pictures over the X connection through XCB, past Xlib: Xlib then
+// hears of a lost connection only at its own next request (SDL's screen-saver nudge, up to 30 s later),
+// so the connection's error flag is read after each pump as well (no request, no system call).
+struct XcbWatch {
+    bool looked = false;
+    void* connection = nullptr;
+    int (*hasError)(void*) = nullptr;
+};
+
+bool xConnectionBroken(XcbWatch& watch) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!watch.looked) {
+        SDL_Window* window = currentWindow();
+        if (!window) return false;
+        watch.looked = true;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        void* xlibXcb = dlopen("libX11-xcb.so.1", RTLD_NOW | RTLD_NOLOAD);
+        void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);
+        auto connectionOf =
+            xlibXcb ? reinterpret_cast<void* (*)(void*)>(dlsym(xlibXcb, "XGetXCBConnection")) : nullptr;
+        watch.hasError =
+            xcb ? reinterpret_cast<int (*)(void*)>(dlsym(xcb, "xcb_connection_has_error")) : nullptr;
+        if (connectionOf && watch.hasError) watch.connection = connectionOf(info.info.x11.display);
+        // SDL and the GL drivers still hold both libraries.
+        if (xlibXcb) dlclose(xlibXcb);
+        if (xcb) dlclose(xcb);
+    }
+    return watch.connection && watch.hasError(watch.connection) != 0;
+#else
+    (void)watch;
+    return false;  // an SDL without X11
+#endif
+}
+XcbWatch xcbWatch;
 }  // namespace
 
 SdlPlatform::SdlPlatform() = default;
@@ -148,6 +188,7 @@ bool SdlPlatform::start() {
     }
     _started = true;
     watchTheXConnection();
+    xcbWatch = XcbWatch{};  // a new connection, looked up once there is a window
     // Without game-controller support the keyboard and mouse still play; SDL announces connected
     // controllers with device-added events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
@@ -366,6 +407,7 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
                 break;
         }
     }
+    if (xConnectionBroken(xcbWatch)) onDisplayConnectionLost(nullptr);
     deliverInjected(frameRunning);
 }
 

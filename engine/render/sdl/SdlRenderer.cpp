@@ -2,7 +2,8 @@
 // meshes through SDL_RenderGeometry, exact fit of the design area onto the output.
 // The shear test is made in output pixels, so a rotated sprite in a window stretched unevenly (which
 // shears it) goes through SDL_RenderGeometry too. A GPU window records the frame and draws it at its end,
-// only where it differs from the frame on screen, into a kept copy of the screen that is then shown.
+// only where it differs from the frame on screen: into the window itself where the window keeps its
+// pixels between frames (EGL's preserved swap), else into a kept copy of the screen that is then shown.
 // Limits: one renderer per window; single-threaded.
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -11,6 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <SDL_egl.h>
+#include <dlfcn.h>
+#endif
 
 #include "engine/log/Log.h"
 #include "engine/render/sdl/SdlTextureData.h"
@@ -25,6 +31,36 @@ constexpr double kRadToDeg = 57.29577951308232;
 SDL_FRect snapped(float left, float top, float right, float bottom) {
     const float l = std::round(left), t = std::round(top);
     return SDL_FRect{l, t, std::round(right) - l, std::round(bottom) - t};
+}
+// Asks the EGL surface SDL's renderer draws to (its context is current) to keep its pixels when it is
+// shown, as EGL's preserved swap promises. False where the window is not drawn through EGL (GLX, other
+// systems) or its configuration cannot keep them.
+bool askWindowToKeepPixels() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Only the EGL library SDL loaded: never loaded here for this.
+    void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!egl) egl = dlopen("libEGL.so", RTLD_NOW | RTLD_NOLOAD);
+    if (!egl) return false;
+    auto getDisplay = reinterpret_cast<EGLDisplay (*)()>(dlsym(egl, "eglGetCurrentDisplay"));
+    auto getSurface = reinterpret_cast<EGLSurface (*)(EGLint)>(dlsym(egl, "eglGetCurrentSurface"));
+    auto setAttrib = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint)>(
+        dlsym(egl, "eglSurfaceAttrib"));
+    auto query = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(
+        dlsym(egl, "eglQuerySurface"));
+    bool kept = false;
+    if (getDisplay && getSurface && setAttrib && query) {
+        const EGLDisplay display = getDisplay();
+        const EGLSurface surface = getSurface(EGL_DRAW);
+        EGLint behaviour = 0;
+        kept = display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+               setAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+               query(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+    }
+    dlclose(egl);
+    return kept;
+#else
+    return false;
+#endif
 }
 }  // namespace
 
@@ -45,6 +81,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     }
     result->_window = window;
     result->_recording = true;
+    result->_windowCanKeep = !result->_software && askWindowToKeepPixels();
+    result->_windowKeeps = result->_windowCanKeep;
     result->setPartialRedraw(true);
     SDL_GetRendererOutputSize(result->_renderer, &result->_outW, &result->_outH);
     result->updateMapping(result->_outW, result->_outH);
@@ -96,6 +134,11 @@ void SdlRenderer::setPartialRedraw(bool enabled) {
     enabled = false;
 #endif
     _partial = enabled && _window && !_software;
+    _keptValid = false;
+}
+
+void SdlRenderer::setWindowKeepsPixels(bool enabled) {
+    _windowKeeps = enabled && _windowCanKeep;
     _keptValid = false;
 }
 
@@ -237,13 +280,43 @@ void SdlRenderer::drawWhole(SDL_Texture* into) {
     if (into) SDL_SetRenderTarget(_renderer, nullptr);
 }
 
+void SdlRenderer::drawAreas(SDL_Texture* into, const std::vector<PixelArea>& areas) {
+    const PixelMapping mapping{_designSize, _outW, _outH};
+    SDL_SetRenderTarget(_renderer, into);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    for (const PixelArea& area : areas) {
+        const SDL_Rect clip{area.x, area.y, area.w, area.h};
+        SDL_RenderSetClipRect(_renderer, &clip);
+        // The clear of the frame, in this area only.
+        _clearPending = ClearPending::Area;
+        _clearArea = area;
+        _lastFrame.replayInto(*this, area, mapping);
+        settleClear(false);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (into) SDL_SetRenderTarget(_renderer, nullptr);
+}
+
 void SdlRenderer::drawRecordedFrame() {
     _replaying = true;
     const PixelMapping mapping{_designSize, _outW, _outH};
     std::vector<PixelArea> areas;
     const bool inPart = _lastFrame.changedAreas(_shownFrame, mapping, DrawList::kMostChangedAreas, areas);
-    const bool keptFits = _kept && _keptValid && _keptW == _outW && _keptH == _outH;
-    if (!inPart) {
+    const bool keptFits = _keptValid && _keptW == _outW && _keptH == _outH && (_windowKeeps || _kept);
+    if (_windowKeeps) {
+        // The window holds the last frame: only what changed is drawn, straight into it.
+        if (inPart && keptFits) {
+            drawAreas(nullptr, areas);
+            if (_check) checkPartialFrame(nullptr);
+            ++_partialFrames;
+        } else {
+            drawWhole(nullptr);
+            ++_wholeFrames;
+        }
+        _keptValid = true;
+        _keptW = _outW;
+        _keptH = _outH;
+    } else if (!inPart) {
         // Most of the screen changed (a scrolling stage): straight into the window; the copy is stale.
         drawWhole(nullptr);
         _keptValid = false;
@@ -259,23 +332,39 @@ void SdlRenderer::drawRecordedFrame() {
         }
         ++_wholeFrames;
     } else {
-        SDL_SetRenderTarget(_renderer, _kept);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        for (const PixelArea& area : areas) {
-            const SDL_Rect clip{area.x, area.y, area.w, area.h};
-            SDL_RenderSetClipRect(_renderer, &clip);
-            // The clear of the frame, in this area only.
-            _clearPending = ClearPending::Area;
-            _clearArea = area;
-            _lastFrame.replayInto(*this, area, mapping);
-            settleClear(false);
-        }
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderTarget(_renderer, nullptr);
+        drawAreas(_kept, areas);
+        if (_check) checkPartialFrame(_kept);
         SDL_RenderCopy(_renderer, _kept, nullptr, nullptr);
         ++_partialFrames;
     }
     _replaying = false;
+}
+
+bool SdlRenderer::readOutput(SDL_Texture* from, std::vector<uint32_t>& pixels) {
+    pixels.assign(size_t(_outW) * size_t(_outH), 0);
+    SDL_SetRenderTarget(_renderer, from);
+    const bool read =
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), _outW * 4) == 0;
+    if (from) SDL_SetRenderTarget(_renderer, nullptr);
+    // The window's alpha channel is whatever blending left there; the screen shows colour only.
+    for (uint32_t& p : pixels) p &= 0x00ffffffu;
+    return read;
+}
+
+void SdlRenderer::checkPartialFrame(SDL_Texture* into) {
+    if (!readOutput(into, _checkPart)) return;
+    drawWhole(into);
+    if (!readOutput(into, _checkWhole)) return;
+    for (size_t i = 0; i < _checkWhole.size(); ++i) {
+        if (_checkPart[i] == _checkWhole[i]) continue;
+        ++_checkMisses;
+        ENG_LOGE("render",
+                 "redraw check: the %s drawn in part differs from the whole frame at pixel %d,%d (%06x, not "
+                 "%06x)",
+                 into ? "copy of the screen" : "window", int(i % size_t(_outW)), int(i / size_t(_outW)),
+                 unsigned(_checkPart[i]), unsigned(_checkWhole[i]));
+        break;
+    }
 }
 
 void SdlRenderer::countTexture(const AffineTransform& m) {

@@ -55,6 +55,13 @@ public:
     bool isPartialRedraw() const { return _partial; }
     // The kept copy lost its pixels: the next frame is drawn whole.
     void forgetKeptCopy() { _keptValid = false; }
+    // The window keeps its own pixels from one frame to the next (EGL's preserved swap, asked for when
+    // the renderer is made): frames drawn in part are drawn into the window itself, no copy is kept.
+    bool windowKeepsPixels() const { return _windowKeeps; }
+    // Off: a copy of the screen is kept even where the window would keep its pixels.
+    void setWindowKeepsPixels(bool enabled);
+    void setRedrawCheck(bool enabled) override { _check = enabled; }
+    uint64_t redrawCheckMisses() const override { return _checkMisses; }
     // Frames drawn since creation: whole, and in part.
     uint64_t wholeFrames() const { return _wholeFrames; }
     uint64_t partialFrames() const { return _partialFrames; }
@@ -74,7 +81,12 @@ private:
     // The recorded frame drawn into the window: whole, or into the kept copy where it changed.
     void drawRecordedFrame();
     void drawWhole(SDL_Texture* into);
+    void drawAreas(SDL_Texture* into, const std::vector<PixelArea>& areas);
     bool keepCopy();
+    // The redraw check of a frame just drawn in part into `into` (the kept copy, or the window itself):
+    // its pixels against the frame drawn whole there, which then stays.
+    void checkPartialFrame(SDL_Texture* into);
+    bool readOutput(SDL_Texture* from, std::vector<uint32_t>& pixels);
     void countTexture(const AffineTransform& m);
     void drawTextureNow(Texture* texture, const Rect& srcPixels, const AffineTransform& quadToWorld,
                         Size quadSize, const DrawState& state);
@@ -108,6 +120,11 @@ private:
     SDL_Texture* _kept = nullptr;  // the screen as last shown (partial redraws)
     int _keptW = 0, _keptH = 0;
     bool _keptValid = false;
+    bool _windowKeeps = false;  // the window's pixels stay between frames: they are the kept copy
+    bool _windowCanKeep = false;
+    bool _check = false;
+    uint64_t _checkMisses = 0;
+    std::vector<uint32_t> _checkPart, _checkWhole;
     uint64_t _wholeFrames = 0, _partialFrames = 0;
     std::unique_ptr<SdlRenderer> _screenshotRenderer;
 };

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureLoader.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SdlTextureData.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -173,6 +175,88 @@ TEST(RedrawCheck, CatchesAFrameDrawnInPartThatDiffersFromTheWholeFrame) {
 
     director.setRedrawCheck(false);
     director.end();
+}
+
+// A GPU window (SDL's offscreen video driver with Mesa's EGL) draws a fight-like run of frames in part:
+// under the redraw check it compares each frame drawn in part on its own output with the same frame drawn
+// whole there. Stage scrolls (by one step, at the stage's edge, by half a pixel), a hero turning and
+// moving, the frame after a scroll and an unchanged frame all show the whole frames' pixels; a picture
+// whose pixels change in place (the same calls) is caught.
+TEST(RedrawCheck, AGpuWindowDrawnInPartShowsTheWholeFrames) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("partial", 0, 0, 800, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    // A stage one and a half screens wide whose every column differs, a see-through hero, a HUD plate.
+    Image stagePixels(1200, 480, kGrey);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 1200; ++x)
+            stagePixels.setPixel(x, y, Color4B{uint8_t(x * 7), uint8_t(y * 3 + x), uint8_t(x / 5 + y), 255});
+    Image heroPixels(40, 60, Color4B{220, 200, 40, 200});
+    heroPixels.fillRect(12, 10, 16, 20, Color4B{30, 60, 200, 255});
+    Texture* stage = createTextureFromImage(stagePixels, "stage");
+    Texture* hero = createTextureFromImage(heroPixels, "hero");
+    Texture* plate = createTextureFromImage(Image(120, 30, Color4B{250, 250, 250, 120}), "plate");
+    for (Texture* t : {stage, hero, plate}) t->retain();
+    struct Frame {
+        float stageX, heroX, heroAngle;
+    };
+    const std::vector<Frame> frames = {
+        {-200, 300, 0},      // drawn whole: nothing on screen yet
+        {-200, 310, 10},     // the hero moves
+        {-200, 310, 10},     // nothing changed
+        {-200, 318, 14},     // the hero moves
+        {-203, 321, 20},     // the stage scrolls by one step with the hero walking
+        {-206, 324, 20},     // and again
+        {-206, 328, 35},     // the frame after the scroll
+        {-206, 331, 40},     // and the next
+        {-400, 334, 35},     // the stage at its edge
+        {-400, 337, 0},      // the hero walks on at the edge
+        {-400, 340, 5},      // and on
+        {-400.5f, 343, 5},   // the stage half a pixel off (smooth sampling)
+        {-400.5f, 346, 10},  // the hero moves over it
+        {-400.5f, 349, 15},  // and on
+    };
+    auto draw = [&](SdlRenderer& renderer, const Frame& f) {
+        renderer.beginFrame(Color4B{0, 0, 0, 255});
+        renderer.drawTexture(stage, Rect(0, 0, 1200, 480), AffineTransform::translation(f.stageX, 0),
+                             Size(1200, 480), DrawState{});
+        const float turn = f.heroAngle * 3.14159265f / 180;
+        const AffineTransform body{std::cos(turn), std::sin(turn), -std::sin(turn),
+                                   std::cos(turn), f.heroX,        100};
+        renderer.drawTexture(hero, Rect(0, 0, 40, 60), body, Size(40, 60), DrawState{});
+        renderer.drawTexture(plate, Rect(0, 0, 120, 30), AffineTransform::translation(20, 430), Size(120, 30),
+                             DrawState{});
+        renderer.endFrame();
+    };
+    {
+        auto renderer = SdlRenderer::createForWindow(window, false);
+        ASSERT_TRUE(renderer);
+        if (!renderer->isPartialRedraw()) {
+            const std::string name = renderer->backendName();
+            renderer.reset();
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            GTEST_SKIP() << "the window draws in software (" << name << "): whole frames only";
+        }
+        RecordProperty("renderer", renderer->backendName());
+        renderer->setRedrawCheck(true);
+        for (const Frame& f : frames) draw(*renderer, f);
+        EXPECT_EQ(renderer->redrawCheckMisses(), 0u);
+        EXPECT_GE(renderer->partialFrames(), 5u) << "the frames that changed little should be drawn in part";
+
+        SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 40, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(blue, nullptr);
+        SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 20, 40, 220, 255));
+        hero->setData(std::make_unique<SdlTextureData>(blue));
+        draw(*renderer, frames.back());
+        EXPECT_EQ(renderer->redrawCheckMisses(), 1u) << "the hero's new pixels are not in the drawn areas";
+    }
+    for (Texture* t : {stage, hero, plate}) t->release();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
 }
 
 }  // namespace
