@@ -113,6 +113,10 @@ FightScene::~FightScene() {
     // A fighter that outlives the fight keeps its moves itself.
     for (Hero* hero : {playerHero, opponentHero})
         if (hero) hero->keepMovesIn(nullptr);
+    // And its timers.
+    if (aiHero) aiHero->keepWalksIn(nullptr);
+    for (ControllerScene* pad : {controller, controller2})
+        if (pad) pad->keepTimersIn(nullptr);
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
 }
 
@@ -241,6 +245,9 @@ bool FightScene::init() {
     // The fighters' moves are part of the fight's state.
     playerHero->keepMovesIn(&fightState.player.moves);
     opponentHero->keepMovesIn(&fightState.ai.moves);
+    // So are the timers that steer them: the computer's walk, each controller's zone and slide step.
+    controller->keepTimersIn(&fightState.player.schedules);
+    if (aiHero) aiHero->keepWalksIn(&fightState.ai.schedules);
     if (aiHero) {
         aiHero->addPlayerHero(playerHero);
         aiHero->fightState = &fightState;
@@ -251,6 +258,7 @@ bool FightScene::init() {
         controller2->setVisible(false);
         controller2->setPlayback(&_journal, 1);
         controller2->setHero(opponentHero);
+        controller2->keepTimersIn(&fightState.ai.schedules);
         controller2->setBlockFlags(&isPlayer2LeftCollision, &isPlayer2RightCollision);
         addChild(controller2);
         for (eng::Widget* picture : {controller2->guideMoveIntroduce, controller2->guideAtkIntroduce}) {
@@ -1257,6 +1265,10 @@ void FightScene::restore(const FightSnapshot& s) {
             : 0;
     heroes[first]->resumeMoves(actionShift);
     heroes[1 - first]->resumeMoves(actionShift);
+    // The timers come back with the state and their runners with the schedules.
+    if (aiHero) aiHero->shiftWalks(scheduleShift);
+    for (ControllerScene* pad : pads)
+        if (pad) pad->shiftTimers(scheduleShift);
 
     for (int i = 0; i < 2; ++i) {
         Hero* hero = heroes[i];
