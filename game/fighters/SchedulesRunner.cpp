@@ -47,8 +47,9 @@ void SchedulesRunner::step() {
     const int64_t frame = static_cast<int64_t>(scheduler.frameCount());
     _store->step(frame, [&](int32_t key) {
         _call(key);
-        // The scheduler skips the rest of a target that a call paused.
-        return !scheduler.isTargetPaused(_owner);
+        // The scheduler skips the rest of a target that a call paused (the game pauses only through the
+        // node, so the node's flag says it without a look-up).
+        return !_owner->isPaused();
     });
     unscheduleIfIdle();
 }

@@ -36,7 +36,7 @@ public:
     void shiftFrames(int64_t frames) { _store->shiftFrames(frames); }
 
     // The engine key of the runner's schedule.
-    static constexpr const char* kKey = "fighterSchedules";
+    static constexpr const char* kKey = "timers";  // short enough to be kept without allocating
 
 private:
     void step();
