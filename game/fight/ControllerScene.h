@@ -214,5 +214,6 @@ private:
     const bool* _blockedLeft = nullptr;
     const bool* _blockedRight = nullptr;
     int _side = 0;
-    SchedulesRunner _timers{this, [this](int32_t key) { runTimer(key); }};
+    SchedulesRunner _timers{
+        this, [](eng::Node* self, int32_t key) { static_cast<ControllerScene*>(self)->runTimer(key); }};
 };

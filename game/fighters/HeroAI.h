@@ -91,11 +91,12 @@ private:
     int32_t clockSeed() const;
 
     bool _missingPlayerLogged = false;
-    SchedulesRunner _walks{this, [this](int32_t key) {
+    SchedulesRunner _walks{this, [](eng::Node* self, int32_t key) {
+                               auto* ai = static_cast<HeroAI*>(self);
                                if (key == kWalkRight)
-                                   MoveRight(0);
+                                   ai->MoveRight(0);
                                else
-                                   MoveLeft(0);
+                                   ai->MoveLeft(0);
                            }};
     Random48 _ownRandom;
 };

@@ -10,8 +10,7 @@ namespace {
 constexpr const char* kTag = "SchedulesRunner";
 }
 
-SchedulesRunner::SchedulesRunner(eng::Node* owner, std::function<void(int32_t key)> call)
-    : _owner(owner), _call(std::move(call)) {}
+SchedulesRunner::SchedulesRunner(eng::Node* owner, Call call) : _owner(owner), _call(call) {}
 
 void SchedulesRunner::keepIn(FighterSchedules* store) {
     FighterSchedules* next = store ? store : &_own;
@@ -46,7 +45,7 @@ void SchedulesRunner::step() {
     eng::Scheduler& scheduler = eng::Scheduler::instance();
     const int64_t frame = static_cast<int64_t>(scheduler.frameCount());
     _store->step(frame, [&](int32_t key) {
-        _call(key);
+        _call(_owner, key);
         // The scheduler skips the rest of a target that a call paused (the game pauses only through the
         // node, so the node's flag says it without a look-up).
         return !_owner->isPaused();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "game/rules/FighterSchedules.h"
 
@@ -17,8 +16,9 @@ class Node;
 // in between; the timers of the fighters read and move only their own fighter, so that changes nothing.
 class SchedulesRunner {
 public:
-    // `call` runs the timer `key` for `owner`.
-    SchedulesRunner(eng::Node* owner, std::function<void(int32_t key)> call);
+    // `call` runs the timer `key` of `owner` (a plain function: no allocation, one indirect call).
+    using Call = void (*)(eng::Node* owner, int32_t key);
+    SchedulesRunner(eng::Node* owner, Call call);
 
     // Where the timers are kept (the fight's state); nullptr for the runner's own store. What runs carries
     // on from the new place.
@@ -43,7 +43,7 @@ private:
     void unscheduleIfIdle();
 
     eng::Node* _owner;
-    std::function<void(int32_t)> _call;
+    Call _call;
     FighterSchedules _own;
     FighterSchedules* _store = &_own;
 };

@@ -8,10 +8,10 @@ int32_t FighterSchedules::find(int32_t key) const {
     return -1;
 }
 
-bool FighterSchedules::empty() const {
-    for (int32_t i = 0; i < count; ++i)
-        if (!entries[i].stopped) return false;
-    return true;
+int32_t FighterSchedules::countRunning() const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i) n += entries[i].stopped ? 0 : 1;
+    return n;
 }
 
 bool FighterSchedules::start(int32_t key, int32_t intervalFrames, int64_t firstFrame) {
@@ -34,11 +34,13 @@ void FighterSchedules::stop(int32_t key) {
     const int32_t at = find(key);
     if (at < 0) return;
     entries[at].stopped = true;
+    hasStopped = true;
     if (!stepping) compact();
 }
 
 void FighterSchedules::clear() {
     for (int32_t i = 0; i < count; ++i) entries[i].stopped = true;
+    hasStopped = count > 0;
     if (!stepping) compact();
 }
 
@@ -47,6 +49,7 @@ void FighterSchedules::shiftFrames(int64_t frames) {
 }
 
 void FighterSchedules::compact() {
+    hasStopped = false;
     int32_t kept = 0;
     for (int32_t i = 0; i < count; ++i)
         if (!entries[i].stopped) entries[kept++] = entries[i];

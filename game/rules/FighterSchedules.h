@@ -18,11 +18,12 @@ struct FighterSchedules {
     static constexpr int32_t kCapacity = 8;
     FighterSchedule entries[kCapacity];
     int32_t count = 0;
-    bool stepping = false;  // a step is under way: stops only mark, starts wait for the next frame
+    bool stepping = false;    // a step is under way: stops only mark, starts wait for the next frame
+    bool hasStopped = false;  // a stop was marked during the step
 
     bool has(int32_t key) const { return find(key) >= 0; }
     // True with no timer running.
-    bool empty() const;
+    bool empty() const { return stepping ? countRunning() == 0 : count == 0; }
     // Starts `key`. A key that is running keeps its place and its count and takes the new interval, as a
     // timer scheduled again does. False when there is no room.
     bool start(int32_t key, int32_t intervalFrames, int64_t firstFrame);
@@ -39,6 +40,7 @@ struct FighterSchedules {
 
 private:
     int32_t find(int32_t key) const;
+    int32_t countRunning() const;
     void compact();
 };
 
@@ -54,5 +56,5 @@ void FighterSchedules::step(int64_t frame, Call&& call) {
         if (!call(s.key)) break;
     }
     stepping = false;
-    compact();
+    if (hasStopped) compact();
 }

@@ -47,12 +47,21 @@ public:
     void stop(int32_t key) override { node->unschedule("k" + std::to_string(key)); }
 };
 
+// A node that knows the timers it runs.
+class TimersNode final : public eng::Node {
+public:
+    Timers* timers = nullptr;
+};
+
 class DataTimers final : public Timers {
 public:
     void start(int32_t key, float interval) override { runner().start(key, interval); }
     void stop(int32_t key) override { runner().stop(key); }
     SchedulesRunner& runner() {
-        if (!_runner) _runner = std::make_unique<SchedulesRunner>(node, [this](int32_t key) { called(key); });
+        if (!_runner)
+            _runner = std::make_unique<SchedulesRunner>(node, [](eng::Node* self, int32_t key) {
+                static_cast<DataTimers*>(static_cast<TimersNode*>(self)->timers)->called(key);
+            });
         return *_runner;
     }
 
@@ -159,10 +168,11 @@ const Case kCases[] = {
      nullptr},
 };
 
-eng::Node* makeNode() {
-    eng::Node* node = eng::Node::create();
-    node->retain();
-    return node;
+eng::Node* makeNode(Timers* timers) {
+    auto* node = new TimersNode();
+    node->init();
+    node->timers = timers;
+    return node;  // held by the case until it ends
 }
 
 TEST(SchedulesRunner, CallsWhereTheEnginesSchedulesCall) {
@@ -172,7 +182,7 @@ TEST(SchedulesRunner, CallsWhereTheEnginesSchedulesCall) {
         DataTimers data;
         Timers* both[2] = {&engine, &data};
         for (Timers* t : both) {
-            t->node = makeNode();
+            t->node = makeNode(t);
             t->onCall = c.onCall;
         }
         for (int f = 1; f <= 48; ++f) {
