@@ -58,11 +58,9 @@ public:
     input::TapSide tapSideAt(eng::Vec2 p) const;
     // Starts the pad operation of `zone`; false when the hero cannot be steered now or zone is None.
     bool startZone(input::Zone zone);
-    // The held zone's operation and the slide's step, kept in `store` (the fight's state; nullptr for the
-    // controller's own). Keys: a zone's index from Up (0..7), then the slide's steps right and left.
-    void keepTimersIn(FighterSchedules* store) { _timers.keepIn(store); }
-    const FighterSchedules& timers() const { return _timers.schedules(); }
-    void shiftTimers(int64_t frames) { _timers.shiftFrames(frames); }
+    // The held zone's operation and the slide's step (the fight keeps them in its state). Keys: a zone's
+    // index from Up (0..7), then the slide's steps right and left.
+    SchedulesRunner& timers() { return _timers; }
     static constexpr int32_t kSlideRightTimer = 8, kSlideLeftTimer = 9;
 
     // One input event, as a touch or a button makes it: recorded in the journal (when one is set) and

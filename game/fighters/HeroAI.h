@@ -47,10 +47,8 @@ public:
     void MoveLeft(float dt);
     // Starts the 40-frame walk to the right (left) from the next frame on; one under way runs on as it is.
     void scheduleWalk(bool right);
-    // The walks under way, kept in `store` (the fight's state; nullptr for the computer's own).
-    void keepWalksIn(FighterSchedules* store) { _walks.keepIn(store); }
-    const FighterSchedules& walks() const { return _walks.schedules(); }
-    void shiftWalks(int64_t frames) { _walks.shiftFrames(frames); }
+    // The walks under way (the fight keeps them in its state).
+    SchedulesRunner& walks() { return _walks; }
     // The walks' timer keys.
     static constexpr int32_t kWalkRight = 0, kWalkLeft = 1;
 

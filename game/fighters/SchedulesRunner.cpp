@@ -28,7 +28,23 @@ void SchedulesRunner::start(int32_t key, float interval) {
                       FighterSchedules::kCapacity);
         return;
     }
-    if (!_owner->isScheduled(kKey)) _owner->schedule([this](float) { step(); }, kKey);
+    scheduleIfRunning();
+}
+
+void SchedulesRunner::scheduleIfRunning() {
+    if (!_store->empty() && !_owner->isScheduled(kKey)) _owner->schedule([this](float) { step(); }, kKey);
+}
+
+eng::Scheduler::Saved SchedulesRunner::saved(uint64_t firstFrame) {
+    eng::Scheduler::Saved s;
+    s.fn = [this](float) { step(); };
+    s.key = kKey;
+    s.target = _owner;
+    s.intervalFrames = 1;
+    s.countdown = 1;
+    s.repeatsLeft = eng::REPEAT_FOREVER;
+    s.firstFrame = firstFrame;
+    return s;
 }
 
 void SchedulesRunner::stop(int32_t key) {

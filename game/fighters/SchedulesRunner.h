@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/scheduler/Scheduler.h"
 #include "game/rules/FighterSchedules.h"
 
 namespace eng {
@@ -34,6 +35,9 @@ public:
     void clear();
     // After the engine's schedules were brought back: the timers' frames move on by `frames`.
     void shiftFrames(int64_t frames) { _store->shiftFrames(frames); }
+    // The runner's schedule as the scheduler saves it, counting from `firstFrame` on, for a restore that
+    // left it out of the schedules it saved.
+    eng::Scheduler::Saved saved(uint64_t firstFrame);
 
     // The engine key of the runner's schedule.
     static constexpr const char* kKey = "timers";  // short enough to be kept without allocating
@@ -41,6 +45,7 @@ public:
 private:
     void step();
     void unscheduleIfIdle();
+    void scheduleIfRunning();
 
     eng::Node* _owner;
     Call _call;
