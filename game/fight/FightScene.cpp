@@ -1282,8 +1282,11 @@ void FightScene::restore(const FightSnapshot& s) {
     const eng::Node* owners[3] = {};
     timerRunners(runners, owners);
     _runnersToRestore.clear();
-    for (int8_t i : s.timerRunners)
-        if (i >= 0 && runners[i]) _runnersToRestore.push_back(runners[i]->saved(s.schedulerFrame));
+    for (int8_t i : s.timerRunners) {
+        if (i < 0 || !runners[i]) continue;
+        _runnersToRestore.push_back(runners[i]->saved());
+        _runnersToRestore.back().firstFrame = s.schedulerFrame;  // it runs in the next frame
+    }
     scheduler.restore(ruleTargets(), s.schedules, scheduleShift, _runnersToRestore);
 
     Hero* heroes[2] = {playerHero, opponentHero};

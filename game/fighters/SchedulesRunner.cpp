@@ -35,16 +35,16 @@ void SchedulesRunner::scheduleIfRunning() {
     if (!_store->empty() && !_owner->isScheduled(kKey)) _owner->schedule([this](float) { step(); }, kKey);
 }
 
-eng::Scheduler::Saved SchedulesRunner::saved(uint64_t firstFrame) {
-    eng::Scheduler::Saved s;
-    s.fn = [this](float) { step(); };
-    s.key = kKey;
-    s.target = _owner;
-    s.intervalFrames = 1;
-    s.countdown = 1;
-    s.repeatsLeft = eng::REPEAT_FOREVER;
-    s.firstFrame = firstFrame;
-    return s;
+const eng::Scheduler::Saved& SchedulesRunner::saved() {
+    if (!_saved.fn) {
+        _saved.fn = [this](float) { step(); };
+        _saved.key = kKey;
+        _saved.target = _owner;
+        _saved.intervalFrames = 1;  // every frame
+        _saved.countdown = 1;
+        _saved.repeatsLeft = eng::REPEAT_FOREVER;
+    }
+    return _saved;
 }
 
 void SchedulesRunner::stop(int32_t key) {

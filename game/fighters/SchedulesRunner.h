@@ -35,9 +35,9 @@ public:
     void clear();
     // After the engine's schedules were brought back: the timers' frames move on by `frames`.
     void shiftFrames(int64_t frames) { _store->shiftFrames(frames); }
-    // The runner's schedule as the scheduler saves it, counting from `firstFrame` on, for a restore that
-    // left it out of the schedules it saved.
-    eng::Scheduler::Saved saved(uint64_t firstFrame);
+    // The runner's schedule as the scheduler saves it (its first frame left to the caller), for a restore
+    // that left it out of the schedules it saved.
+    const eng::Scheduler::Saved& saved();
 
     // The engine key of the runner's schedule.
     static constexpr const char* kKey = "timers";  // short enough to be kept without allocating
@@ -51,4 +51,5 @@ private:
     Call _call;
     FighterSchedules _own;
     FighterSchedules* _store = &_own;
+    eng::Scheduler::Saved _saved;  // made once
 };
