@@ -1,6 +1,6 @@
 // A whole fight at the end of one of its frames: what its rules read and everything that runs for them
-// (the fighters' moves in its state, the schedules, the skeletons' playback), so that it can be brought back
-// and played on.
+// (the fighters' moves and timers in its state, the other schedules, the skeletons' playback), so that it
+// can be brought back and played on.
 #pragma once
 
 #include <cstdint>
