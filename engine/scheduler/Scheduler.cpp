@@ -190,7 +190,7 @@ std::vector<Scheduler::Saved> Scheduler::save(const std::vector<void*>& targets)
 }
 
 void Scheduler::restore(const std::vector<void*>& targets, const std::vector<Saved>& saved,
-                        int64_t frameShift) {
+                        int64_t frameShift, const std::vector<Saved>& more) {
     if (_updating) return;
     // Each target keeps its record (its paused state, its list's room); its schedules go, all of them
     // compacted once at the end.
@@ -204,8 +204,8 @@ void Scheduler::restore(const std::vector<void*>& targets, const std::vector<Sav
         it->second.entries.clear();
         _hasDead = true;
     }
-    for (const Saved& s : saved) {
-        if (!s.fn || std::find(targets.begin(), targets.end(), s.target) == targets.end()) continue;
+    auto add = [&](const Saved& s) {
+        if (!s.fn || std::find(targets.begin(), targets.end(), s.target) == targets.end()) return;
         Entry* e = new Entry();
         e->fn = s.fn;
         e->key = s.key;
@@ -218,7 +218,9 @@ void Scheduler::restore(const std::vector<void*>& targets, const std::vector<Sav
         e->info = &info;
         info.entries.push_back(e);
         _entries.push_back(e);
-    }
+    };
+    for (const Saved& s : saved) add(s);
+    for (const Saved& s : more) add(s);
     compact();
 }
 

@@ -67,10 +67,12 @@ public:
     };
     // The schedules of `targets`, in the frame's order.
     std::vector<Saved> save(const std::vector<void*>& targets) const;
-    // Replaces the schedules of `targets` with `saved`, in its order behind every other schedule, their
-    // frames moved on by `frameShift` (the frames passed since the save); each target keeps its paused
-    // state. Not during update().
-    void restore(const std::vector<void*>& targets, const std::vector<Saved>& saved, int64_t frameShift);
+    // Replaces the schedules of `targets` with `saved` and then `more` (schedules a game left out of its
+    // save and makes again), in that order behind every other schedule, their frames moved on by
+    // `frameShift` (the frames passed since the save); each target keeps its paused state. Not during
+    // update().
+    void restore(const std::vector<void*>& targets, const std::vector<Saved>& saved, int64_t frameShift,
+                 const std::vector<Saved>& more = {});
 
     // A held target's schedules run only in solo updates, which run nothing else: a game that steps part
     // of its world by itself (an online fight steps when its inputs allow) holds that part.

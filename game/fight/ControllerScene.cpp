@@ -9,6 +9,7 @@
 
 #include "engine/actions/Blink.h"
 #include "engine/actions/Forever.h"
+#include "engine/base/FrameTime.h"
 #include "engine/director/Director.h"
 #include "engine/input/InputDispatcher.h"
 #include "engine/input/Touch.h"
@@ -235,7 +236,7 @@ void ControllerScene::onTouchCancelled(eng::Touch* touch) {
 
 void ControllerScene::endPadOperation() {
     yuan->setPosition(yuanHomePos);
-    unscheduleAll();
+    stopTimers();
     isStickActive = false;
     isPadTouched = false;
     refreshOpacity();
@@ -345,7 +346,7 @@ void ControllerScene::applyEvent(const input::Event& event) {
             startZone(input::Zone(event.arg & 0x0f));
             break;
         case input::Kind::PadMoved:
-            unscheduleAll();
+            stopTimers();
             if (!isStickActive || event.arg == input::kAtCentre) break;
             startZone(input::Zone(event.arg & 0x0f));
             break;
@@ -400,29 +401,36 @@ bool ControllerScene::IsButtonTouch(eng::Vec2 p) {
 
 bool ControllerScene::startZone(input::Zone zone) {
     if (!hero || heroIsHelpless()) return false;
-    struct ZoneOperation {
-        void (ControllerScene::*operation)(float);
-        const char* key;
-        bool rightAway;
-    };
-    // In the order of input::Zone, from Up.
-    static const ZoneOperation table[] = {
-        {&ControllerScene::TouchUp, "TouchUp", false},
-        {&ControllerScene::TouchDown, "TouchDown", false},
-        {&ControllerScene::TouchRight, "TouchRight", true},
-        {&ControllerScene::TouchLeft, "TouchLeft", true},
-        {&ControllerScene::TouchRightUp, "TouchRightUp", true},
-        {&ControllerScene::TouchRightDown, "TouchRightDown", false},
-        {&ControllerScene::TouchLeftUp, "TouchLeftUp", true},
-        {&ControllerScene::TouchLeftDown, "TouchLeftDown", false},
-    };
     const int index = int(zone) - 1;
     if (index < 0 || index >= 8) return false;
-    const ZoneOperation& entry = table[index];
-    auto operation = entry.operation;
-    if (entry.rightAway) (this->*operation)(0);
-    schedule([this, operation](float dt) { whileSteerable(operation, dt); }, entry.key);
+    if (zoneOperations()[index].rightAway) (this->*zoneOperations()[index].operation)(0);
+    _timers.start(index);
     return true;
+}
+
+const ControllerScene::ZoneOperation* ControllerScene::zoneOperations() {
+    // In the order of input::Zone, from Up.
+    static const ZoneOperation table[] = {
+        {&ControllerScene::TouchUp, false},     {&ControllerScene::TouchDown, false},
+        {&ControllerScene::TouchRight, true},   {&ControllerScene::TouchLeft, true},
+        {&ControllerScene::TouchRightUp, true}, {&ControllerScene::TouchRightDown, false},
+        {&ControllerScene::TouchLeftUp, true},  {&ControllerScene::TouchLeftDown, false},
+    };
+    return table;
+}
+
+void ControllerScene::runTimer(int32_t key) {
+    if (key == kSlideRightTimer)
+        whileSteerable(&ControllerScene::MoveRightJudge, eng::FRAME_DT);
+    else if (key == kSlideLeftTimer)
+        whileSteerable(&ControllerScene::MoveLeftJudge, eng::FRAME_DT);
+    else if (key >= 0 && key < 8)
+        whileSteerable(zoneOperations()[key].operation, eng::FRAME_DT);
+}
+
+void ControllerScene::stopTimers() {
+    _timers.clear();
+    unscheduleAll();
 }
 
 void ControllerScene::isTouchRightLeft(eng::Vec2 p) {
@@ -496,7 +504,7 @@ void ControllerScene::moveEnded(Hero* mover, FighterMove::End end) {
             break;
         case FighterMove::SlideRightEnd:
         case FighterMove::SlideLeftEnd:
-            unschedule(end == FighterMove::SlideRightEnd ? "MoveRightJudge" : "MoveLeftJudge");
+            _timers.stop(end == FighterMove::SlideRightEnd ? kSlideRightTimer : kSlideLeftTimer);
             actionLock = false;
             break;
         default:
@@ -548,8 +556,7 @@ void ControllerScene::TouchRightDown(float) {
     actionLock = true;
     hero->changeState(CROUCH);
     runSlide(true);
-    schedule([this](float dt) { whileSteerable(&ControllerScene::MoveRightJudge, dt); }, "MoveRightJudge",
-             kSlideStepInterval);
+    _timers.start(kSlideRightTimer, kSlideStepInterval);
 }
 
 void ControllerScene::TouchLeftDown(float) {
@@ -558,8 +565,7 @@ void ControllerScene::TouchLeftDown(float) {
     actionLock = true;
     hero->changeState(CROUCH);
     runSlide(false);
-    schedule([this](float dt) { whileSteerable(&ControllerScene::MoveLeftJudge, dt); }, "MoveLeftJudge",
-             kSlideStepInterval);
+    _timers.start(kSlideLeftTimer, kSlideStepInterval);
 }
 
 // ---- buttons ----

@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "game/fight/ControlsLayout.h"
+#include "game/fighters/SchedulesRunner.h"
 #include "game/rules/FighterMoves.h"
 #include "game/rules/Input.h"
 
@@ -57,6 +58,10 @@ public:
     input::TapSide tapSideAt(eng::Vec2 p) const;
     // Starts the pad operation of `zone`; false when the hero cannot be steered now or zone is None.
     bool startZone(input::Zone zone);
+    // The held zone's operation and the slide's step (the fight keeps them in its state). Keys: a zone's
+    // index from Up (0..7), then the slide's steps right and left.
+    SchedulesRunner& timers() { return _timers; }
+    static constexpr int32_t kSlideRightTimer = 8, kSlideLeftTimer = 9;
 
     // One input event, as a touch or a button makes it: recorded in the journal (when one is set) and
     // acted on.
@@ -174,6 +179,16 @@ private:
     eng::Rect padWorldBox() const;
     // Runs a scheduled pad operation unless the hero cannot be steered now.
     void whileSteerable(void (ControllerScene::*operation)(float), float dt);
+    struct ZoneOperation {
+        void (ControllerScene::*operation)(float);
+        bool rightAway;  // runs once as the zone is touched, then with the timer
+    };
+    // The zones' operations in the order of input::Zone, from Up.
+    static const ZoneOperation* zoneOperations();
+    // One of the timers' calls.
+    void runTimer(int32_t key);
+    // Stops the pad's operations and the slide's step, as unscheduling the layer's schedules does.
+    void stopTimers();
     void runJump();
     // The slide's hold; at its end the step to the right (or left) stops and the controller is free.
     void runSlide(bool right);
@@ -197,4 +212,6 @@ private:
     const bool* _blockedLeft = nullptr;
     const bool* _blockedRight = nullptr;
     int _side = 0;
+    SchedulesRunner _timers{
+        this, [](eng::Node* self, int32_t key) { static_cast<ControllerScene*>(self)->runTimer(key); }};
 };

@@ -3,6 +3,7 @@
 // Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide).
 #include "game/fight/FightScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -113,6 +114,10 @@ FightScene::~FightScene() {
     // A fighter that outlives the fight keeps its moves itself.
     for (Hero* hero : {playerHero, opponentHero})
         if (hero) hero->keepMovesIn(nullptr);
+    // And its timers.
+    if (aiHero) aiHero->walks().keepIn(nullptr);
+    for (ControllerScene* pad : {controller, controller2})
+        if (pad) pad->timers().keepIn(nullptr);
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
 }
 
@@ -241,6 +246,9 @@ bool FightScene::init() {
     // The fighters' moves are part of the fight's state.
     playerHero->keepMovesIn(&fightState.player.moves);
     opponentHero->keepMovesIn(&fightState.ai.moves);
+    // So are the timers that steer them: the computer's walk, each controller's zone and slide step.
+    controller->timers().keepIn(&fightState.player.schedules);
+    if (aiHero) aiHero->walks().keepIn(&fightState.ai.schedules);
     if (aiHero) {
         aiHero->addPlayerHero(playerHero);
         aiHero->fightState = &fightState;
@@ -251,6 +259,7 @@ bool FightScene::init() {
         controller2->setVisible(false);
         controller2->setPlayback(&_journal, 1);
         controller2->setHero(opponentHero);
+        controller2->timers().keepIn(&fightState.ai.schedules);
         controller2->setBlockFlags(&isPlayer2LeftCollision, &isPlayer2RightCollision);
         addChild(controller2);
         for (eng::Widget* picture : {controller2->guideMoveIntroduce, controller2->guideAtkIntroduce}) {
@@ -1163,6 +1172,19 @@ std::vector<void*> FightScene::ruleTargets() const {
     return targets;
 }
 
+void FightScene::timerRunners(SchedulesRunner* runners[3], const eng::Node* owners[3]) const {
+    if (aiHero) {
+        runners[0] = &aiHero->walks();
+        owners[0] = aiHero;
+    }
+    ControllerScene* pads[2] = {controller, controller2};
+    for (int i = 0; i < 2; ++i) {
+        if (!pads[i]) continue;
+        runners[1 + i] = &pads[i]->timers();
+        owners[1 + i] = pads[i];
+    }
+}
+
 bool FightScene::save(FightSnapshot& out) const {
     // The intro's pictures and timer are not part of it: its frames are not saved.
     if (readySprite || fightSprite || isScheduled("myReadyFight") || isResultShown || !playerHero ||
@@ -1209,6 +1231,24 @@ bool FightScene::save(FightSnapshot& out) const {
     pad(controller, out.controllers[0]);
     if (controller2) pad(controller2, out.controllers[1]);
     out.schedules = eng::Scheduler::instance().save(ruleTargets());
+    // The fighters' timers are in the state. Their runners at the end of the schedules are left out (only
+    // their order is kept) and the restore makes them again; a runner with other schedules behind it (none
+    // so far) stays among the schedules, so the order is always the saved one.
+    SchedulesRunner* runners[3] = {};
+    const eng::Node* owners[3] = {};
+    timerRunners(runners, owners);
+    int8_t last[3] = {-1, -1, -1};
+    for (int n = 0; n < 3 && !out.schedules.empty() && out.schedules.back().key == SchedulesRunner::kKey;
+         ++n) {
+        const void* target = out.schedules.back().target;
+        const int i = int(std::find(owners, owners + 3, target) - owners);
+        if (i == 3) break;
+        last[n] = int8_t(i);
+        out.schedules.pop_back();
+    }
+    std::fill(out.timerRunners, out.timerRunners + 3, int8_t(-1));
+    for (int n = 0, k = 2; k >= 0; --k)  // the earliest first
+        if (last[k] >= 0) out.timerRunners[n++] = last[k];
     out.state = fightState;
     out.endFrameCount = endFrameCount;
     out.comboCount = comboCount;
@@ -1237,7 +1277,17 @@ void FightScene::restore(const FightSnapshot& s) {
         static_cast<int64_t>(scheduler.currentFrame()) - static_cast<int64_t>(s.schedulerFrame);
     const int64_t actionShift =
         static_cast<int64_t>(actions.currentFrame()) - static_cast<int64_t>(s.actionFrame);
-    scheduler.restore(ruleTargets(), s.schedules, scheduleShift);
+    // The fighters' timers come back with the state; the runners left out of the schedules follow them.
+    SchedulesRunner* runners[3] = {};
+    const eng::Node* owners[3] = {};
+    timerRunners(runners, owners);
+    _runnersToRestore.clear();
+    for (int8_t i : s.timerRunners) {
+        if (i < 0 || !runners[i]) continue;
+        _runnersToRestore.push_back(runners[i]->saved());
+        _runnersToRestore.back().firstFrame = s.schedulerFrame;  // it runs in the next frame
+    }
+    scheduler.restore(ruleTargets(), s.schedules, scheduleShift, _runnersToRestore);
 
     Hero* heroes[2] = {playerHero, opponentHero};
     ControllerScene* pads[2] = {controller, controller2};
@@ -1257,6 +1307,8 @@ void FightScene::restore(const FightSnapshot& s) {
             : 0;
     heroes[first]->resumeMoves(actionShift);
     heroes[1 - first]->resumeMoves(actionShift);
+    for (SchedulesRunner* runner : runners)
+        if (runner) runner->shiftFrames(scheduleShift);
 
     for (int i = 0; i < 2; ++i) {
         Hero* hero = heroes[i];

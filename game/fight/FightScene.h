@@ -30,6 +30,7 @@ class ControllerScene;
 class FightEffects;
 class Hero;
 class HeroAI;
+class SchedulesRunner;
 
 // One fight: the player's Hero against the computer's HeroAI (or, in versus, player 2's Hero, steered by
 // its own input events on the player's rules and mirrored) until one health bar is empty, then the
@@ -238,6 +239,9 @@ private:
     void saveReplay();
     void finishPlayback();
     void noteNextFrameInput();
+    // The runners of the fighters' timers and their nodes: the computer's walk, then each controller's
+    // (nullptr for those not in this fight).
+    void timerRunners(SchedulesRunner* runners[3], const eng::Node* owners[3]) const;
     // The nodes whose schedules the rules run on: both fighters, the controllers and the fight itself.
     std::vector<void*> ruleTargets() const;
 
@@ -263,6 +267,8 @@ private:
     size_t _nextEdit = 0;
     uint64_t _nextFrameInputHash = 0;
     int64_t _nextFrameInputFrame = -1;
+    // Room for the timers' runners a restore makes again, kept so that restores do not allocate.
+    std::vector<eng::Scheduler::Saved> _runnersToRestore;
 
     bool _finalHashTraced = false;
     static uint64_t _finishedFightsHash;

@@ -1,6 +1,6 @@
 // A whole fight at the end of one of its frames: what its rules read and everything that runs for them
-// (the fighters' moves in its state, the schedules, the skeletons' playback), so that it can be brought back
-// and played on.
+// (the fighters' moves and timers in its state, the other schedules, the skeletons' playback), so that it
+// can be brought back and played on.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,9 @@ struct FightSnapshot {
     FighterSnapshot fighters[2];
     ControllerSnapshot controllers[2];
     std::vector<eng::Scheduler::Saved> schedules;
+    // The runners of the fighters' timers left out of `schedules`, in their order behind it: 0 the
+    // computer's walk, 1 and 2 the controllers'; -1 for none.
+    int8_t timerRunners[3] = {-1, -1, -1};
     FightState state;
     int32_t endFrameCount = 0, comboCount = 0, shownComboCount = 0, comboCount2 = 0;
     float maxComboNum = 0;

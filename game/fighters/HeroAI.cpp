@@ -23,8 +23,6 @@ constexpr float kLungeSeconds = 0.4f;
 constexpr float kJumpDx = 80.0f;
 constexpr float kJumpHeight = stage::kJumpHeight;
 constexpr float kJumpHalfSeconds = stage::kJumpHalfSeconds;
-constexpr const char* kMoveRightKey = "MoveRight";
-constexpr const char* kMoveLeftKey = "MoveLeft";
 
 }  // namespace
 
@@ -146,8 +144,8 @@ void HeroAI::update(float) {
     if (hasWon()) {
         // While the player lies down the computer decides nothing and stops walking; the fight stands it
         // once its move has played out.
-        unschedule(kMoveRightKey);
-        unschedule(kMoveLeftKey);
+        _walks.stop(kWalkRight);
+        _walks.stop(kWalkLeft);
         moveFrameCount = 0;
         return;
     }
@@ -260,24 +258,19 @@ void HeroAI::moveEnded(FighterMove::End end) {
 }
 
 void HeroAI::scheduleWalk(bool right) {
-    const char* key = right ? kMoveRightKey : kMoveLeftKey;
     // A walk already under way keeps running with its count untouched.
-    if (isScheduled(key)) return;
-    if (right)
-        schedule([this](float dt) { MoveRight(dt); }, key);
-    else
-        schedule([this](float dt) { MoveLeft(dt); }, key);
+    _walks.start(right ? kWalkRight : kWalkLeft);
 }
 
 void HeroAI::MoveRight(float) {
-    walkStepBy(1.0f, kMoveRightKey);
+    walkStepBy(1.0f, kWalkRight);
 }
 
 void HeroAI::MoveLeft(float) {
-    walkStepBy(-1.0f, kMoveLeftKey);
+    walkStepBy(-1.0f, kWalkLeft);
 }
 
-void HeroAI::walkStepBy(float direction, const char* key) {
+void HeroAI::walkStepBy(float direction, int32_t key) {
     ++moveFrameCount;
     const float step = state == WALK ? walkStep : slideStep;
     const float x = getPositionX();
@@ -289,7 +282,7 @@ void HeroAI::walkStepBy(float direction, const char* key) {
         if (x - step > width) setPositionX(x - step);
     }
     if (moveFrameCount > brain::kWalkFrames - 1) {
-        unschedule(key);
+        _walks.stop(key);
         moveFrameCount = 0;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/fighters/Hero.h"
+#include "game/fighters/SchedulesRunner.h"
 #include "game/rules/FightState.h"
 
 // Decides once per frame while it stands in READY (opening pause, facing and approach, attack choice with
@@ -41,9 +42,15 @@ public:
 
     // The AI's per-frame step; replaces the plain hero's (the AI has no knock-down timer).
     void update(float dt) override;
-    // Walking steps, scheduled every frame for 40 frames; the frame time is not used.
+    // Walking steps, run every frame for 40 frames; the frame time is not used.
     void MoveRight(float dt);
     void MoveLeft(float dt);
+    // Starts the 40-frame walk to the right (left) from the next frame on; one under way runs on as it is.
+    void scheduleWalk(bool right);
+    // The walks under way (the fight keeps them in its state).
+    SchedulesRunner& walks() { return _walks; }
+    // The walks' timer keys.
+    static constexpr int32_t kWalkRight = 0, kWalkLeft = 1;
 
     Hero* playerHero = nullptr;
     // The running fight's state, whose clock seeds and whose generator makes the computer's draws; not
@@ -75,13 +82,19 @@ private:
     bool hasWon() const;
     // Without a player the AI cannot decide or jump; it stands still and says so once in the log.
     bool hasPlayer();
-    void scheduleWalk(bool right);
-    void walkStepBy(float direction, const char* key);
+    void walkStepBy(float direction, int32_t key);
 
     // The generator the draws come from, reseeded from the clock's milliseconds at each decision.
     Random48& random();
     int32_t clockSeed() const;
 
     bool _missingPlayerLogged = false;
+    SchedulesRunner _walks{this, [](eng::Node* self, int32_t key) {
+                               auto* ai = static_cast<HeroAI*>(self);
+                               if (key == kWalkRight)
+                                   ai->MoveRight(0);
+                               else
+                                   ai->MoveLeft(0);
+                           }};
     Random48 _ownRandom;
 };

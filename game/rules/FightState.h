@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/rules/FighterMoves.h"
+#include "game/rules/FighterSchedules.h"
 #include "game/rules/HEROSTATE.h"
 #include "game/rules/Random48.h"
 
@@ -45,6 +46,9 @@ struct FighterState {
     // The moves under way (the fighter keeps them here while it fights). Not in the hash: the replays'
     // hashes were taken without them, and what they do shows in the position from their next step on.
     FighterMoves moves;
+    // The timers that steer it: the computer's walk, or its controller's held zone and slide step. Not in
+    // the hash either: they show in the position from their next call on.
+    FighterSchedules schedules;
 };
 
 // The computer's own counters.

@@ -204,29 +204,32 @@ TEST_F(Driver, TurningDuringAWalkRunsBothStepsOnOneCount) {
     HeroAI* ai = addAi(player, 300, true);
     untilFirstStep(ai);
     frames(20 + 5);  // the pause, the frame that starts the walk right and five steps
-    ASSERT_TRUE(ai->isScheduled("MoveRight"));
+    ASSERT_TRUE(ai->walks().has(HeroAI::kWalkRight));
     player->setPositionX(100);  // now far to the left: the next decision turns and walks left
-    for (int frame = 0; frame < 30 && !ai->isScheduled("MoveLeft"); ++frame) frames(1);
-    ASSERT_TRUE(ai->isScheduled("MoveLeft") && ai->isScheduled("MoveRight")) << "both steps are scheduled";
+    for (int frame = 0; frame < 30 && !ai->walks().has(HeroAI::kWalkLeft); ++frame) frames(1);
+    ASSERT_TRUE(ai->walks().has(HeroAI::kWalkLeft) && ai->walks().has(HeroAI::kWalkRight))
+        << "both steps are scheduled";
     ai->changeState(DEFEND);  // a guard and its hold outlast both walks: no new decision starts a third
     frames(1);
     const float x = ai->getPositionX();
     int together = 1;
-    for (; together < 40 && ai->isScheduled("MoveLeft") && ai->isScheduled("MoveRight"); ++together) {
+    for (; together < 40 && ai->walks().has(HeroAI::kWalkLeft) && ai->walks().has(HeroAI::kWalkRight);
+         ++together) {
         const int count = ai->moveFrameCount;
         frames(1);
-        if (ai->isScheduled("MoveLeft") && ai->isScheduled("MoveRight")) {
+        if (ai->walks().has(HeroAI::kWalkLeft) && ai->walks().has(HeroAI::kWalkRight)) {
             ASSERT_EQ(ai->moveFrameCount, count + 2) << "each step adds to the one count";
             ASSERT_EQ(ai->getPositionX(), x) << "the two slides cancel out";
         }
     }
-    const bool rightLeft = ai->isScheduled("MoveRight");
-    ASSERT_NE(rightLeft, ai->isScheduled("MoveLeft")) << "the first step to see the count past 39 ends";
+    const bool rightLeft = ai->walks().has(HeroAI::kWalkRight);
+    ASSERT_NE(rightLeft, ai->walks().has(HeroAI::kWalkLeft))
+        << "the first step to see the count past 39 ends";
     ASSERT_EQ(ai->moveFrameCount, 0) << "and resets the count";
-    const char* other = rightLeft ? "MoveRight" : "MoveLeft";
+    const int32_t other = rightLeft ? HeroAI::kWalkRight : HeroAI::kWalkLeft;
     int alone = 0;
-    for (; ai->isScheduled(other) && alone < 100; ++alone) frames(1);
-    EXPECT_EQ(alone, 40) << other << " runs on until the count passes 39 again";
+    for (; ai->walks().has(other) && alone < 100; ++alone) frames(1);
+    EXPECT_EQ(alone, 40) << (rightLeft ? "right" : "left") << " runs on until the count passes 39 again";
 }
 
 struct JumpCase {

@@ -369,8 +369,6 @@ TEST_P(ControllerTest, BackgroundCancelsAHeldZoneLikeALiftedFinger) {
 // right going anticlockwise; repeats are folded.
 std::vector<int> zonesAroundTheRim(Pad& pad) {
     ControllerScene* c = pad.controller;
-    const char* keys[8] = {"TouchUp",      "TouchDown",      "TouchRight",  "TouchLeft",
-                           "TouchRightUp", "TouchRightDown", "TouchLeftUp", "TouchLeftDown"};
     const eng::Vec2 centre = c->yuanWorldPos;
     const float r = c->moveBg->getContentSize().width / 2 * c->padScale() * 1.1f;
     pad.world.down(1, centre);
@@ -383,7 +381,7 @@ std::vector<int> zonesAroundTheRim(Pad& pad) {
         pad.world.frames(1);
         int zone = -1;
         for (int i = 0; i < 8; ++i)
-            if (c->isScheduled(keys[i])) zone = i;
+            if (c->timers().has(i)) zone = i;
         if (zone >= 0 && (met.empty() || met.back() != zone)) met.push_back(zone);
     }
     pad.world.up(1, centre);

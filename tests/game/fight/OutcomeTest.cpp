@@ -146,7 +146,7 @@ TEST_F(Outcome, WhileTheLoserLiesDownTheWinnerFinishesItsMoveAndStands) {
                     controller->TouchRight(0);  // what the pad does at once on the touch
                 } else {
                     ai->changeState(WALK);
-                    ai->schedule([ai](float dt) { ai->MoveRight(dt); }, "MoveRight");  // as its own walk runs
+                    ai->scheduleWalk(true);
                 }
                 break;
             default:
