@@ -33,6 +33,11 @@ function(engine_service name)
   set_property(GLOBAL APPEND PROPERTY ENGINE_SERVICES engine_${name})
 endfunction()
 
+# The test programs' own code may be compiled with other optimisation than the build type's
+# (FIGHTGAME_TEST_OPT, e.g. -O0 in CI's sanitized build: GoogleTest's macros compile two to three times
+# faster unoptimised, and the code under test keeps the build's own flags).
+set(FIGHTGAME_TEST_OPT "" CACHE STRING "Optimisation flags of the test programs' own code (empty: the build type's)")
+
 # add_gtest(NAME [LIBS target...] [SOURCES file...] [COST seconds])
 # One GoogleTest executable from the .cpp files of the current folder (or SOURCES), run by CTest
 # from the project root so that tests find ../shared/testdata and fixtures by relative path.
@@ -62,6 +67,9 @@ function(add_gtest name)
   target_compile_definitions(test_${name} PRIVATE
     FIGHTGAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FIGHTGAME_RESOURCES_DIR="${FIGHTGAME_RESOURCES_DIR}")
+  if(FIGHTGAME_TEST_OPT)
+    target_compile_options(test_${name} PRIVATE ${FIGHTGAME_TEST_OPT})
+  endif()
   set(_cost "")
   if(ARG_COST)
     set(_cost COST ${ARG_COST})

@@ -41,7 +41,7 @@ build() {
   echo "== building $name ($cxx $flags)"
   CC=$cc CXX=$cxx cmake -S . -B "$OUT/$name" -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "${GAME_ONLY[@]}" \
-    ${FIGHTGAME_WERROR:+-DFIGHTGAME_WERROR=$FIGHTGAME_WERROR} "$@" >/dev/null
+    -DCMAKE_UNITY_BUILD="${FIGHTGAME_UNITY:-OFF}" ${FIGHTGAME_WERROR:+-DFIGHTGAME_WERROR=$FIGHTGAME_WERROR} "$@" >/dev/null
   cmake --build "$OUT/$name" -j "$JOBS" --target fightgame >/dev/null
 }
 
@@ -92,7 +92,10 @@ arm64_sysroot() {
   echo "$ARM64_PACKAGES" >"$dir/.done"
 }
 
-build gcc-O0 gcc g++ "-O0"
+# FIGHTGAME_UNITY=ON (CI) compiles the other builds a batch of files at a time; this one always goes file by
+# file, so that every source of the engine and the game is still seen to compile on its own (a batch hides
+# a missing #include).
+FIGHTGAME_UNITY=OFF build gcc-O0 gcc g++ "-O0"
 play gcc-O0
 # GCC 12 at -O3 reports false -Warray-bounds / -Wrestrict warnings from inlined libstdc++ code, so this one
 # build never treats warnings as errors (the gcc -O0 and clang builds do when FIGHTGAME_WERROR=ON).

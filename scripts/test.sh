@@ -32,13 +32,20 @@ stage() {
 stage setup bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 TEST_BUILD=$BUILD_DIR
+# CI's builds (sanitized, fuzzers, web, compilers) compile each target's files a batch at a time, a CMake
+# unity build: about half the compile time of a build from scratch. Local builds compile file by file.
+if [ "${CI:-}" = true ]; then
+  export FIGHTGAME_UNITY=${FIGHTGAME_UNITY:-ON}
+fi
 if [ "${FIGHTGAME_CORE:-1}" = 0 ]; then
   # A job of its own for further stages (FIGHTGAME_STAGES): they build what they need themselves.
   echo "stage format, includes, build, tests, fuzz: not run (FIGHTGAME_CORE=0)" >&2
 elif [ "${CI:-}" = true ] && [ "${FIGHTGAME_QUICK:-0}" != 1 ]; then
   stage format bash scripts/check-format.sh
   stage includes python3 scripts/check-includes.py
-  export SANITIZE_OPT=${SANITIZE_OPT:--O1}
+  # The test programs' own code unoptimised (it compiles two to three times faster); the code under test
+  # keeps -O1.
+  export SANITIZE_OPT=${SANITIZE_OPT:--O1} SANITIZE_TEST_OPT=${SANITIZE_TEST_OPT:--O0}
   stage sanitized-build-and-tests bash scripts/sanitize.sh
   TEST_BUILD=${ASAN_DIR:-build-asan}
   stage fuzz env FUZZ_RESOURCES="$TEST_BUILD/Resources" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
