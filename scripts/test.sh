@@ -12,7 +12,8 @@
 # then build + tests (or, in CI, the sanitized build + tests), fuzz, then every executable
 # scripts/test-stages/*.sh in name order
 # (e.g. 20-web.sh, 30-compilers.sh, 40-network.sh: further builds and test suites), each given the build
-# folder of the tests in FIGHTGAME_TEST_BUILD. A stage that fails ends the run with its exit code.
+# folder of the tests in FIGHTGAME_TEST_BUILD. A stage that fails ends the run with its exit code. In CI a
+# further stage that can build ahead (scripts/test-stages/README.md) does so at idle priority meanwhile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,12 +64,39 @@ fi
 # FIGHTGAME_STAGES chooses the further stages by name ("20-web 30-compilers"; "none": none; default:
 # all) and FIGHTGAME_CORE=0 leaves out the game's own stages, so that a CI of several machines can give
 # the longer stages jobs of their own.
+stages=()
 for extra in scripts/test-stages/*.sh; do
   [ -x "$extra" ] || continue
-  name=$(basename "$extra" .sh)
   case " ${FIGHTGAME_STAGES:-all} " in
-    *" all "* | *" $name "*) ;;
-    *) echo "stage $name: not chosen (FIGHTGAME_STAGES)" >&2; continue ;;
+    *" all "* | *" $(basename "$extra" .sh) "*) stages+=("$extra") ;;
+    *) echo "stage $(basename "$extra" .sh): not chosen (FIGHTGAME_STAGES)" >&2 ;;
   esac
+done
+# In CI a stage that can build ahead (a line "# --prepare: ..." in it) starts now with --prepare at the
+# lowest processor priority (SCHED_IDLE): it builds with what the stages before it leave idle (the web
+# stage's browser tests mostly wait), and the stage itself then finds its programs built. Only beside the
+# test build's resource folder (with FIGHTGAME_CORE=0 each stage makes its own).
+declare -A ahead=()
+trap 'for pid in "${ahead[@]}"; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
+if [ "${CI:-}" = true ] && [ -d "$TEST_BUILD/Resources" ]; then
+  idle=(nice -n 19)
+  ! command -v chrt >/dev/null || idle=(chrt --idle 0)
+  for extra in "${stages[@]}"; do
+    grep -q '^# --prepare:' "$extra" || continue
+    name=$(basename "$extra" .sh)
+    echo "stage $name: builds ahead at idle priority (log: $TEST_BUILD/ahead-$name.log)" >&2
+    # A process group of its own, so that an early end of the run stops the whole build.
+    setsid "${idle[@]}" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra" --prepare \
+      >"$TEST_BUILD/ahead-$name.log" 2>&1 &
+    ahead[$name]=$!
+  done
+fi
+for extra in "${stages[@]}"; do
+  name=$(basename "$extra" .sh)
+  if [ -n "${ahead[$name]:-}" ]; then
+    # A failed build ahead is built again (and its errors shown) by the stage itself.
+    wait "${ahead[$name]}" || echo "stage $name: the build ahead failed (see its log); the stage builds again" >&2
+    unset "ahead[$name]"
+  fi
   stage "$name" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra"
 done
