@@ -85,10 +85,12 @@ if [ "${CI:-}" = true ] && [ -d "$TEST_BUILD/Resources" ]; then
     grep -q '^# --prepare:' "$extra" || continue
     name=$(basename "$extra" .sh)
     echo "stage $name: builds ahead at idle priority (log: $TEST_BUILD/ahead-$name.log)" >&2
-    # A process group of its own, so that an early end of the run stops the whole build.
-    setsid "${idle[@]}" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra" --prepare \
-      >"$TEST_BUILD/ahead-$name.log" 2>&1 &
+    # A process group of its own (set -m), so that an early end of the run stops the whole build; the same
+    # session, since a new one (setsid) would be a scheduling group of its own with an equal share.
+    set -m
+    "${idle[@]}" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra" --prepare >"$TEST_BUILD/ahead-$name.log" 2>&1 &
     ahead[$name]=$!
+    set +m
   done
 fi
 for extra in "${stages[@]}"; do
