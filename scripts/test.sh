@@ -93,12 +93,16 @@ if [ "${CI:-}" = true ] && [ -d "$TEST_BUILD/Resources" ]; then
     set +m
   done
 fi
+# run_stage NAME SCRIPT: the stage, after the rest of its build ahead (counted in the stage's time).
+run_stage() {
+  if [ -n "${ahead[$1]:-}" ]; then
+    # A failed build ahead is built again (and its errors shown) by the stage itself.
+    wait "${ahead[$1]}" || echo "stage $1: the build ahead failed (see its log); the stage builds again" >&2
+    unset "ahead[$1]"
+  fi
+  env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$2"
+}
 for extra in "${stages[@]}"; do
   name=$(basename "$extra" .sh)
-  if [ -n "${ahead[$name]:-}" ]; then
-    # A failed build ahead is built again (and its errors shown) by the stage itself.
-    wait "${ahead[$name]}" || echo "stage $name: the build ahead failed (see its log); the stage builds again" >&2
-    unset "ahead[$name]"
-  fi
-  stage "$name" env FIGHTGAME_TEST_BUILD="$TEST_BUILD" bash "$extra"
+  stage "$name" run_stage "$name" "$extra"
 done
