@@ -33,13 +33,20 @@ function(engine_service name)
   set_property(GLOBAL APPEND PROPERTY ENGINE_SERVICES engine_${name})
 endfunction()
 
-# add_gtest(NAME [LIBS target...] [SOURCES file...] [COST seconds])
+# The test programs' own code may be compiled with other optimisation than the build type's
+# (FIGHTGAME_TEST_OPT, e.g. -O0 in CI's sanitized build: GoogleTest's macros compile two to three times
+# faster unoptimised, and the code under test keeps the build's own flags).
+set(FIGHTGAME_TEST_OPT "" CACHE STRING "Optimisation flags of the test programs' own code (empty: the build type's)")
+
+# add_gtest(NAME [LIBS target...] [SOURCES file...] [COST seconds] [FULL_OPT])
 # One GoogleTest executable from the .cpp files of the current folder (or SOURCES), run by CTest
 # from the project root so that tests find ../shared/testdata and fixtures by relative path.
 # COST: about how long its longest test runs; CTest starts costly tests first, so that on a machine of
 # few cores the long ones do not start last (a fresh clone has no timings of earlier runs).
+# FULL_OPT: the program's own code does the heavy work (pixel scans, whole games in-process), so it keeps
+# the build's optimisation where FIGHTGAME_TEST_OPT lowers the other test programs'.
 function(add_gtest name)
-  cmake_parse_arguments(ARG "" "COST" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_OPT" "COST" "LIBS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(_srcs ${ARG_SOURCES})
   else()
@@ -62,6 +69,9 @@ function(add_gtest name)
   target_compile_definitions(test_${name} PRIVATE
     FIGHTGAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FIGHTGAME_RESOURCES_DIR="${FIGHTGAME_RESOURCES_DIR}")
+  if(FIGHTGAME_TEST_OPT AND NOT ARG_FULL_OPT)
+    target_compile_options(test_${name} PRIVATE ${FIGHTGAME_TEST_OPT})
+  endif()
   set(_cost "")
   if(ARG_COST)
     set(_cost COST ${ARG_COST})

@@ -4,6 +4,7 @@
 #
 #   bash scripts/compare-builds.sh            # gcc -O0, gcc -O3 -march=native, clang -O2
 #   bash scripts/compare-builds.sh --arm64    # the same, then an arm64 build run under qemu-user
+#   bash scripts/compare-builds.sh --build-only  # only builds the three (CI builds them ahead, see test.sh)
 #
 # The resource folder comes from the main build (BUILD_DIR, default build/, built first if missing); each
 # comparison build makes only the game program in build-compare/<name>/. The arm64 build uses Debian's cross
@@ -18,10 +19,12 @@ FRAMES=${COMPARE_FRAMES:-30000}
 CLOCKS=${COMPARE_CLOCKS:-"1767225600 1800000000"}
 JOBS=${JOBS:-$(nproc)}
 ARM64=0
+BUILD_ONLY=0
 for arg in "$@"; do
   case $arg in
     --arm64) ARM64=1 ;;
-    *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+    --build-only) BUILD_ONLY=1 ;;
+    *) echo "usage: $0 [--arm64] [--build-only]" >&2; exit 2 ;;
   esac
 done
 
@@ -41,7 +44,7 @@ build() {
   echo "== building $name ($cxx $flags)"
   CC=$cc CXX=$cxx cmake -S . -B "$OUT/$name" -G Ninja -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "${GAME_ONLY[@]}" \
-    ${FIGHTGAME_WERROR:+-DFIGHTGAME_WERROR=$FIGHTGAME_WERROR} "$@" >/dev/null
+    -DCMAKE_UNITY_BUILD="${FIGHTGAME_UNITY:-OFF}" ${FIGHTGAME_WERROR:+-DFIGHTGAME_WERROR=$FIGHTGAME_WERROR} "$@" >/dev/null
   cmake --build "$OUT/$name" -j "$JOBS" --target fightgame >/dev/null
 }
 
@@ -92,14 +95,20 @@ arm64_sysroot() {
   echo "$ARM64_PACKAGES" >"$dir/.done"
 }
 
-build gcc-O0 gcc g++ "-O0"
-play gcc-O0
+# FIGHTGAME_UNITY=ON (CI) compiles the other builds a batch of files at a time; this one always goes file by
+# file, so that every source of the engine and the game is still seen to compile on its own (a batch hides
+# a missing #include).
+FIGHTGAME_UNITY=OFF build gcc-O0 gcc g++ "-O0"
 # GCC 12 at -O3 reports false -Warray-bounds / -Wrestrict warnings from inlined libstdc++ code, so this one
 # build never treats warnings as errors (the gcc -O0 and clang builds do when FIGHTGAME_WERROR=ON).
 FIGHTGAME_WERROR= build gcc-O3-native gcc g++ "-O3 -march=native"
-play gcc-O3-native
 build clang-O2 clang clang++ "-O2"
-play clang-O2
+[ $BUILD_ONLY = 0 ] || exit 0
+# The demos are single-threaded: the three builds play side by side.
+play gcc-O0 &
+play gcc-O3-native &
+play clang-O2 &
+wait
 NAMES=(gcc-O0 gcc-O3-native clang-O2)
 
 if [ $ARM64 = 1 ]; then

@@ -24,7 +24,7 @@ if [ ! -f "$RESOURCES/.assetgen-stamp" ]; then
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFIGHTGAME_FUZZ=ON >/dev/null
+  -DFIGHTGAME_FUZZ=ON -DCMAKE_UNITY_BUILD="${FIGHTGAME_UNITY:-OFF}" >/dev/null
 cmake --build "$FUZZ_DIR" --target fuzzers -j "$(nproc)"
 
 targets=("$@")

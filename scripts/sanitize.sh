@@ -18,10 +18,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 # SANITIZE_OPT (e.g. -O1, as CI uses it: quicker to compile, and the build then runs the normal tests too)
 # replaces the optimisation of the RelWithDebInfo build; line tables stay for the reports.
+# SANITIZE_TEST_OPT (CI: -O0) does the same for the test programs' own code only, which then compiles
+# two to three times faster; the engine and the game under test keep SANITIZE_OPT.
+# FIGHTGAME_UNITY=ON (CI) compiles each target's files a batch at a time (a CMake unity build).
 OPT=()
 if [ -n "${SANITIZE_OPT:-}" ]; then
   OPT=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="$SANITIZE_OPT -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$SANITIZE_OPT -g1 -DNDEBUG")
 fi
+OPT+=(-DFIGHTGAME_TEST_OPT="${SANITIZE_TEST_OPT:-}" -DCMAKE_UNITY_BUILD="${FIGHTGAME_UNITY:-OFF}")
 cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${OPT[@]}" \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

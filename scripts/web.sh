@@ -130,7 +130,7 @@ mkdir -p "$OUT/cmake"
 ln -sfn "$RESOURCES" "$OUT/cmake/Resources"
 emcmake cmake -S "$ROOT" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_LIBS_PREFIX="$PREFIX" \
   -DFIGHTGAME_BUILD_TOOLS=OFF -DFIGHTGAME_BUILD_TESTS=OFF -DFIGHTGAME_BUILD_BENCHMARKS=OFF \
-  -DWEB_OUTPUT_DIR="$OUT" -DWEB_RESOURCES_DIR="$RESOURCES" >"$OUT/configure.log" 2>&1 || { tail -30 "$OUT/configure.log"; exit 1; }
+  -DCMAKE_UNITY_BUILD="${FIGHTGAME_UNITY:-OFF}" -DWEB_OUTPUT_DIR="$OUT" -DWEB_RESOURCES_DIR="$RESOURCES" >"$OUT/configure.log" 2>&1 || { tail -30 "$OUT/configure.log"; exit 1; }
 cmake --build "$OUT/cmake" -j "$JOBS"
 
 # --- the site -------------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 namespace eng {
 namespace {
 
-const char* const kTag = "jni";
+const char* const kJniTag = "jni";
 std::atomic<JavaVM*> gVm{nullptr};
 std::atomic<bool> gReportedNoVm{false};
 
@@ -40,12 +40,12 @@ JNIEnv* Jni::env() {
     const jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (got == JNI_OK) return env;
     if (got != JNI_EDETACHED) {
-        logPrint(LogPriority::Error, kTag, "GetEnv failed (%d)", static_cast<int>(got));
+        logPrint(LogPriority::Error, kJniTag, "GetEnv failed (%d)", static_cast<int>(got));
         return nullptr;
     }
     void* attached = nullptr;
     if (vm->AttachCurrentThread(&attached, nullptr) != JNI_OK) {
-        logPrint(LogPriority::Error, kTag, "cannot attach this thread to the Java VM");
+        logPrint(LogPriority::Error, kJniTag, "cannot attach this thread to the Java VM");
         return nullptr;
     }
     tAttached.vm = vm;
@@ -60,7 +60,7 @@ std::optional<StaticMethod> Jni::findStaticMethod(const char* className, const c
     JNIEnv* env = Jni::env();
     if (!env) {
         if (!gReportedNoVm.exchange(true))
-            logPrint(LogPriority::Info, kTag, "no Java VM: %s.%s%s and later Java calls are dropped",
+            logPrint(LogPriority::Info, kJniTag, "no Java VM: %s.%s%s and later Java calls are dropped",
                      className, methodName, signature);
         return std::nullopt;
     }
@@ -68,15 +68,15 @@ std::optional<StaticMethod> Jni::findStaticMethod(const char* className, const c
     if (!cls || env->ExceptionCheck()) {
         env->ExceptionClear();
         if (cls) env->DeleteLocalRef(cls);
-        logPrint(LogPriority::Warning, kTag, "class %s not found (looking for %s%s)", className, methodName,
-                 signature);
+        logPrint(LogPriority::Warning, kJniTag, "class %s not found (looking for %s%s)", className,
+                 methodName, signature);
         return std::nullopt;
     }
     jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
     if (!method || env->ExceptionCheck()) {
         env->ExceptionClear();
         env->DeleteLocalRef(cls);
-        logPrint(LogPriority::Warning, kTag, "static method %s.%s%s not found", className, methodName,
+        logPrint(LogPriority::Warning, kJniTag, "static method %s.%s%s not found", className, methodName,
                  signature);
         return std::nullopt;
     }

@@ -14,7 +14,7 @@
 namespace eng::net {
 namespace {
 
-constexpr const char* kTag = "net";
+constexpr const char* kEnetLinkTag = "net";
 constexpr size_t kChannels = 2;
 // Slots for joiners that have not finished a handshake yet; one that speaks first and right gets the game.
 constexpr size_t kHostSlots = 4;
@@ -123,7 +123,7 @@ void EnetLink::fail(const std::string& why) {
     if (state_ == State::Closed) return;
     state_ = State::Closed;
     closedReason_ = why;
-    logPrint(LogPriority::Info, kTag, "link closed: %s", why.c_str());
+    logPrint(LogPriority::Info, kEnetLinkTag, "link closed: %s", why.c_str());
 }
 
 void EnetLink::sendBytes(ENetPeer* to, const std::vector<uint8_t>& bytes, bool reliable) {
@@ -172,7 +172,7 @@ void EnetLink::handle(ENetPeer* from, const uint8_t* data, size_t size, std::vec
             sendBytes(from, encodePacket(bye), true);
             enet_peer_disconnect_later(from, 0);
             ++dropped_.refusedPeers;
-            logPrint(LogPriority::Info, kTag, "refused a joiner running another build");
+            logPrint(LogPriority::Info, kEnetLinkTag, "refused a joiner running another build");
             return;
         }
         peer_ = from;

@@ -38,7 +38,7 @@ int renameNoReplace(const char* from, const char* to) {
 #endif
 }
 
-const char* const kTag = "settings";
+const char* const kSettingsTag = "settings";
 const char* const kFileName = "settings.txt";
 const char* const kHeader = "fightgame-settings 1";
 const char* const kMagic = "fightgame-settings";
@@ -182,7 +182,7 @@ int createTemp(const std::string& path, std::string& tmp) {
         tmp = path + suffix;
         if (unlink(tmp.c_str()) != 0 && errno == EISDIR && rmdir(tmp.c_str()) != 0) {
             if (reportedFolder != path)
-                logPrint(LogPriority::Warning, kTag,
+                logPrint(LogPriority::Warning, kSettingsTag,
                          "%s is a folder that cannot be removed; saving through %s%s", tmp.c_str(),
                          path.c_str(), ".new");
             reportedFolder = path;
@@ -239,7 +239,7 @@ std::string Settings::folder() {
         } else {
             folder_ = platformDataFolder(gAppName);
             if (folder_.empty())
-                logPrint(LogPriority::Warning, kTag,
+                logPrint(LogPriority::Warning, kSettingsTag,
                          "no user data folder; settings are kept for this run only");
         }
     }
@@ -318,10 +318,10 @@ void Settings::load() {
     // earlier copy is kept too (settings.txt.bad, then .bad.1, .bad.2, ...).
     const std::string aside = locked ? setAside(path) : std::string();
     if (!aside.empty()) {
-        logPrint(LogPriority::Warning, kTag, "%s: %s; using defaults (old file kept as %s)", path.c_str(),
-                 why.c_str(), aside.c_str());
+        logPrint(LogPriority::Warning, kSettingsTag, "%s: %s; using defaults (old file kept as %s)",
+                 path.c_str(), why.c_str(), aside.c_str());
     } else {
-        logPrint(LogPriority::Warning, kTag, "%s: %s; using defaults", path.c_str(), why.c_str());
+        logPrint(LogPriority::Warning, kSettingsTag, "%s: %s; using defaults", path.c_str(), why.c_str());
     }
 }
 
@@ -369,7 +369,7 @@ void Settings::unlockFolder() {
 void Settings::disableSaving(NotSaving kind, const std::string& why, const char* more) {
     savingOff_ = why;
     savingOffKind_ = kind;
-    logPrint(LogPriority::Warning, kTag, "%s: progress is not being saved%s", why.c_str(), more);
+    logPrint(LogPriority::Warning, kSettingsTag, "%s: progress is not being saved%s", why.c_str(), more);
 }
 
 void Settings::playWithoutSaving(const std::string& why) {
@@ -414,8 +414,8 @@ void Settings::setInt(const std::string& key, int value) {
 
 void Settings::set(const std::string& key, Value value) {
     if (!isValidKey(key)) {
-        logPrint(LogPriority::Error, kTag, "invalid key '%s' (1 to 100 characters, no spaces); not stored",
-                 key.c_str());
+        logPrint(LogPriority::Error, kSettingsTag,
+                 "invalid key '%s' (1 to 100 characters, no spaces); not stored", key.c_str());
         return;
     }
     ensureLoaded();
@@ -484,7 +484,7 @@ bool Settings::save() {
         if (fd >= 0) unlink(tmp.c_str());
         lastSaveError_ = "cannot save " + path + " (" + step + ": " + std::strerror(err) + ")";
         if (!lastSaveFailed_)
-            logPrint(LogPriority::Error, kTag, "%s; the game goes on, changes kept in memory",
+            logPrint(LogPriority::Error, kSettingsTag, "%s; the game goes on, changes kept in memory",
                      lastSaveError_.c_str());
         lastSaveFailed_ = true;
         return false;

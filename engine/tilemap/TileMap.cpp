@@ -17,7 +17,7 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kTag = "TileMap";
+constexpr const char* kTileMapTag = "TileMap";
 
 // Loads one picture if the file is there; a missing file is only counted (the caller reports it once).
 Texture* loadPicture(const std::string& path, int& missing, std::string& firstMissing) {
@@ -86,7 +86,7 @@ TileMap::~TileMap() {
 bool TileMap::initWithData(TileMapData data) {
     if (!Node::init()) return false;
     if (data.width <= 0 || data.height <= 0 || data.tileWidth <= 0 || data.tileHeight <= 0) {
-        logPrint(LogPriority::Error, kTag, "TMX map '%s': no cells to show", data.path.c_str());
+        logPrint(LogPriority::Error, kTileMapTag, "TMX map '%s': no cells to show", data.path.c_str());
         return false;
     }
     _data = std::move(data);
@@ -124,11 +124,11 @@ void TileMap::loadPictures() {
             }
         }
         if (missing == 1) {
-            logPrint(LogPriority::Warning, kTag,
+            logPrint(LogPriority::Warning, kTileMapTag,
                      "TMX map '%s': tileset '%s' picture '%s' is missing; its tiles are not drawn",
                      _data.path.c_str(), ts.name.c_str(), firstMissing.c_str());
         } else if (missing > 1) {
-            logPrint(LogPriority::Warning, kTag,
+            logPrint(LogPriority::Warning, kTileMapTag,
                      "TMX map '%s': tileset '%s' misses %d pictures (first '%s'); those tiles are not drawn",
                      _data.path.c_str(), ts.name.c_str(), missing, firstMissing.c_str());
         }

@@ -23,7 +23,7 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kTag = "TileMap";
+constexpr const char* kTileMapReaderTag = "TileMap";
 constexpr uint32_t kMaxGid = 0x0fffffffu;  // gids share their 32 bits with four flag bits
 
 struct ReadError {
@@ -679,7 +679,7 @@ std::optional<TileMapData> run(const std::string& name, const std::function<Tile
     } catch (const std::exception& ex) {
         problem = ex.what();
     }
-    logPrint(LogPriority::Error, kTag, "TMX map '%s': %s", name.c_str(), problem.c_str());
+    logPrint(LogPriority::Error, kTileMapReaderTag, "TMX map '%s': %s", name.c_str(), problem.c_str());
     if (error) *error = "TMX map '" + name + "': " + problem;
     return std::nullopt;
 }

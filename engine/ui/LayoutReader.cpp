@@ -18,7 +18,7 @@ namespace eng {
 
 namespace {
 
-const char* const kTag = "ui";
+const char* const kLayoutReaderTag = "ui";
 
 Widget* makeWidget(const WidgetDesc& d) {
     switch (d.kind) {
@@ -90,7 +90,8 @@ Widget* buildTree(const WidgetDesc& d) {
 Widget* LayoutReader::build(const WidgetDesc& desc, const std::string& layoutFile) {
     Widget* root = buildTree(desc);
     if (!root) {
-        logPrint(LogPriority::Error, kTag, "layout '%s': could not create its widgets", layoutFile.c_str());
+        logPrint(LogPriority::Error, kLayoutReaderTag, "layout '%s': could not create its widgets",
+                 layoutFile.c_str());
         return nullptr;
     }
     root->setLayoutFile(layoutFile);
@@ -100,25 +101,26 @@ Widget* LayoutReader::build(const WidgetDesc& desc, const std::string& layoutFil
 Widget* LayoutReader::load(const std::string& path) {
     Resources& res = Resources::instance();
     if (path.empty() || !res.exists(path)) {
-        logPrint(LogPriority::Error, kTag, "layout '%s': file not found", path.c_str());
+        logPrint(LogPriority::Error, kLayoutReaderTag, "layout '%s': file not found", path.c_str());
         return nullptr;
     }
     // Refuse oversized files before reading them into memory.
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(res.fullPath(path), ec);
     if (!ec && bytes > LayoutParser::kMaxFileBytes) {
-        logPrint(LogPriority::Error, kTag, "layout '%s': file is %llu bytes, more than the limit of %zu",
-                 path.c_str(), static_cast<unsigned long long>(bytes), LayoutParser::kMaxFileBytes);
+        logPrint(LogPriority::Error, kLayoutReaderTag,
+                 "layout '%s': file is %llu bytes, more than the limit of %zu", path.c_str(),
+                 static_cast<unsigned long long>(bytes), LayoutParser::kMaxFileBytes);
         return nullptr;
     }
     std::optional<std::string> text = res.read(path);
     if (!text) {
-        logPrint(LogPriority::Error, kTag, "layout '%s': file cannot be read", path.c_str());
+        logPrint(LogPriority::Error, kLayoutReaderTag, "layout '%s': file cannot be read", path.c_str());
         return nullptr;
     }
     LayoutParser::Result parsed = LayoutParser::parse(*text);
     if (!parsed.root) {
-        logPrint(LogPriority::Error, kTag, "layout '%s': %s", path.c_str(), parsed.error.c_str());
+        logPrint(LogPriority::Error, kLayoutReaderTag, "layout '%s': %s", path.c_str(), parsed.error.c_str());
         return nullptr;
     }
     return build(*parsed.root, path);

@@ -16,7 +16,7 @@
 namespace eng {
 
 namespace {
-const char* const kTag = "ui";
+const char* const kWidgetTag = "ui";
 
 // Depth first in draw order. Widgets may sit below plain nodes that game code added, so every node is
 // searched.
@@ -111,11 +111,11 @@ void Widget::logMissing(const std::string& name, const char* wantedKind, const W
     std::string file = layoutFile();
     if (file.empty()) file = "(not from a layout file)";
     if (found) {
-        logPrint(LogPriority::Error, kTag,
+        logPrint(LogPriority::Error, kWidgetTag,
                  "layout '%s': widget '%s' is a %s, not a %s; using an empty placeholder", file.c_str(),
                  name.c_str(), widgetKindName(found->getKind()), wantedKind);
     } else {
-        logPrint(LogPriority::Error, kTag,
+        logPrint(LogPriority::Error, kWidgetTag,
                  "layout '%s': no widget named '%s' (wanted a %s); using an empty placeholder", file.c_str(),
                  name.c_str(), wantedKind);
     }

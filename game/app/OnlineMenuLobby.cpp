@@ -17,7 +17,7 @@
 #include "game/fight/FightScene.h"
 
 namespace {
-const char* const kTag = "online";
+const char* const kOnlineMenuLobbyTag = "online";
 // A joiner gives up on a host that does not answer after this long; a host waits until the player
 // cancels.
 constexpr int64_t kJoinTimeoutMs = 15000;
@@ -108,7 +108,7 @@ void OnlineMenuLobby::cancel() {
     if (_play) {
         _play->stop();
         if (_fightShown && !_summaryLogged)
-            eng::logPrint(eng::LogPriority::Info, kTag, "%s", _play->summaryLine().c_str());
+            eng::logPrint(eng::LogPriority::Info, kOnlineMenuLobbyTag, "%s", _play->summaryLine().c_str());
         _play.reset();
     }
     _problem.clear();
@@ -120,7 +120,7 @@ void OnlineMenuLobby::fail(const std::string& problem) {
     _play.reset();
     _problem = problem;
     _state = State::Idle;
-    eng::logPrint(eng::LogPriority::Warning, kTag, "%s", problem.c_str());
+    eng::logPrint(eng::LogPriority::Warning, kOnlineMenuLobbyTag, "%s", problem.c_str());
 }
 
 void OnlineMenuLobby::beforeFrame() {
@@ -170,7 +170,8 @@ void OnlineMenuLobby::beforeFrame() {
                     fail(outcome == "no connection" ? "no answer from " + _target : outcome);
             } else if (!_summaryLogged) {
                 // The fight shows its result or why it stopped; the way to the menu ends it (cancel).
-                eng::logPrint(eng::LogPriority::Info, kTag, "%s", _play->summaryLine().c_str());
+                eng::logPrint(eng::LogPriority::Info, kOnlineMenuLobbyTag, "%s",
+                              _play->summaryLine().c_str());
                 _summaryLogged = true;
             }
             break;

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kTag = "online";
+const char* const kOnlinePlayTag = "online";
 
 int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -205,7 +205,8 @@ void OnlinePlay::finish(const std::string& outcome) {
     _phase = Phase::Over;
     Trace::event("online", {{"status", outcome}, {"frames", _frames}});
     if (outcome != "finished")
-        eng::logPrint(eng::LogPriority::Warning, kTag, "the online fight ended: %s", outcome.c_str());
+        eng::logPrint(eng::LogPriority::Warning, kOnlinePlayTag, "the online fight ended: %s",
+                      outcome.c_str());
 }
 
 bool OnlinePlay::onFightScreen() {

@@ -8,7 +8,7 @@
 #include "game/rules/Ladder.h"
 
 namespace {
-const char* const kTag = "Global";
+const char* const kGlobalTag = "Global";
 }  // namespace
 
 Global* Global::global = nullptr;
@@ -40,7 +40,7 @@ void Global::loadData() {
     challengeLevel = store.getInt("ChallengeLevel", 1);
     if (challengeLevel < 1 || challengeLevel > 4) {
         // Every reader of the level indexes the rosters with it.
-        ENG_LOGW(kTag, "saved ChallengeLevel %d is outside 1..4; reading it as 1", challengeLevel);
+        ENG_LOGW(kGlobalTag, "saved ChallengeLevel %d is outside 1..4; reading it as 1", challengeLevel);
         challengeLevel = 1;
     }
     heroLock2 = store.getBool("heroLock2", true);
@@ -86,7 +86,7 @@ bool Global::isHeroLock(int id) {
         case 11:
             return heroLock12;
         default:
-            ENG_LOGE(kTag, "Hero id Error!");
+            ENG_LOGE(kGlobalTag, "Hero id Error!");
             return false;
     }
 }

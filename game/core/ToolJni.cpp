@@ -10,7 +10,7 @@
 #include "game/core/Trace.h"
 
 namespace {
-const char* const kTag = "ToolJni";
+const char* const kToolJniTag = "ToolJni";
 #ifndef FIGHTGAME_NO_JDK
 const char* const kClass = "com/tembor/tool/jni/ToolJni";
 #endif
@@ -24,7 +24,7 @@ ToolJni* ToolJni::init() {
 
 void ToolJni::sendMessage(const char* text, int code) {
     if (!text) {
-        ENG_LOGW(kTag, "message %d without text dropped", code);
+        ENG_LOGW(kToolJniTag, "message %d without text dropped", code);
         return;
     }
     Trace::bridge(text, code);
@@ -39,7 +39,7 @@ void ToolJni::sendMessage(const char* text, int code) {
     jstring jtext = env->NewStringUTF(text);
     if (!jtext) {
         env->ExceptionClear();
-        ENG_LOGW(kTag, "cannot make a Java string for \"%s\"; message dropped", text);
+        ENG_LOGW(kToolJniTag, "cannot make a Java string for \"%s\"; message dropped", text);
         method->deleteClassRef();
         return;
     }
@@ -47,7 +47,7 @@ void ToolJni::sendMessage(const char* text, int code) {
     if (env->ExceptionCheck()) {
         // A throwing host must not leave an exception pending for the next JNI call.
         env->ExceptionClear();
-        ENG_LOGW(kTag, "the Java host threw while taking \"%s\" (%d)", text, code);
+        ENG_LOGW(kToolJniTag, "the Java host threw while taking \"%s\" (%d)", text, code);
     }
     env->DeleteLocalRef(jtext);
     method->deleteClassRef();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kTag = "controls";
+constexpr const char* kControlsLayoutTag = "controls";
 // A layout file is a few lines; anything much larger is not one.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
@@ -211,7 +211,7 @@ const ControlsLayout& ControlsLayout::current() {
         state.folder = folder;
         std::vector<std::string> problems;
         state.layout = folder.empty() ? ControlsLayout() : load(folder + kFileName, problems);
-        for (const std::string& problem : problems) ENG_LOGW(kTag, "%s", problem.c_str());
+        for (const std::string& problem : problems) ENG_LOGW(kControlsLayoutTag, "%s", problem.c_str());
     }
     return state.layout;
 }
@@ -231,5 +231,6 @@ void ControlsLayout::store(const ControlsLayout& layout) {
     }
     std::string error;
     if (!layout.save(path, error))
-        ENG_LOGE(kTag, "cannot save %s (%s); the layout is kept for this run", path.c_str(), error.c_str());
+        ENG_LOGE(kControlsLayoutTag, "cannot save %s (%s); the layout is kept for this run", path.c_str(),
+                 error.c_str());
 }

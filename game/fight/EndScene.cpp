@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kTag = "EndScene";
+const char* const kEndSceneTag = "EndScene";
 
 struct ModeAssets {
     const char* layout;
@@ -247,7 +247,7 @@ void EndScene::LevelPass() {
         global->challengeLevel = 1;
         global->saveData();
     } else {
-        ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
+        ENG_LOGE(kEndSceneTag, "ChallengeLevel %d,Error!", level);
     }
     for (int32_t& slot : global->challengeTeam) slot = -1;
 }

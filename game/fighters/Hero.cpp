@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kTag = "Hero";
+const char* const kHeroTag = "Hero";
 
 // Animation played on entering each state, indexed by HEROSTATE.
 constexpr const char* kAnimations[kHeroStateCount] = {
@@ -349,7 +349,7 @@ void Hero::getHurtByDaZhao(int attackerId) {
 void Hero::playMusic(HEROSTATE cueState) {
     if (!Global::init()->isSoundEnable) return;
     if (!validState(cueState) || cueState > FROZEN) {
-        eng::logPrint(eng::LogPriority::Error, kTag, "stateName:%s Error!", "");
+        eng::logPrint(eng::LogPriority::Error, kHeroTag, "stateName:%s Error!", "");
         return;
     }
     const Cue& cue = kCues[cueState];

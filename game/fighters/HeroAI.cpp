@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kTag = "HeroAI";
+const char* const kHeroAITag = "HeroAI";
 constexpr float kStageWidth = stage::kWidth;
 constexpr float kLungeSeconds = 0.4f;
 constexpr float kJumpDx = 80.0f;
@@ -223,7 +223,8 @@ bool HeroAI::hasWon() const {
 bool HeroAI::hasPlayer() {
     if (playerHero) return true;
     if (!_missingPlayerLogged) {
-        eng::logPrint(eng::LogPriority::Error, kTag, "HeroAI %d has no player: call addPlayerHero first", id);
+        eng::logPrint(eng::LogPriority::Error, kHeroAITag,
+                      "HeroAI %d has no player: call addPlayerHero first", id);
         _missingPlayerLogged = true;
     }
     return false;

@@ -19,10 +19,9 @@
 #include "game/screens/SelectScene.h"
 
 namespace {
-const char* const kTag = "ChallengeSelect";
+const char* const kChallengeSelectSceneTag = "ChallengeSelect";
 constexpr int kSlots = 3;
 constexpr float kSlotScale = 0.7f;
-constexpr float kMenuButtonScale = 0.8f;
 // Opponents per level (levels 1..4), in the order of Global::challengeLevelTeams.
 // The level's title and its opponents' portraits, on the left of the pedestal's panel.
 constexpr float kLevelTitleX = 580, kLevelTitleY = 452;
@@ -73,10 +72,10 @@ bool ChallengeSelectScene::init() {
         (*slots[k])->setTag(kFirstSlotTag + k);
     }
 
-    SelectScene::addMenuButton(menu, game::kPlayButton, "play", kMenuButtonScale,
+    SelectScene::addMenuButton(menu, game::kPlayButton, "play", SelectScene::kMenuButtonScale,
                                ParsingMap::position(parsingMap->playPoint),
                                [this](eng::Ref* sender) { Play(sender); });
-    SelectScene::addMenuButton(menu, game::kBackButton, "back", kMenuButtonScale,
+    SelectScene::addMenuButton(menu, game::kBackButton, "back", SelectScene::kMenuButtonScale,
                                ParsingMap::position(parsingMap->backPoint),
                                [this](eng::Ref* sender) { Back(sender); });
 
@@ -163,7 +162,7 @@ void ChallengeSelectScene::Play(eng::Ref*) {
         for (int i = 0; i < ladder::opponentCount(level); ++i)
             global->challengeOpponents[i] = global->challengeLevelTeams[level - 1][i];
     } else {
-        ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
+        ENG_LOGE(kChallengeSelectSceneTag, "ChallengeLevel %d,Error!", level);
     }
     eng::Audio::instance().stopMusic();
     flow::go(Screen::ChallengeSelect, Screen::Versus);

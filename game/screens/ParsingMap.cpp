@@ -13,7 +13,7 @@
 #include "engine/tilemap/TileMap.h"
 
 namespace {
-const char* const kTag = "ParsingMap";
+const char* const kParsingMapTag = "ParsingMap";
 const char* const kGroup = game::kSelectMapGroup;
 constexpr int kTeamSlots = 3;
 
@@ -21,7 +21,9 @@ ParsingMap::Point pointOf(const eng::ObjectGroupData* group, const std::string& 
                           const std::string& path) {
     const eng::MapObject* object = group ? group->object(name) : nullptr;
     if (!object) {
-        if (group) ENG_LOGE(kTag, "%s: no object \"%s\" in group \"%s\"", path.c_str(), name.c_str(), kGroup);
+        if (group)
+            ENG_LOGE(kParsingMapTag, "%s: no object \"%s\" in group \"%s\"", path.c_str(), name.c_str(),
+                     kGroup);
         return {{"x", 0.0f}, {"y", 0.0f}};
     }
     const eng::Vec2 at = eng::TileMap::objectPosition(*object);
@@ -53,26 +55,27 @@ void ParsingMap::readMap(const std::string& path) {
     if (tiledMap) addChild(tiledMap);
 
     const eng::ObjectGroupData* group = tiledMap ? tiledMap->objectGroup(kGroup) : nullptr;
-    if (tiledMap && !group) ENG_LOGE(kTag, "%s: no object group \"%s\"", path.c_str(), kGroup);
+    if (tiledMap && !group) ENG_LOGE(kParsingMapTag, "%s: no object group \"%s\"", path.c_str(), kGroup);
 
     const eng::MapObject* info = group ? group->object("info") : nullptr;
     if (info) {
         char* end = nullptr;
         const long count = std::strtol(info->type.c_str(), &end, 10);
         if (end == info->type.c_str() || *end != '\0')
-            ENG_LOGE(kTag, "%s: \"info\" type \"%s\" is not a number", path.c_str(), info->type.c_str());
+            ENG_LOGE(kParsingMapTag, "%s: \"info\" type \"%s\" is not a number", path.c_str(),
+                     info->type.c_str());
         else
             nodeCount = static_cast<int32_t>(std::clamp<long>(count, INT32_MIN, INT32_MAX));
     } else if (group) {
-        ENG_LOGE(kTag, "%s: no object \"info\" in group \"%s\"", path.c_str(), kGroup);
+        ENG_LOGE(kParsingMapTag, "%s: no object \"info\" in group \"%s\"", path.c_str(), kGroup);
     }
 
     // A count beyond the objects the group holds can only name missing ones: read no more than exist,
     // so a damaged count cannot flood the log.
     const int64_t readable = group ? std::min<int64_t>(nodeCount, int64_t(group->objects.size())) : 0;
     if (readable < nodeCount)
-        ENG_LOGE(kTag, "%s: \"info\" counts %d points but the group holds %lld objects", path.c_str(),
-                 int(nodeCount), static_cast<long long>(readable));
+        ENG_LOGE(kParsingMapTag, "%s: \"info\" counts %d points but the group holds %lld objects",
+                 path.c_str(), int(nodeCount), static_cast<long long>(readable));
     for (int64_t k = 1; k <= readable; ++k)
         heroPoints.push_back(pointOf(group, "e" + std::to_string(k), path));
     for (int k = 1; k <= kTeamSlots; ++k) teamPoints.push_back(pointOf(group, "a" + std::to_string(k), path));

@@ -22,8 +22,6 @@
 
 namespace {
 const char* const kStance = "zhunbei";
-constexpr float kPortraitScale = 0.9f;
-constexpr float kMenuButtonScale = 0.8f;
 // The hero's name and style show this far below the preview spot, under the pedestal; the name alone
 // higher, just under the pedestal's disc.
 constexpr float kNameDrop = 112.0f;

@@ -61,6 +61,9 @@ public:
     static std::string touXiangPicture(int picture);
     static constexpr int kLockPicture = 13;
     static constexpr int kPlayableHeroes = game::kPlayableHeroCount;
+    // The scale of the portrait buttons and of the play and back buttons (the challenge screen's too).
+    static constexpr float kPortraitScale = 0.9f;
+    static constexpr float kMenuButtonScale = 0.8f;
     // What a portrait touch may do with hero `id`.
     enum class Pick { Unlocked, Locked, NoHero };
     static Pick pickOf(int id);

@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* const kTag = "Vs";
+const char* const kVsTag = "Vs";
 constexpr float kPortraitScale = 1.5f;
 constexpr float kNameScale = 0.9f;
 constexpr float kPlayerHoldSeconds = 1.0f;
@@ -93,7 +93,7 @@ int Vs::getAiIdAndStopSameHero() {
     const int level = global->challengeLevel;
     if (level == 4) return opponents[0];
     if (level < 1 || level > 4) {
-        ENG_LOGE(kTag, "ChallengeLevel %d,Error!", level);
+        ENG_LOGE(kVsTag, "ChallengeLevel %d,Error!", level);
         return opponents[0];
     }
     const int count = ladder::opponentCount(level);

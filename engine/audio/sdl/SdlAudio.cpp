@@ -18,7 +18,7 @@
 namespace eng {
 namespace {
 
-const char* const kTag = "audio";
+const char* const kSdlAudioTag = "audio";
 constexpr int kEffectChannels = 32;
 // Channel 0 is kept for the ambience loop; the effects share channels 1..32 as one group, so neither
 // taking a free channel nor stopping all effects touches it.
@@ -49,14 +49,14 @@ bool SdlAudio::ensureOpen() {
     if (_device == Device::Open) return true;
     if (_device == Device::Failed) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logPrint(LogPriority::Warning, kTag, "no audio device (%s); the game goes on without sound",
+        logPrint(LogPriority::Warning, kSdlAudioTag, "no audio device (%s); the game goes on without sound",
                  SDL_GetError());
         _device = Device::Failed;
         return false;
     }
     const int decoders = Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        logPrint(LogPriority::Warning, kTag,
+        logPrint(LogPriority::Warning, kSdlAudioTag,
                  "cannot open the audio device (%s); the game goes on without sound", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -64,7 +64,7 @@ bool SdlAudio::ensureOpen() {
         return false;
     }
     if (!(decoders & MIX_INIT_MP3))
-        logPrint(LogPriority::Warning, kTag, "no MP3 decoder: %s", Mix_GetError());
+        logPrint(LogPriority::Warning, kSdlAudioTag, "no MP3 decoder: %s", Mix_GetError());
     Mix_AllocateChannels(kEffectChannels + 1);
     Mix_ReserveChannels(1);
     Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
@@ -83,7 +83,8 @@ bool SdlAudio::ensureOpen() {
 void SdlAudio::reportMissing(const std::string& fullPath, const char* what) {
     // Once per file: a missing cue played every few frames would otherwise flood the log.
     if (_reported.insert(std::string(what) + ":" + fullPath).second)
-        logPrint(LogPriority::Warning, kTag, "cannot play %s %s: %s", what, fullPath.c_str(), Mix_GetError());
+        logPrint(LogPriority::Warning, kSdlAudioTag, "cannot play %s %s: %s", what, fullPath.c_str(),
+                 Mix_GetError());
 }
 
 void SdlAudio::doPlayMusic(const AudioCall& call) {

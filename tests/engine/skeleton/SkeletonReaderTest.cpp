@@ -17,7 +17,7 @@ namespace {
 using eng::SkeletonReader;
 using json = nlohmann::json;
 
-const std::string kFixtures = std::string(FIGHTGAME_SOURCE_DIR) + "/tests/engine/skeleton/fixtures/";
+const std::string kReaderFixtures = std::string(FIGHTGAME_SOURCE_DIR) + "/tests/engine/skeleton/fixtures/";
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -27,16 +27,16 @@ std::string readText(const std::string& path) {
 }
 
 // Text only: the tests compare whole messages.
-struct LogCapture : testsupport::LogCapture {
-    LogCapture() : testsupport::LogCapture(Form::TextOnly) {}
+struct TextLogCapture : testsupport::LogCapture {
+    TextLogCapture() : testsupport::LogCapture(Form::TextOnly) {}
 };
 
 TEST(SkeletonReader, ReadsTheDocumentedExample) {
-    SkeletonReader::Result r = SkeletonReader::readFile(kFixtures + "tiny.ExportJson");
+    SkeletonReader::Result r = SkeletonReader::readFile(kReaderFixtures + "tiny.ExportJson");
     ASSERT_TRUE(r.data) << r.error;
     const eng::SkeletonData& d = *r.data;
     EXPECT_EQ(d.name, "tiny");
-    EXPECT_EQ(d.folder, kFixtures);
+    EXPECT_EQ(d.folder, kReaderFixtures);
     EXPECT_FLOAT_EQ(d.contentSize.width, 40);
     EXPECT_FLOAT_EQ(d.contentSize.height, 80);
     EXPECT_FLOAT_EQ(d.anchor.x, 0.5f);
@@ -63,7 +63,7 @@ TEST(SkeletonReader, ReadsTheDocumentedExample) {
 }
 
 TEST(SkeletonReader, SamplesLinearAndSteppedFields) {
-    SkeletonReader::Result r = SkeletonReader::readFile(kFixtures + "tiny.ExportJson");
+    SkeletonReader::Result r = SkeletonReader::readFile(kReaderFixtures + "tiny.ExportJson");
     ASSERT_TRUE(r.data) << r.error;
     const eng::SkeletonData& d = *r.data;
     const eng::SkeletonAnimation& punch = *d.findAnimation("punch");
@@ -106,7 +106,7 @@ class SkeletonReaderRejects : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(SkeletonReaderRejects, NamesTheFieldAndTheProblem) {
     const BrokenCase& c = GetParam();
-    json doc = json::parse(readText(kFixtures + "tiny.ExportJson"));
+    json doc = json::parse(readText(kReaderFixtures + "tiny.ExportJson"));
     const json::json_pointer ptr(c.pointer);
     if (c.value.is_null())
         doc[ptr.parent_pointer()].erase(ptr.back());
@@ -211,8 +211,8 @@ TEST_F(SkeletonCacheTest, BadFilesLogOneLineNamingFileAndProblem) {
         {"deep_nesting.ExportJson", "nested deeper than 32"},
     };
     for (const FileCase& c : cases) {
-        const std::string path = kFixtures + c.file;
-        LogCapture log;
+        const std::string path = kReaderFixtures + c.file;
+        TextLogCapture log;
         EXPECT_FALSE(eng::SkeletonCache::instance().registerFile(path)) << c.file;
         EXPECT_FALSE(eng::SkeletonCache::instance().registerFile(path)) << c.file << " registered twice";
         ASSERT_EQ(log.lines.size(), 1u) << c.file << ": expected one log line for two registrations";
@@ -224,16 +224,17 @@ TEST_F(SkeletonCacheTest, BadFilesLogOneLineNamingFileAndProblem) {
 
 TEST_F(SkeletonCacheTest, LoadsOnceAndSharesTheData) {
     eng::SkeletonCache& cache = eng::SkeletonCache::instance();
-    ASSERT_TRUE(cache.registerFile(kFixtures + "tiny.ExportJson"));
+    ASSERT_TRUE(cache.registerFile(kReaderFixtures + "tiny.ExportJson"));
     auto first = cache.find("tiny");
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->sourcePath, kFixtures + "tiny.ExportJson");
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(cache.registerFile(kFixtures + "tiny.ExportJson"));
+    EXPECT_EQ(first->sourcePath, kReaderFixtures + "tiny.ExportJson");
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(cache.registerFile(kReaderFixtures + "tiny.ExportJson"));
     EXPECT_EQ(cache.find("tiny"), first) << "repeated registration must not reload";
     EXPECT_EQ(cache.find("nobody"), nullptr);
 
-    LogCapture log;
-    EXPECT_FALSE(cache.registerFile(kFixtures + "tiny_copy.ExportJson")) << "the name \"tiny\" is taken";
+    TextLogCapture log;
+    EXPECT_FALSE(cache.registerFile(kReaderFixtures + "tiny_copy.ExportJson"))
+        << "the name \"tiny\" is taken";
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("already registered"), std::string::npos) << log.lines[0];
     EXPECT_EQ(cache.find("tiny"), first) << "the first registration stays";

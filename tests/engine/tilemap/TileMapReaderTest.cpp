@@ -12,7 +12,7 @@ namespace {
 
 using testsupport::LogCapture;
 
-const std::string kFixtures = FIGHTGAME_SOURCE_DIR "/tests/engine/tilemap/fixtures";
+const std::string kReaderFixtures = FIGHTGAME_SOURCE_DIR "/tests/engine/tilemap/fixtures";
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -24,7 +24,7 @@ std::string slurp(const std::string& path) {
 class Encodings : public testing::TestWithParam<const char*> {};
 
 TEST_P(Encodings, EveryEncodingGivesTheSameCellsAndFlips) {
-    const std::string path = kFixtures + "/encoding-" + GetParam() + ".tmx";
+    const std::string path = kReaderFixtures + "/encoding-" + GetParam() + ".tmx";
     std::string error;
     std::optional<eng::TileMapData> map = eng::TileMapReader::readFile(path, {}, &error);
     ASSERT_TRUE(map) << error;
@@ -53,7 +53,7 @@ TEST_P(Encodings, EveryEncodingGivesTheSameCellsAndFlips) {
 INSTANTIATE_TEST_SUITE_P(TileMapReader, Encodings, testing::Values("csv", "xml", "base64", "zlib", "gzip"));
 
 TEST(TileMapReader, EmbeddedAtlasAndExternalCollectionTilesets) {
-    std::optional<eng::TileMapData> map = eng::TileMapReader::readFile(kFixtures + "/encoding-csv.tmx");
+    std::optional<eng::TileMapData> map = eng::TileMapReader::readFile(kReaderFixtures + "/encoding-csv.tmx");
     ASSERT_TRUE(map);
     ASSERT_EQ(map->tilesets.size(), 2u);
     const eng::TileSetData& atlas = map->tilesets[0];
@@ -63,7 +63,7 @@ TEST(TileMapReader, EmbeddedAtlasAndExternalCollectionTilesets) {
     EXPECT_EQ(atlas.spacing, 1);
     EXPECT_EQ(atlas.columns, 4);
     EXPECT_EQ(atlas.tileCount, 8);
-    EXPECT_EQ(atlas.imagePath, kFixtures + "/tiles.png");
+    EXPECT_EQ(atlas.imagePath, kReaderFixtures + "/tiles.png");
     EXPECT_EQ(atlas.gidEnd(), 9u);
     EXPECT_EQ(map->tilesetForGid(8), &atlas);
 
@@ -76,15 +76,15 @@ TEST(TileMapReader, EmbeddedAtlasAndExternalCollectionTilesets) {
     EXPECT_EQ(pics.tile(0)->type, "tree");
     EXPECT_TRUE(pics.tile(0)->properties.find("solid")->toBool());
     // Pictures of an external tileset resolve against the tileset's own folder.
-    EXPECT_EQ(pics.tile(0)->imagePath, kFixtures + "/art/tree.png");
-    EXPECT_EQ(pics.tile(1)->imagePath, kFixtures + "/sub/rock.png");
+    EXPECT_EQ(pics.tile(0)->imagePath, kReaderFixtures + "/art/tree.png");
+    EXPECT_EQ(pics.tile(1)->imagePath, kReaderFixtures + "/sub/rock.png");
     EXPECT_EQ(map->tilesetForGid(10), &pics);
     EXPECT_EQ(map->tilesetForGid(11), nullptr) << "gid past the last tileset";
     EXPECT_EQ(map->tilesetForGid(0), nullptr);
 }
 
 TEST(TileMapReader, SelectLayoutObjectsByNameInYUpCoordinates) {
-    std::optional<eng::TileMapData> map = eng::TileMapReader::readFile(kFixtures + "/select.tmx");
+    std::optional<eng::TileMapData> map = eng::TileMapReader::readFile(kReaderFixtures + "/select.tmx");
     ASSERT_TRUE(map);
     EXPECT_EQ(map->pixelWidth(), 800);
     EXPECT_EQ(map->pixelHeight(), 480);
@@ -137,7 +137,7 @@ TEST(TileMapReader, SelectLayoutObjectsByNameInYUpCoordinates) {
 }
 
 TEST(TileMapReader, ReadStringResolvesTilesetsAgainstTheGivenFolderAndLoader) {
-    const std::string xml = slurp(kFixtures + "/encoding-zlib.tmx");
+    const std::string xml = slurp(kReaderFixtures + "/encoding-zlib.tmx");
     std::vector<std::string> asked;
     eng::TileMapReader::FileLoader loader = [&](const std::string& path) -> std::optional<std::string> {
         asked.push_back(path);
@@ -145,11 +145,12 @@ TEST(TileMapReader, ReadStringResolvesTilesetsAgainstTheGivenFolderAndLoader) {
         if (!in) return std::nullopt;
         return slurp(path);
     };
-    std::optional<eng::TileMapData> map = eng::TileMapReader::readString(xml, kFixtures, "zlib map", loader);
+    std::optional<eng::TileMapData> map =
+        eng::TileMapReader::readString(xml, kReaderFixtures, "zlib map", loader);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->path, "zlib map");
     ASSERT_EQ(asked.size(), 1u) << "only the external tileset is loaded";
-    EXPECT_EQ(asked[0], kFixtures + "/sub/pictures.tsx");
+    EXPECT_EQ(asked[0], kReaderFixtures + "/sub/pictures.tsx");
 
     LogCapture log;
     std::string error;
@@ -168,7 +169,7 @@ struct BrokenCase {
 class BrokenInput : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenInput, FailsWithOneLogLineNamingTheFile) {
-    const std::string path = kFixtures + "/broken/" + GetParam().file;
+    const std::string path = kReaderFixtures + "/broken/" + GetParam().file;
     LogCapture log;
     std::optional<eng::TileMapData> map = eng::TileMapReader::readFile(path);
     EXPECT_FALSE(map) << GetParam().file << " was accepted";

@@ -20,23 +20,19 @@
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "tests/game/heroes/HeroTestSupport.h"
 #include "tools/assetgen/heroes/AnimationTable.h"
 
 namespace {
 
 using eng::SkeletonNode;
 
-const char* const kHeroes[] = {"heirenwushi",  "dajiannan", "zuizi",    "caomaoren", "huangyi",
-                               "shuangjiegun", "liandao",   "shanzinv", "mojingnan", "dadao",
-                               "liandaonv",    "heshang",   "boss"};
+using herotest::advance;
+using herotest::kHeroes;
 constexpr int kHeroCount = 13;
 const char* const kAttacks[] = {"qingji", "zhongji", "ti", "kongzhongti", "xiachuji"};
 // The walkable stage is 800 points wide.
 constexpr float kStageWidth = 800;
-
-void advance(int frames = 1) {
-    for (int i = 0; i < frames; ++i) eng::ActionManager::instance().update(eng::FRAME_DT);
-}
 
 // The pixels covered by a skeleton's body and weapon (not its trails, sparks or overlays), on a one-point
 // grid of the node's own space.

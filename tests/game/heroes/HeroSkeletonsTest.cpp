@@ -20,6 +20,7 @@
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "tests/game/heroes/HeroTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullRenderer.h"
 #include "tools/assetgen/heroes/AnimationTable.h"
@@ -28,9 +29,8 @@ namespace {
 
 using eng::SkeletonNode;
 
-const char* const kHeroes[] = {"heirenwushi",  "dajiannan", "zuizi",    "caomaoren", "huangyi",
-                               "shuangjiegun", "liandao",   "shanzinv", "mojingnan", "dadao",
-                               "liandaonv",    "heshang",   "boss"};
+using herotest::advance;
+using herotest::kHeroes;
 constexpr int kBoss = 12;
 
 std::string skeletonPath(const std::string& name) {
@@ -50,10 +50,6 @@ public:
         ++quads;
     }
 };
-
-void advance(int frames = 1) {
-    for (int i = 0; i < frames; ++i) eng::ActionManager::instance().update(eng::FRAME_DT);
-}
 
 class HeroSkeletons : public ::testing::Test {
 protected:

@@ -49,7 +49,7 @@ void generateHeroes(const assetgen::GenContext& ctx) {
     }
 }
 
-const assetgen::GroupRegistration registration{
+const assetgen::GroupRegistration heroesGroupRegistration{
     "heroes",
     &generateHeroes,
     {{"contact-sheet", "FILE", "also write a review sheet of all fighters (PNG)"}}};

@@ -33,7 +33,7 @@ void generateScreens(const assetgen::GenContext& ctx) {
     });
 }
 
-assetgen::GroupRegistration registration{
+assetgen::GroupRegistration screensGroupRegistration{
     "screens",
     generateScreens,
     {{"screens-preview", "DIR", "also write every JPEG picture as PNG into DIR"}}};

@@ -327,7 +327,7 @@ std::vector<uint8_t> actionButton(int which, bool pressed) {
 
 // ---- controller pad ----------------------------------------------------------------------------------
 
-std::vector<uint8_t> pad() {
+std::vector<uint8_t> padPicture() {
     const int s = ui::kPadSize;
     return png(s, s, [&](cairo_t* cr) {
         const double c = s / 2.0, r = s / 2.0 - 2;
@@ -1094,7 +1094,7 @@ std::vector<PictureJob> uiPictureJobs() {
         return digits(ui::kComboGlyphW, ui::kComboGlyphH, s);
     });
     // Controller.
-    add("ControllerScene/pad.png", [] { return pad(); });
+    add("ControllerScene/pad.png", [] { return padPicture(); });
     add("ControllerScene/knob.png", [] { return knob(); });
     const char* actions[] = {"ti", "zhongji", "qingji", "fangyu"};
     for (int i = 0; i < 4; ++i) {

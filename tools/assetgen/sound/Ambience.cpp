@@ -17,7 +17,6 @@ namespace assetgen::sound {
 namespace {
 
 constexpr size_t kLoopSamples = 1152 * 460;  // 12.0 s, a whole number of MP3 frames
-constexpr double kTwoPi = 2.0 * M_PI;
 
 // A slow swing of whole cycles per loop: 0..1.
 double gust(size_t i, int cycles, double phase) {

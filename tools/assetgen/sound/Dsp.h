@@ -9,6 +9,7 @@
 namespace assetgen::sound {
 
 constexpr double kSampleRate = 44100.0;
+constexpr double kTwoPi = 2.0 * M_PI;
 using Buffer = std::vector<float>;  // mono samples, nominal range -1..1
 
 inline size_t samplesOf(double seconds) {
@@ -22,6 +23,18 @@ inline double gainToDb(double g) {
 }
 inline double midiToHz(double note) {
     return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+// Band-limited correction of a sawtooth's step at phase `t` (0..1), `dt` the phase step per sample.
+inline double polyBlep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
 }
 
 // Adds src * gain into dst starting at sample `offset`, growing dst when needed.

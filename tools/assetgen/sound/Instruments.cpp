@@ -12,21 +12,6 @@ namespace assetgen::sound {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
-
-// Band-limited sawtooth step correction.
-double polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
 // Decaying sine partial added into `b`.
 void addPartial(Buffer& b, double freq, double amp, double t60, double attack, double phase = 0.0) {
     if (freq >= kSampleRate * 0.45) return;

@@ -68,10 +68,6 @@ struct Track {
     size_t at(int bar, int sixteenth) const { return (static_cast<size_t>(bar) * 16 + sixteenth) * step; }
 };
 
-double hz(int midi) {
-    return midiToHz(midi);
-}
-
 // A cymbal played backwards: a rush that swells into the loop's first downbeat, so the end of the loop
 // is as full as its start and the seam has no drop in level.
 Buffer swellInto(double seconds, uint64_t seed) {
@@ -105,19 +101,20 @@ std::vector<Buffer> renderMenu() {
         for (int k = 0; k < 8; ++k) {
             const int note = mode.degree(r + 5 + arp[k]);
             const double g = (intro ? 0.16 : 0.11) * (k == 0 ? 1.2 : 1.0);
-            tr.mix.add(pluck(hz(note), 1.6, 0.55, 1.4, rng.next()), tr.at(bar, k * 2), g,
+            tr.mix.add(pluck(midiToHz(note), 1.6, 0.55, 1.4, rng.next()), tr.at(bar, k * 2), g,
                        k % 2 ? 0.35 : -0.35, 0.35);
         }
         // Low plucked bass on beat 1 (and beat 3 once the tune runs).
         const int bass = mode.degree(r);
-        tr.mix.add(pluck(hz(bass), 2.4, 0.3, 2.2, rng.next()), tr.at(bar, 0), 0.3, 0.0, 0.15);
-        if (!intro) tr.mix.add(pluck(hz(bass), 1.2, 0.25, 1.2, rng.next()), tr.at(bar, 8), 0.18, 0.0, 0.15);
+        tr.mix.add(pluck(midiToHz(bass), 2.4, 0.3, 2.2, rng.next()), tr.at(bar, 0), 0.3, 0.0, 0.15);
+        if (!intro)
+            tr.mix.add(pluck(midiToHz(bass), 1.2, 0.25, 1.2, rng.next()), tr.at(bar, 8), 0.18, 0.0, 0.15);
         // Soft bowed drone of root and fifth under the tune.
         if (!intro) {
-            tr.mix.add(bowed(hz(mode.degree(r + 5)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0), 0.05,
-                       -0.5, 0.5);
-            tr.mix.add(bowed(hz(mode.degree(r + 8)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0), 0.04,
-                       0.5, 0.5);
+            tr.mix.add(bowed(midiToHz(mode.degree(r + 5)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0),
+                       0.05, -0.5, 0.5);
+            tr.mix.add(bowed(midiToHz(mode.degree(r + 8)), 16 * stepSec, 0, 0.0, rng.next()), tr.at(bar, 0),
+                       0.04, 0.5, 0.5);
         }
         // Drums.
         if (intro) {
@@ -153,20 +150,21 @@ std::vector<Buffer> renderMenu() {
     auto playBowed = [&](const std::vector<Note>& notes, double gain, double pan) {
         int prev = -1;
         for (const auto& n : notes) {
-            const double from = prev > 0 && prev != n.midi ? hz(prev) : 0.0;
-            tr.mix.add(bowed(hz(n.midi), n.length * stepSec + 0.05, from, 0.3, rng.next()), n.step * step,
-                       gain, pan, 0.45);
+            const double from = prev > 0 && prev != n.midi ? midiToHz(prev) : 0.0;
+            tr.mix.add(bowed(midiToHz(n.midi), n.length * stepSec + 0.05, from, 0.3, rng.next()),
+                       n.step * step, gain, pan, 0.45);
             prev = n.midi;
         }
     };
     auto playFlute = [&](const std::vector<Note>& notes, double gain, double pan) {
         for (const auto& n : notes)
-            tr.mix.add(flute(hz(n.midi), n.length * stepSec, rng.next()), n.step * step, gain, pan, 0.5);
+            tr.mix.add(flute(midiToHz(n.midi), n.length * stepSec, rng.next()), n.step * step, gain, pan,
+                       0.5);
     };
     auto playPluck = [&](const std::vector<Note>& notes, double gain, double pan) {
         for (const auto& n : notes) {
             const double len = n.length * stepSec + 0.6;
-            tr.mix.add(pluck(hz(n.midi), len, 0.75, 1.2, rng.next(), n.length >= 8 ? 0.8 : 0.0, 0.08),
+            tr.mix.add(pluck(midiToHz(n.midi), len, 0.75, 1.2, rng.next(), n.length >= 8 ? 0.8 : 0.0, 0.08),
                        n.step * step, gain, pan, 0.4);
         }
     };
@@ -206,13 +204,13 @@ std::vector<Buffer> renderSelect() {
         for (int k = 0; k < 16; ++k) {
             const int note = mode.degree(r + 5 + ost[k]);
             const double g = (k % 4 == 0 ? 0.13 : 0.08) * (intro ? 1.2 : 1.0);
-            tr.mix.add(pluck(hz(note), 0.35, 0.6, 0.35, rng.next()), tr.at(bar, k), g, k % 2 ? 0.4 : -0.1,
-                       0.2);
+            tr.mix.add(pluck(midiToHz(note), 0.35, 0.6, 0.35, rng.next()), tr.at(bar, k), g,
+                       k % 2 ? 0.4 : -0.1, 0.2);
         }
         const int bass = mode.degree(r);
-        tr.mix.add(pluck(hz(bass), 0.9, 0.35, 0.8, rng.next()), tr.at(bar, 0), 0.3, 0.0, 0.1);
-        tr.mix.add(pluck(hz(bass), 0.5, 0.35, 0.5, rng.next()), tr.at(bar, 6), 0.2, 0.0, 0.1);
-        tr.mix.add(pluck(hz(bass), 0.5, 0.35, 0.5, rng.next()), tr.at(bar, 10), 0.22, 0.0, 0.1);
+        tr.mix.add(pluck(midiToHz(bass), 0.9, 0.35, 0.8, rng.next()), tr.at(bar, 0), 0.3, 0.0, 0.1);
+        tr.mix.add(pluck(midiToHz(bass), 0.5, 0.35, 0.5, rng.next()), tr.at(bar, 6), 0.2, 0.0, 0.1);
+        tr.mix.add(pluck(midiToHz(bass), 0.5, 0.35, 0.5, rng.next()), tr.at(bar, 10), 0.22, 0.0, 0.1);
         // Drums: syncopated big drum, small drum backbeat, shaker sixteenths.
         const int big[] = {0, 3, 8, 11};
         for (int s : big)
@@ -241,23 +239,24 @@ std::vector<Buffer> renderSelect() {
         "D6:4 B5:4 A5:4 G5:4  A5:3 B5:3 A5:2 G5:4 E5:4  D5:4 E5:4 G5:4 A5:2 G5:2  E5:12 r:4",
         4 * 16);
     for (const auto& n : tuneA) {
-        const Buffer note = pluck(hz(n.midi), n.length * stepSec + 0.5, 0.85, 1.0, rng.next(),
+        const Buffer note = pluck(midiToHz(n.midi), n.length * stepSec + 0.5, 0.85, 1.0, rng.next(),
                                   n.length >= 8 ? 0.7 : 0.0, 0.07);
         tr.mix.add(note, n.step * step, 0.34, -0.15, 0.35);
         tr.mix.add(note, n.step * step + 6 * step, 0.10, 0.6, 0.35);
     }
     for (const auto& n : tuneA)
         if (n.step >= 8 * 16)
-            tr.mix.add(flute(hz(n.midi), n.length * stepSec, rng.next()), n.step * step, 0.14, 0.2, 0.5);
+            tr.mix.add(flute(midiToHz(n.midi), n.length * stepSec, rng.next()), n.step * step, 0.14, 0.2,
+                       0.5);
     const auto tuneB = phrase(
         "B4:8 D5:4 E5:4  G5:8 E5:4 D5:4  E5:12 D5:2 B4:2  A4:16 "
         "B4:8 D5:4 E5:4  G5:6 A5:2 B5:8  A5:4 G5:4 E5:4 D5:4  E5:12 r:4",
         12 * 16);
     int prev = -1;
     for (const auto& n : tuneB) {
-        const double from = prev > 0 && prev != n.midi ? hz(prev) : 0.0;
-        tr.mix.add(bowed(hz(n.midi), n.length * stepSec + 0.05, from, 0.35, rng.next()), n.step * step, 0.32,
-                   -0.1, 0.45);
+        const double from = prev > 0 && prev != n.midi ? midiToHz(prev) : 0.0;
+        tr.mix.add(bowed(midiToHz(n.midi), n.length * stepSec + 0.05, from, 0.35, rng.next()), n.step * step,
+                   0.32, -0.1, 0.45);
         prev = n.midi;
     }
     return tr.mix.render(0.6, 0.5, 0.7, dbToGain(-3.0));

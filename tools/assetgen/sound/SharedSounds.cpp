@@ -9,10 +9,6 @@ namespace assetgen::sound {
 
 namespace {
 
-double hz(int midi) {
-    return midiToHz(midi);
-}
-
 Buffer fightGong() {
     // A bright temple gong rather than a deep one: its partials sit where a phone's speaker plays them,
     // and the mallet's knock and a low drum give it weight without a boom the speaker cannot carry.
@@ -34,8 +30,8 @@ Buffer versus() {
     mix(out, cymbal(1.5, rng.next()), hitAt, 0.35);
     const int chord[] = {52, 59, 64, 71};  // E B E B
     for (int k = 0; k < 4; ++k)
-        mix(out, pluck(hz(chord[k]), 1.5, 0.8, 1.3, rng.next()), hitAt + 0.018 * k, 0.35);
-    mix(out, bowed(hz(76), 1.3, hz(74), 0.3, rng.next()), hitAt + 0.05, 0.45);
+        mix(out, pluck(midiToHz(chord[k]), 1.5, 0.8, 1.3, rng.next()), hitAt + 0.018 * k, 0.35);
+    mix(out, bowed(midiToHz(76), 1.3, midiToHz(74), 0.3, rng.next()), hitAt + 0.05, 0.45);
     out.resize(samplesOf(2.2));
     return Reverb::apply(out, 0.5, 0.5, 0.3, 0.3);
 }
@@ -47,21 +43,21 @@ Buffer victory() {
     const int run[] = {67, 72, 74, 76, 79};
     for (int k = 0; k < 5; ++k) {
         const double at = 0.13 * k;
-        mix(out, pluck(hz(run[k]), k == 4 ? 1.3 : 0.5, 0.85, 1.0, rng.next()), at, 0.5);
+        mix(out, pluck(midiToHz(run[k]), k == 4 ? 1.3 : 0.5, 0.85, 1.0, rng.next()), at, 0.5);
         mix(out, smallDrum(240, rng.next()), at, 0.18);
     }
     const double hold = 0.52;
-    mix(out, flute(hz(79), 0.75, rng.next()), hold, 0.45);
+    mix(out, flute(midiToHz(79), 0.75, rng.next()), hold, 0.45);
     mix(out, bigDrum(55, 0.8, 0.6, rng.next()), hold, 0.7);
     mix(out, cymbal(1.2, rng.next()), hold, 0.2);
     const int chord[] = {48, 55, 60, 64};
     for (int k = 0; k < 4; ++k)
-        mix(out, pluck(hz(chord[k]), 2.0, 0.6, 1.6, rng.next()), hold + 0.02 * k, 0.3);
+        mix(out, pluck(midiToHz(chord[k]), 2.0, 0.6, 1.6, rng.next()), hold + 0.02 * k, 0.3);
     const int flourish[] = {81, 79, 84};
     const double fAt[] = {1.3, 1.42, 1.55};
     for (int k = 0; k < 3; ++k) {
-        mix(out, pluck(hz(flourish[k]), k == 2 ? 1.2 : 0.4, 0.9, 1.0, rng.next()), fAt[k], 0.45);
-        mix(out, flute(hz(flourish[k]), k == 2 ? 0.9 : 0.12, rng.next()), fAt[k], 0.35);
+        mix(out, pluck(midiToHz(flourish[k]), k == 2 ? 1.2 : 0.4, 0.9, 1.0, rng.next()), fAt[k], 0.45);
+        mix(out, flute(midiToHz(flourish[k]), k == 2 ? 0.9 : 0.12, rng.next()), fAt[k], 0.35);
     }
     mix(out, bigDrum(50, 1.0, 0.7, rng.next()), 1.55, 0.8);
     mix(out, gong(110, 1.3, rng.next()), 1.55, 0.3);
@@ -77,12 +73,12 @@ Buffer failure() {
     const double at[] = {0.0, 0.42, 0.78, 1.14, 1.5};
     const double len[] = {0.45, 0.4, 0.4, 0.4, 1.1};
     for (int k = 0; k < 5; ++k) {
-        const double from = k ? hz(line[k - 1]) : 0.0;
-        mix(out, bowed(hz(line[k]), len[k], from, 0.3, rng.next()), at[k], 0.5);
+        const double from = k ? midiToHz(line[k - 1]) : 0.0;
+        mix(out, bowed(midiToHz(line[k]), len[k], from, 0.3, rng.next()), at[k], 0.5);
     }
     mix(out, bigDrum(45, 1.2, 0.3, rng.next()), 0.0, 0.6);
     mix(out, bigDrum(41, 1.4, 0.3, rng.next()), 1.5, 0.8);
-    mix(out, pluck(hz(33), 1.3, 0.3, 1.5, rng.next()), 1.5, 0.45);
+    mix(out, pluck(midiToHz(33), 1.3, 0.3, 1.5, rng.next()), 1.5, 0.45);
     out.resize(samplesOf(2.7));
     return Reverb::apply(out, 0.6, 0.6, 0.3, 0.0);
 }

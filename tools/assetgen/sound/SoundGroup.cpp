@@ -133,7 +133,7 @@ void generateSounds(const GenContext& ctx) {
     if (!listen.empty()) writeListenFile(listen, specs, encoded, renderSeconds);
 }
 
-GroupRegistration registration{
+GroupRegistration soundGroupRegistration{
     "sounds",
     generateSounds,
     {{"listen", "FILE", "also write one WAV of all sounds in a row and print their levels"}}};

@@ -46,18 +46,6 @@ double interpolate(const std::vector<std::pair<double, T>>& keys, double x, F va
     return value(keys.back().second);
 }
 
-double polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
 }  // namespace
 
 Buffer voice(const VoiceTraits& traits, const Utterance& u, uint64_t seed) {

@@ -65,6 +65,6 @@ void generateWebIcons(const assetgen::GenContext& ctx) {
     ctx.writeFile("Web/icon-maskable-512.png", paintIcon(portrait.get(), 512, true));
 }
 
-const assetgen::GroupRegistration registration{"webicons", &generateWebIcons};
+const assetgen::GroupRegistration webIconsGroupRegistration{"webicons", &generateWebIcons};
 
 }  // namespace
