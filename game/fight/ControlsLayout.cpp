@@ -225,7 +225,7 @@ void ControlsLayout::store(const ControlsLayout& layout) {
     // Another game holds the data folder and saves it; this one plays on with its layout in memory, as it
     // does with the progress (the main menu has said so).
     if (eng::Settings::instance().notSaving() == eng::Settings::NotSaving::FolderInUse) {
-        ENG_LOGW(kTag, "%s is not saved: %s; the layout is kept for this run", path.c_str(),
+        ENG_LOGW(kControlsLayoutTag, "%s is not saved: %s; the layout is kept for this run", path.c_str(),
                  eng::Settings::instance().notSavingReason().c_str());
         return;
     }

@@ -149,7 +149,7 @@ Hero::~Hero() {
 void Hero::runMove(FighterMove move) {
     move.firstFrame = static_cast<int64_t>(eng::ActionManager::instance().currentFrame()) + 1;
     if (!_moves->add(move)) {
-        eng::logPrint(eng::LogPriority::Error, kTag, "%s: %d moves under way already, one more dropped",
+        eng::logPrint(eng::LogPriority::Error, kHeroTag, "%s: %d moves under way already, one more dropped",
                       traceName(), FighterMoves::kCapacity);
         return;
     }
