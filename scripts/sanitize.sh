@@ -34,9 +34,9 @@ cmake --build "$ASAN_DIR" -j "$(nproc)"
 # Tests with a Java VM (the bridge) or an X server (the windowed desktop checks) run without leak checking:
 # the JVM keeps blocks that LSan finds no roots for, and handles SIGSEGV itself as part of normal running;
 # SDL unloads the X11 and GL driver libraries it opened at shut-down, so their one-time allocations show
-# up as leaks in an unknown module (the GPU window test opens Mesa's EGL driver the same way). Memory
+# up as leaks in an unknown module (the GPU window tests open Mesa's EGL driver the same way). Memory
 # errors and undefined behaviour are still checked in them.
-OUTSIDE='^(JniTest\.|ToolJniTest\.|ToolJniWithoutRevMessage\.|DesktopChecks\.|SdlRenderer\.GpuWindow)'
+OUTSIDE='^(JniTest\.|ToolJniTest\.|ToolJniWithoutRevMessage\.|DesktopChecks\.|SdlRenderer\.GpuWindow|RedrawCheck\.AGpuWindow)'
 failed=0
 ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$(nproc)" --timeout 1200 -E "$OUTSIDE" "$@" || failed=1
 ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:handle_segv=0:allow_user_segv_handler=1" \
