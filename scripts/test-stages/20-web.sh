@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The web build (scripts/web.sh; its libraries are built once into a cache outside the clone): the Node program against
-# the desktop one, the site in headless Chromium. FIGHTGAME_WEB=0 skips it.
+# The web build (scripts/web.sh; its libraries are built once into a cache outside the clone): the Node
+# program against the desktop one, the site in headless Chromium. FIGHTGAME_WEB=0 skips it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 [ "${FIGHTGAME_WEB:-1}" != 0 ] || { echo "web stage skipped (FIGHTGAME_WEB=0)"; exit 0; }
