@@ -812,43 +812,55 @@ void FightScene::showResult(ENDSCENEMOD mode, int score, int combo) {
 }
 
 void FightScene::MpBoxDynamicChange() {
+    bool* shown = fightState.hud.chargeShown;
     // A charge spent by a special disappears here.
-    if (!playerHero->isMpBox1Full) playerMpFull1->setVisible(false);
-    if (!playerHero->isMpBox2Full) playerMpFull2->setVisible(false);
-    if (!opponentHero->isMpBox1Full) aiMpFull1->setVisible(false);
-    if (!opponentHero->isMpBox2Full) aiMpFull2->setVisible(false);
+    if (!playerHero->isMpBox1Full) shown[0] = false;
+    if (!playerHero->isMpBox2Full) shown[1] = false;
+    if (!opponentHero->isMpBox1Full) shown[2] = false;
+    if (!opponentHero->isMpBox2Full) shown[3] = false;
 
-    auto fill = [](Hero* hero, eng::ImageView* first, eng::ImageView* second) {
+    auto fill = [](Hero* hero, bool& first, bool& second) {
         if (static_cast<double>(hero->mp) / static_cast<double>(hero->maxMp) * 100.0 < 100.0) return;
-        if (!first->isVisible()) {
-            first->setVisible(true);
+        if (!first) {
+            first = true;
             hero->isMpBox1Full = true;
             hero->mp = 0;
-        } else if (!second->isVisible()) {
+        } else if (!second) {
             hero->isMpBox2Full = true;
-            second->setVisible(true);
+            second = true;
             hero->mp = 0;
         }
         // With both charges full the energy keeps growing past one charge.
     };
-    fill(playerHero, playerMpFull1, playerMpFull2);
-    fill(opponentHero, aiMpFull1, aiMpFull2);
+    fill(playerHero, shown[0], shown[1]);
+    fill(opponentHero, shown[2], shown[3]);
+    showHud();
 }
 
 void FightScene::DynamicComboNum(float) {
+    HudState& hud = fightState.hud;
     if (comboCount == 0) {
         // The last shown value is kept: a new combo reaching it again stays hidden until it changes.
-        comboNumLabel->setVisible(false);
+        hud.comboShown = false;
+        showHud();
         return;
     }
     if (shownComboCount == comboCount) return;
-    comboNumLabel->setVisible(true);
+    hud.comboShown = true;
+    showHud();
     comboNumLabel->runAction(eng::Sequence::create(
         {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f), eng::Delay::create(0.2f)}));
     char text[16];
     std::snprintf(text, sizeof text, "%d", comboCount);
     comboNumLabel->setText(text);
     shownComboCount = comboCount;
+}
+
+void FightScene::showHud() {
+    const HudState& hud = fightState.hud;
+    eng::ImageView* charges[4] = {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2};
+    for (int i = 0; i < 4; ++i) charges[i]->setVisible(hud.chargeShown[i]);
+    comboNumLabel->setVisible(hud.comboShown);
 }
 
 int FightScene::getScore() {
@@ -1260,9 +1272,6 @@ bool FightScene::save(FightSnapshot& out) const {
     out.contact[2] = isPlayer2LeftCollision;
     out.contact[3] = isPlayer2RightCollision;
     out.stageX = stage->getPositionX();
-    const eng::ImageView* charges[4] = {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2};
-    for (int i = 0; i < 4; ++i) out.chargesShown[i] = charges[i]->isVisible();
-    out.comboShown = comboNumLabel->isVisible();
     out.finalHashTraced = _finalHashTraced;
     out.hashes = _hashes.size();
     out.schedulerFrame = eng::Scheduler::instance().currentFrame();
@@ -1362,9 +1371,7 @@ void FightScene::restore(const FightSnapshot& s) {
     isPlayer2LeftCollision = s.contact[2];
     isPlayer2RightCollision = s.contact[3];
     stage->setPositionX(s.stageX);
-    eng::ImageView* charges[4] = {playerMpFull1, playerMpFull2, aiMpFull1, aiMpFull2};
-    for (int i = 0; i < 4; ++i) charges[i]->setVisible(s.chargesShown[i]);
-    comboNumLabel->setVisible(s.comboShown);
+    showHud();
     _finalHashTraced = s.finalHashTraced;
     if (_hashes.size() > s.hashes) _hashes.resize(s.hashes);
     // Input words are kept by engine frame: the same fight frame now comes that many frames later.

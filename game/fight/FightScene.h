@@ -75,6 +75,8 @@ public:
     void MpBoxDynamicChange();
     // Every 0.5 s: shows the combo once it changed, hides it when broken.
     void DynamicComboNum(float dt);
+    // Shows the charge pictures and the combo label as the fight's state has them.
+    void showHud();
     // Stars of a won fight: 1 up to 0.6 (best combo / 10 + health share, in single precision), 2 below
     // 1.0, 3 from 1.0 on.
     int getScore();

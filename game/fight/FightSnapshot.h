@@ -46,8 +46,6 @@ struct FightSnapshot {
     float maxComboNum = 0;
     bool contact[4] = {};  // player 1 left, right; player 2 left, right
     float stageX = 0;
-    bool chargesShown[4] = {};
-    bool comboShown = false;
     bool finalHashTraced = false;
     size_t hashes = 0;
     // The engine's frame numbers at the save.

@@ -1,5 +1,6 @@
 // Everything that decides a fight, as plain data: both fighters, the computer's counters, the controller's
-// state, the fight's own counters, the contact flags, the fight's clock and its random generator.
+// state, the fight's own counters, the contact flags, the HUD the rules read back, the fight's clock and its
+// random generator.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,13 @@ struct ControllerState {
     bool paused = false;
 };
 
+// What the screen shows that the rules read back: a fighter's next charge fills the first picture not yet
+// shown (the player's two, then the computer's), and the combo count's label.
+struct HudState {
+    bool chargeShown[4] = {};
+    bool comboShown = false;
+};
+
 struct FightState {
     FighterState player, ai;
     ComputerState computer;
@@ -84,10 +92,12 @@ struct FightState {
     int64_t frame = 0;
     FightClock clock;
     Random48 random;
+    // Not in the hash: the replays' hashes were taken without it, and the charges show in the fighters'.
+    HudState hud;
 };
 
-// A 64-bit hash of every field's value but the moves under way (never of raw bytes, so padding does not
-// count; -0.0 and 0.0 differ, as their bits do).
+// A 64-bit hash of every field's value but the moves, the timers and the HUD (never of raw bytes, so padding
+// does not count; -0.0 and 0.0 differ, as their bits do).
 uint64_t hashFightState(const FightState& state);
 // Combines hashes in order (the demo's hash of all its fights).
 uint64_t combineHashes(uint64_t seed, uint64_t hash);

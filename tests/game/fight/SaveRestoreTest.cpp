@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/ui/DigitLabel.h"
+#include "engine/ui/ImageView.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
@@ -60,14 +62,27 @@ protected:
         }
     }
 
-    // Plays the fight up to fight frame `until`; the state's hash after every frame from `from` on.
+    // The HUD the state's hash leaves out, and what the screen shows of it, as one hash.
+    static uint64_t hudHash(const FightScene* fight) {
+        const HudState& hud = fight->fightState.hud;
+        const eng::Node* shown[5] = {fight->playerMpFull1, fight->playerMpFull2, fight->aiMpFull1,
+                                     fight->aiMpFull2, fight->comboNumLabel};
+        uint64_t hash = 0;
+        for (int i = 0; i < 5; ++i) {
+            hash = combineHashes(hash, i < 4 ? hud.chargeShown[i] : hud.comboShown);
+            hash = combineHashes(hash, shown[i]->isVisible());
+        }
+        return hash;
+    }
+
+    // Plays the fight up to fight frame `until`; the state's hash and the HUD's after every frame.
     static std::vector<uint64_t> playTo(FightScene* fight, int64_t until) {
         std::vector<uint64_t> hashes;
         while (fight->fightState.frame < until) {
             inputFor(fight, fight->fightState.frame + 1);
             fight->stepFrames(1);
             fight->captureState();
-            hashes.push_back(hashFightState(fight->fightState));
+            hashes.push_back(combineHashes(hashFightState(fight->fightState), hudHash(fight)));
         }
         return hashes;
     }
@@ -101,6 +116,26 @@ TEST_F(SaveRestoreTest, AFightBroughtBackToFrame1000PlaysOnToTheSameFrame2000) {
             ASSERT_EQ(again[i], first[i])
                 << "round " << round << ": the state differs from frame " << 1001 + i;
     }
+}
+
+// The charge pictures and the combo label come back with the fight: saved at frame 1,000 and played on
+// until the HUD shows something else, the restore shows it as it was, and the fight plays on the same.
+TEST_F(SaveRestoreTest, TheHudComesBackWithTheFight) {
+    FightScene* fight = longFight();
+    ASSERT_NE(fight, nullptr);
+    playTo(fight, 1000);
+    FightSnapshot atThousand;
+    ASSERT_TRUE(fight->save(atThousand));
+    const uint64_t saved = hudHash(fight);
+    std::vector<uint64_t> first;
+    while (hudHash(fight) == saved && fight->fightState.frame < 3000)
+        first.push_back(playTo(fight, fight->fightState.frame + 1).front());
+    ASSERT_NE(hudHash(fight), saved) << "the HUD never changed after frame 1,000";
+    const int64_t changed = fight->fightState.frame;
+
+    fight->restore(atThousand);
+    EXPECT_EQ(hudHash(fight), saved);
+    EXPECT_EQ(playTo(fight, changed), first);
 }
 
 TEST_F(SaveRestoreTest, NothingToSaveOnceTheResultShows) {
