@@ -46,6 +46,14 @@ build() {
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "${GAME_ONLY[@]}" \
     -DCMAKE_UNITY_BUILD="${FIGHTGAME_UNITY:-OFF}" ${FIGHTGAME_WERROR:+-DFIGHTGAME_WERROR=$FIGHTGAME_WERROR} "$@" >/dev/null
   cmake --build "$OUT/$name" -j "$JOBS" --target fightgame >/dev/null
+  game_assets "$name"
+}
+
+# A game-only build has no asset tool: its build tree's resource folder (the program's default, as in any
+# build) is the generated one, so the program also runs without --assets.
+game_assets() {
+  rm -rf "$OUT/$1/Resources"
+  ln -s "$RESOURCES" "$OUT/$1/Resources"
 }
 
 # play NAME [runner prefix...]: one demo per clock value, summary and trace kept in build-compare/NAME.*
@@ -128,6 +136,7 @@ if [ $ARM64 = 1 ]; then
     -DJAVA_AWT_INCLUDE_PATH="$jdk/include" -DJAVA_AWT_LIBRARY="$jdk/lib/libjawt.so" \
     -DJAVA_JVM_LIBRARY="$jdk/lib/server/libjvm.so" >/dev/null
   cmake --build "$OUT/arm64" -j "$JOBS" --target fightgame >/dev/null
+  game_assets arm64
   libs=$sysroot/usr/lib/aarch64-linux-gnu:$sysroot/lib/aarch64-linux-gnu:$sysroot/usr/lib/aarch64-linux-gnu/pulseaudio
   play arm64 env QEMU_LD_PREFIX=/usr/aarch64-linux-gnu LD_LIBRARY_PATH="$libs" SDL_AUDIODRIVER=dummy \
     SDL_VIDEODRIVER=dummy qemu-aarch64
