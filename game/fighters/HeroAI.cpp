@@ -36,8 +36,17 @@ int32_t HeroAI::clockSeed() const {
     return millisecondSeed(now.seconds, now.microseconds);
 }
 
-HeroAI* HeroAI::myCreate(int id) {
-    auto* ai = new HeroAI();
+HeroAI::HeroAI(FighterState* values, ComputerState* counters)
+    : Hero(values),
+      _counters(counters ? counters : &_ownCounters),
+      moveFrameCount(_counters->moveFrameCount),
+      holdFrameCount(_counters->holdFrameCount),
+      isActing(_counters->isActing),
+      isWaiting(_counters->isWaiting),
+      waitFrameCount(_counters->waitFrameCount) {}
+
+HeroAI* HeroAI::myCreate(int id, FighterState* values, ComputerState* counters) {
+    auto* ai = new HeroAI(values, counters);
     ai->myInit(id);
     ai->autorelease();
     return ai;

@@ -10,10 +10,16 @@
 // stops, guards, crouches and knock-downs after a hold, the three special effects after their frames.
 // Once it has won (the player's health is gone) it does none of this: the fight stands it.
 class HeroAI : public Hero {
+    // First, so that the references below bind to built storage.
+    ComputerState _ownCounters;
+    ComputerState* _counters;
+
 public:
-    // Builds computer hero `id` (0..12) facing left; autoreleased. The creator adds it, calls
-    // changeState(READY), places it and hands it the player with addPlayerHero before the first frame.
-    static HeroAI* myCreate(int id);
+    // Builds computer hero `id` (0..12) facing left, its values kept in `values` and its counters in
+    // `counters` (neither owned; they must outlive it), or in its own for nullptr; autoreleased. The creator
+    // adds it, calls changeState(READY), places it and hands it the player with addPlayerHero before the
+    // first frame.
+    static HeroAI* myCreate(int id, FighterState* values = nullptr, ComputerState* counters = nullptr);
     // Hero set-up, the AI's start values, then mirrored to face left. Always true.
     bool myInit(int id);
     ~HeroAI() override;
@@ -58,14 +64,17 @@ public:
     FightState* fightState = nullptr;
     float walkStep = 3.0f;   // points per frame of a walk while in WALK
     float slideStep = 6.0f;  // points per frame of a walk in any other state
-    int moveFrameCount = 0;  // shared by MoveRight and MoveLeft
-    int holdFrameCount = 0;  // shared by the guard, crouch and knock-down holds
-    bool isActing = false;   // a lunge or a jump is running
-    bool isWaiting = true;   // the opening pause is running
-    int waitFrameCount = 0;
+    // Where the counters are kept.
+    const ComputerState& counters() const { return *_counters; }
+    // The counters, by the names the game gives them (references into counters()).
+    int32_t& moveFrameCount;  // shared by MoveRight and MoveLeft
+    int32_t& holdFrameCount;  // shared by the guard, crouch and knock-down holds
+    bool& isActing;           // a lunge or a jump is running
+    bool& isWaiting;          // the opening pause is running
+    int32_t& waitFrameCount;
 
 protected:
-    HeroAI() = default;
+    HeroAI(FighterState* values, ComputerState* counters);
     const char* traceWho() const override { return "ai"; }
     // The lunge's and the jump's ends.
     void moveEnded(FighterMove::End end) override;
