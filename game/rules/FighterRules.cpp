@@ -1,5 +1,5 @@
-// FighterRules: the state machine's tables and the boxes, in single precision operation by operation as a
-// node's transform computes them, so the boxes match what the fight measured before they were data.
+// FighterRules: the state machine's tables and the boxes, in single precision as a node's transform
+// computes them, so the boxes match what the fight measured through its fighters' nodes.
 #include "game/rules/FighterRules.h"
 
 #include <algorithm>
@@ -57,23 +57,17 @@ bool validHeroId(int32_t id) {
     return id >= 0 && id < game::kHeroCount;
 }
 
-// A node's transform without rotation, anchored at its origin, scaled (scaleX, 1), and its mapping of a
-// rectangle to axis-aligned bounds: the same operations in the same order, so -0 and rounding come out alike.
+// What an upright node at (x, y) with x scale `scaleX` (finite) and y scale 1, anchored at its origin, maps
+// its (0, 0, width, height) rectangle to (width, height >= 0), operation for operation as its transform
+// (a = scaleX, b = -0 * scaleX, c = +0, d = 1, tx = x, ty = y) and its axis-aligned bounds (the leftmost
+// of equal corners) give it, with the terms that are always +0 left out: so -0 and rounding come out alike.
 fighter::Box mapBox(float x, float y, float scaleX, float width, float height) {
-    const float cosR = 1, sinR = 0, scaleY = 1, anchorX = 0, anchorY = 0;
-    const float a = cosR * scaleX, b = -sinR * scaleX, c = sinR * scaleY, d = cosR * scaleY;
-    const float tx = x - (a * anchorX + c * anchorY);
-    const float ty = y - (b * anchorX + d * anchorY);
-    const float minX = 0, minY = 0, maxX = minX + width, maxY = minY + height;
-    const float px[4] = {minX, maxX, minX, maxX};
-    const float py[4] = {minY, minY, maxY, maxY};
-    float mx[4], my[4];
-    for (int i = 0; i < 4; ++i) {
-        mx[i] = a * px[i] + c * py[i] + tx;
-        my[i] = b * px[i] + d * py[i] + ty;
-    }
-    const float x0 = std::min({mx[0], mx[1], mx[2], mx[3]}), x1 = std::max({mx[0], mx[1], mx[2], mx[3]});
-    const float y0 = std::min({my[0], my[1], my[2], my[3]}), y1 = std::max({my[0], my[1], my[2], my[3]});
+    const float left = 0.0f + x;  // corner x 0: scaleX * 0 + 0 * y' is +0
+    const float right = (scaleX * width + 0.0f) + x;
+    const float bottom = 0.0f + y;  // corner y 0: -0 * scaleX * x' + 1 * 0 is +0
+    const float top = height + y;
+    const float x0 = right < left ? right : left, x1 = left < right ? right : left;
+    const float y0 = top < bottom ? top : bottom, y1 = bottom < top ? top : bottom;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -112,7 +106,8 @@ bool refuses(HEROSTATE current, HEROSTATE next, bool playing) {
         case HIT:
             return stateIsOneOf(current, {HIT, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
         case SPECIAL:
-            return (playing && current == SPECIAL) || stateIsOneOf(current, {KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
+            return (playing && current == SPECIAL) ||
+                   stateIsOneOf(current, {KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
         case DEFEND:
             return stateIsOneOf(current, {DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
         case FROZEN:
