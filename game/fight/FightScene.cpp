@@ -1285,7 +1285,7 @@ void FightScene::restore(const FightSnapshot& s) {
         Hero* hero = heroes[i];
         const FighterSnapshot& f = s.fighters[i];
         // Its values came back with the state; the node takes its place and mirror from them.
-        hero->valuesRestored();
+        hero->followValues();
         hero->herosAnim->restorePlayback(f.pose, actionShift);
     }
     for (int i = 0; i < 2; ++i) {

@@ -190,7 +190,7 @@ void Hero::setScale(float scaleX, float scaleY) {
     eng::Node::setScale(scaleX, scaleY);
 }
 
-void Hero::valuesRestored() {
+void Hero::followValues() {
     eng::Node::setPosition(eng::Vec2(_values->x, _values->y));
     eng::Node::setScale(_values->scaleX, getScaleY());
 }

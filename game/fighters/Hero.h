@@ -1,4 +1,4 @@
-// A fighter on the stage: its skeleton, its combat numbers, hit boxes and the sixteen-state machine.
+// A fighter on the stage: its skeleton and its values, with the fighter's rules carried out on them.
 #pragma once
 
 #include <cstdint>
@@ -51,18 +51,18 @@ public:
     // Ends the timed states: FROZEN after 150 frames, BLOWN_AWAY 90, KNOCKDOWN 60, BOUND 180.
     void update(float dt) override;
 
-    // Where the values are kept.
+    // Where the values are kept (read only here: the place and the mirror go through the setters, so the
+    // node and the values never part).
     const FighterState& values() const { return *_values; }
-    FighterState& values() { return *_values; }
     // The place and the mirror are written to the values as well as the node.
     using eng::Node::setPosition;
     void setPosition(const eng::Vec2& position) override;
     void setScaleX(float scaleX);
     void setScale(float scale) { setScale(scale, scale); }
     void setScale(float scaleX, float scaleY);
-    // After the store was given back saved values (a restore): the node takes its place and mirror from
-    // them, as they are (no stage bounds applied).
-    void valuesRestored();
+    // The node takes its place and mirror from the values as they are (no stage bounds applied): after
+    // the store was given back saved values (a restore), or the rules moved the fighter.
+    void followValues();
 
     // maxHp, maxMp and atk of the hero's id.
     void HeroAttributeInit();
@@ -118,6 +118,10 @@ public:
 
 protected:
     explicit Hero(FighterState* values);
+    // For the rules the hero carries out (the place and the mirror followed by followValues).
+    FighterState& mutableValues() { return *_values; }
+    // Plays the cue, the animation and the special's effect and writes the trace line, in its order.
+    void carryOut(const fighter::StateChange& change);
     // Who the trace names for this fighter's state changes.
     virtual const char* traceWho() const { return "player"; }
     // A move ended: its end is done here (the computer's own ends) or by the handler.
@@ -125,8 +129,6 @@ protected:
 
 private:
     bool isRefused(HEROSTATE newState) const;
-    // Plays the cue, the animation and the special's effect and writes the trace line, in its order.
-    void carryOut(const fighter::StateChange& change);
     // Shows what the special sends across the stage: a skeleton of its own beside the body, placed and
     // mirrored like it, that removes itself when its animation ends. Drawn only: the rules never see it.
     void showSpecialEffect();

@@ -3,6 +3,7 @@
 
 #include "game/fighters/Hero.h"
 #include "game/fighters/SchedulesRunner.h"
+#include "game/rules/ComputerRules.h"
 #include "game/rules/FightState.h"
 
 // Decides once per frame while it stands in READY (opening pause, facing and approach, attack choice with
@@ -80,18 +81,14 @@ protected:
     void moveEnded(FighterMove::End end) override;
 
 private:
+    // What the computer's rules (game/rules/ComputerRules) ask of the node.
+    class Body;
+    // What the rules read besides the values: the player's, the body's size, the contact flags, the walk.
+    computer::Surroundings surroundings() const;
     // Width of the skeleton's box in the current pose, in the hero's own (unmirrored) coordinates.
     static float skeletonWidth(const Hero* hero);
-    static float centre(const Hero* hero);
-    // A 0.4 s move of `length` points toward the player unless one is already running or, when checked,
-    // the player's body blocks the way.
-    void lunge(float length, bool contactChecked);
-    void jumpAway();
-    // The player's health is gone and its own is not.
-    bool hasWon() const;
     // Without a player the AI cannot decide or jump; it stands still and says so once in the log.
-    bool hasPlayer();
-    void walkStepBy(float direction, int32_t key);
+    void logMissingPlayer();
 
     // The generator the draws come from, reseeded from the clock's milliseconds at each decision.
     Random48& random();

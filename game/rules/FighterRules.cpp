@@ -205,6 +205,10 @@ StateChange hitBySpecial(FighterState& victim, int32_t attackerId, bool playing)
     return changeState(victim, *effect, playing);
 }
 
+Box bodyBox(const FighterState& f, float bodyWidth, float bodyHeight) {
+    return mapBox(f.x, f.y, f.scaleX, bodyWidth, bodyHeight);
+}
+
 Box hurtBox(const FighterState& f, float bodyWidth, float bodyHeight) {
     return mapBox(f.x, f.y, f.scaleX, bodyWidth * 9 / 10, bodyHeight);
 }

@@ -77,6 +77,7 @@ struct Box {
 // The body, the attack's reach and the feet segment of a fighter whose body is `bodyWidth` x
 // `bodyHeight`, from its place and mirror (`f.x`, `f.y`, `f.scaleX`): bit for bit what an upright node
 // with that place and x scale maps its (0, 0, w, h) rectangle to.
+Box bodyBox(const FighterState& f, float bodyWidth, float bodyHeight);  // the whole body: the node's bounds
 Box hurtBox(const FighterState& f, float bodyWidth, float bodyHeight);
 Box attackBox(const FighterState& f, float bodyWidth, float bodyHeight);
 Box feetBox(const FighterState& f, float bodyWidth, float bodyHeight);

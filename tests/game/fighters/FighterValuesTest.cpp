@@ -86,7 +86,7 @@ TEST_F(FighterValues, SavedValuesGivenBackPutTheNodeBack) {
     hero->mp = 0;
     hero->changeState(DEFEND);
     store = saved;
-    hero->valuesRestored();
+    hero->followValues();
 
     EXPECT_EQ(hero->getPositionX(), 120);
     EXPECT_EQ(hero->getPositionY(), 0);

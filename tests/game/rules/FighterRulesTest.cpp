@@ -47,14 +47,20 @@ TEST(FighterRules, RequestsInSequence) {
          {{WALK, false, false}, {WALK, true, false}, {DEFEND, false, true}, {WALK, false, true}}},
         {"a kick's lock holds against walking once its animation is over",
          KICK,
-         {{WALK, false, false}, {KICK, true, false}, {KICK, false, true}, {READY, false, true}, {WALK, true, true}}},
+         {{WALK, false, false},
+          {KICK, true, false},
+          {KICK, false, true},
+          {READY, false, true},
+          {WALK, true, true}}},
         {"a repeated special effect does not restart, another one does",
          FROZEN,
          {{FROZEN, false, false}, {BLOWN_AWAY, true, true}, {BLOWN_AWAY, false, false}, {READY, true, true}}},
         {"a walk restarts only once its animation is over; a jump is never walked out of",
          WALK,
          {{WALK, true, false}, {WALK, false, true}, {JUMP, true, true}, {WALK, false, false}}},
-        {"a value outside the sixteen states is refused", READY, {{static_cast<HEROSTATE>(16), false, false}}},
+        {"a value outside the sixteen states is refused",
+         READY,
+         {{static_cast<HEROSTATE>(16), false, false}}},
     };
     for (const Case& c : cases) {
         FighterState f = fighterIn(c.start);
@@ -172,7 +178,8 @@ TEST(FighterRules, BoxesMatchTheNodesTransformBitForBit) {
                         fighter::Box box;
                         float width, height;
                     } measured[] = {
-                        {"body", fighter::hurtBox(f, body.width, body.height), body.width * 9 / 10, body.height},
+                        {"body", fighter::hurtBox(f, body.width, body.height), body.width * 9 / 10,
+                         body.height},
                         {"reach", fighter::attackBox(f, body.width, body.height), body.width * 12 / 10,
                          body.height},
                         {"feet", fighter::feetBox(f, body.width, body.height), body.width * 9 / 10, 0},
@@ -183,11 +190,11 @@ TEST(FighterRules, BoxesMatchTheNodesTransformBitForBit) {
                         const bool bitEqual = same(m.box.x, r.origin.x) && same(m.box.y, r.origin.y) &&
                                               same(m.box.width, r.size.width) &&
                                               same(m.box.height, r.size.height);
-                        EXPECT_TRUE(bitEqual) << m.what << " of " << body.width << " x " << body.height << " at ("
-                                              << x << ", " << y << ") scale " << scaleX << ": (" << m.box.x
-                                              << ", " << m.box.y << ", " << m.box.width << ", " << m.box.height
-                                              << ") against (" << r.origin.x << ", " << r.origin.y << ", "
-                                              << r.size.width << ", " << r.size.height << ")";
+                        EXPECT_TRUE(bitEqual)
+                            << m.what << " of " << body.width << " x " << body.height << " at (" << x << ", "
+                            << y << ") scale " << scaleX << ": (" << m.box.x << ", " << m.box.y << ", "
+                            << m.box.width << ", " << m.box.height << ") against (" << r.origin.x << ", "
+                            << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
                     }
                 }
             }
