@@ -18,7 +18,8 @@ float stageWidthOf(const FighterState& self, const computer::Surroundings& aroun
 }
 
 // Puts the fighter at `x`, kept on the stage.
-void placeAt(FighterState& self, const computer::Surroundings& around, computer::ComputerBody& body, float x) {
+void placeAt(FighterState& self, const computer::Surroundings& around, computer::ComputerBody& body,
+             float x) {
     self.x = computer::onStageX(self, x, around);
     body.placed();
 }
@@ -54,8 +55,8 @@ void jumpAway(FighterState& self, ComputerState& counters, const computer::Surro
     } else {
         if (x + kComputerJumpDx <= stage::kWidth) dx = kComputerJumpDx;
     }
-    body.runMove(FighterMove::chain(stage::kJumpHalfSeconds, dx, stage::kJumpHeight, stage::kJumpHalfSeconds, dx,
-                                    -stage::kJumpHeight, FighterMove::JumpAwayEnd));
+    body.runMove(FighterMove::chain(stage::kJumpHalfSeconds, dx, stage::kJumpHeight, stage::kJumpHalfSeconds,
+                                    dx, -stage::kJumpHeight, FighterMove::JumpAwayEnd));
 }
 
 bool inSpecialEffect(HEROSTATE s) {
@@ -140,7 +141,8 @@ void step(FighterState& self, ComputerState& counters, const Surroundings& aroun
                 body.startWalk(self.facingRight);
             }
             HEROSTATE action = READY;
-            if (chooseAttack(self, counters, around, random, body, distance, action)) enter(self, body, action);
+            if (chooseAttack(self, counters, around, random, body, distance, action))
+                enter(self, body, action);
             if (wantsSpecial(self, random)) {
                 enter(self, body, SPECIAL);
                 if (self.charge2)
