@@ -38,7 +38,7 @@ public:
     // True during the opening pause: the first 20 calls.
     bool isNeedWait();
     // Turns to face the player (a tie faces right), writes the distance between the two truncated
-    // centres and says whether it is farther than 1.6 own skeleton widths.
+    // centres and says whether it is farther than 1.6 own skeleton widths (false without a player).
     bool isNeedMove(float& distance);
     // Draws an action for `distance` (measured in player skeleton widths W: up to 0.7 W, 1.3 W, 1.6 W) and
     // may start a lunge toward the player. False beyond 1.6 W, leaving `action` as it was.
