@@ -109,13 +109,11 @@ TEST(ComputerRules, HoldsEndOnceTheAnimationIsOver) {
     struct Case {
         HEROSTATE state;
         float hp;
-        int steps;  // steps until it ends, 0 for never
+        int steps;  // steps until it ends, 0 for never (a knock-down with no health left)
         HEROSTATE next;
     } cases[] = {
-        {DEFEND, 50, 60, READY},
-        {CROUCH, 50, 10, CROUCH_STRIKE},
-        {KNOCKDOWN, 50, 65, READY},
-        {KNOCKDOWN, 0, 0, KNOCKDOWN},  // down for good with no health left
+        {DEFEND, 50, 60, READY},    {CROUCH, 50, 10, CROUCH_STRIKE},
+        {KNOCKDOWN, 50, 65, READY}, {KNOCKDOWN, 0, 0, KNOCKDOWN},
         {HIT, 50, 1, READY},
     };
     for (const Case& c : cases) {
