@@ -303,7 +303,8 @@ FighterMove jumpMove() {
 
 FighterMove slideMove(bool right) {
     // A wait that keeps the fighter in place while the slide's timer steps it sideways.
-    return FighterMove::chain(kSlideSeconds, 0, 0, right ? FighterMove::SlideRightEnd : FighterMove::SlideLeftEnd);
+    return FighterMove::chain(kSlideSeconds, 0, 0,
+                              right ? FighterMove::SlideRightEnd : FighterMove::SlideLeftEnd);
 }
 
 }  // namespace padrules
