@@ -49,19 +49,17 @@ public:
                 _hero->setScaleX(r.right ? 1.0f : -1.0f);
                 _hero->isFacingRight = r.right;
                 f.facingRight = r.right;
-                f.width = _hero->getBoundingBox().size.width;
                 break;
             case Request::PlaceX:
                 _hero->setPositionX(r.value);
                 f.x = _hero->getPositionX();
-                f.width = _hero->getBoundingBox().size.width;
                 break;
             case Request::ScrollStage:
                 _pad->bg->setPositionX(_pad->bg->getPositionX() + r.value);
                 f.stageX = _pad->bg->getPositionX();
                 break;
             case Request::RunMove:
-                _hero->runMove(r.move);
+                _hero->runMove(*r.move);
                 break;
             case Request::StartTimer:
                 _pad->_timers.start(r.key, r.value);
@@ -71,6 +69,9 @@ public:
                 break;
             case Request::StopTimers:
                 _pad->stopTimers();
+                break;
+            case Request::Measure:
+                f.width = _hero->getBoundingBox().size.width;
                 break;
         }
     }
@@ -89,7 +90,6 @@ padrules::Fighter ControllerScene::fighterView(const Hero* steered) const {
     f.state = steered->getState();
     f.x = steered->getPositionX();
     f.facingRight = steered->isFacingRight;
-    f.width = steered->getBoundingBox().size.width;
     f.charge1 = steered->isMpBox1Full;
     f.charge2 = steered->isMpBox2Full;
     f.blockedLeft = _blockedLeft ? *_blockedLeft : FightScene::isPlayerLeftCollision;

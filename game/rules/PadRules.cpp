@@ -36,7 +36,7 @@ void valueRequest(Pad& pad, Request::Kind kind, float value) {
 void runMove(Pad& pad, const FighterMove& move) {
     Request r;
     r.kind = Request::RunMove;
-    r.move = move;
+    r.move = &move;
     send(pad, r);
 }
 
@@ -58,6 +58,12 @@ void stopTimer(Pad& pad, int32_t key) {
 void stopTimers(Pad& pad) {
     Request r;
     r.kind = Request::StopTimers;
+    send(pad, r);
+}
+
+void measure(Pad& pad) {
+    Request r;
+    r.kind = Request::Measure;
     send(pad, r);
 }
 
@@ -234,6 +240,7 @@ void step(Pad& pad, bool right) {
     const Fighter& f = pad.fighter;
     if (!f.present) return;
     // The width before turning: the checks below use it as the box had it.
+    measure(pad);
     const float w = f.width;
     if (f.facingRight != right) {
         // Mirroring flips the body around the fighter's origin: shift it back so it stays where it was.

@@ -23,14 +23,14 @@ inline constexpr int32_t kSlideRightTimer = 8;
 inline constexpr int32_t kSlideLeftTimer = 9;
 
 // The steered fighter and the stage as the rules read them. Whoever carries out the requests keeps this
-// true after each one: a state change that the fighter's machine refuses leaves `state` as it was, and
-// `width` is the body's box width at the fighter's new place and facing (its box is computed in floats).
+// true after each one (a state change that the fighter's machine refuses leaves `state` as it was), and
+// `width` after a Measure.
 struct Fighter {
     bool present = false;  // nothing to steer: the pad's events change only the controller's values
     HEROSTATE state = READY;
     float x = 0;
     bool facingRight = true;
-    float width = 0;
+    float width = 0;  // the body's box width (in floats it depends on where the box stands)
     bool charge1 = false, charge2 = false;
     // The opponent's body stands right against it on that side.
     bool blockedLeft = false, blockedRight = false;
@@ -53,10 +53,11 @@ struct Request {
         Face,         // right (`right`) or left; the mirror flips the body around its origin
         PlaceX,       // the fighter at `value`
         ScrollStage,  // the background by `value`
-        RunMove,      // `move` starts
+        RunMove,      // `*move` starts
         StartTimer,   // `key` every `value` seconds (0: every frame), first after one interval
         StopTimer,    // `key`
         StopTimers,   // every timer of the controller
+        Measure,      // the fighter's `width` as its box has it now
     };
     Kind kind = ChangeState;
     HEROSTATE state = READY;
@@ -64,7 +65,7 @@ struct Request {
     bool charge1 = false, charge2 = false;
     int32_t key = 0;
     float value = 0;
-    FighterMove move;
+    const FighterMove* move = nullptr;  // while the request is carried out
 };
 
 // Carries out each request as the rules make it (what follows may read what it did to the fighter).

@@ -23,13 +23,12 @@ std::string number(float v) {
 }
 
 // A plain fighter that carries out the requests as the game's does (a refused state change leaves the
-// state as it was) and writes down each one.
+// state as it was) and writes down each one but the measures.
 class PadWorld final : public padrules::RequestSink {
 public:
     PadWorld() {
         fighter.present = true;
         fighter.x = 300;
-        fighter.width = 100;
         fighter.hasStage = true;
         fighter.stageX = -600;
     }
@@ -62,10 +61,10 @@ public:
                 done.push_back("stage " + number(r.value));
                 break;
             case Request::RunMove:
-                done.push_back(r.move.end == FighterMove::JumpEnd         ? "move jump"
-                               : r.move.end == FighterMove::SlideRightEnd ? "move slide right"
-                               : r.move.end == FighterMove::SlideLeftEnd  ? "move slide left"
-                                                                          : "move ?");
+                done.push_back(r.move->end == FighterMove::JumpEnd         ? "move jump"
+                               : r.move->end == FighterMove::SlideRightEnd ? "move slide right"
+                               : r.move->end == FighterMove::SlideLeftEnd  ? "move slide left"
+                                                                           : "move ?");
                 break;
             case Request::StartTimer:
                 done.push_back("start " + std::to_string(r.key) +
@@ -77,6 +76,9 @@ public:
             case Request::StopTimers:
                 done.push_back("stop all");
                 break;
+            case Request::Measure:
+                f.width = bodyWidth;
+                break;
         }
     }
 
@@ -87,6 +89,7 @@ public:
     padrules::Fighter fighter;
     std::set<HEROSTATE> refuses;
     std::vector<std::string> done;
+    float bodyWidth = 100;  // what a Measure finds (the view starts unmeasured)
     padrules::Pad pad{state, fighter, *this, padrules::Steps{}};
 };
 
