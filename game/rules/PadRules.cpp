@@ -67,6 +67,9 @@ void measure(Pad& pad) {
     send(pad, r);
 }
 
+void stepOn(Pad& pad, bool right);
+void zoneOn(Pad& pad, input::Zone zone);
+
 void jump(Pad& pad) {
     changeState(pad, JUMP);
     runMove(pad, jumpMove());
@@ -74,11 +77,16 @@ void jump(Pad& pad) {
 
 // The upper corners: a step, then a jump unless one runs (to the right a second step follows it).
 void jumpAlong(Pad& pad, bool right) {
-    step(pad, right);
+    stepOn(pad, right);
     if (pad.state.actionLock) return;
     pad.state.actionLock = true;
     jump(pad);
-    if (right) step(pad, true);
+    if (right) stepOn(pad, true);
+}
+
+void walkOn(Pad& pad, bool right) {
+    changeState(pad, WALK);
+    stepOn(pad, right);
 }
 
 // The lower corners: a slide unless one runs, or while crouching already facing that way.
@@ -140,6 +148,65 @@ void tap(ControllerState& s, uint8_t arg) {
 // input::Zone from Up.
 constexpr bool kActsOnTouch[8] = {false, false, true, true, true, false, true, false};
 
+void zoneOn(Pad& pad, input::Zone zone) {
+    switch (zone) {
+        case input::Zone::Up: {
+            const HEROSTATE state = pad.fighter.state;
+            if (state != READY && state != CROUCH && state != DEFEND) return;
+            if (pad.state.actionLock) return;
+            pad.state.actionLock = true;
+            jump(pad);
+            break;
+        }
+        case input::Zone::Down:
+            changeState(pad, CROUCH);
+            break;
+        case input::Zone::Right:
+            walkOn(pad, true);
+            break;
+        case input::Zone::Left:
+            walkOn(pad, false);
+            break;
+        case input::Zone::RightUp:
+            jumpAlong(pad, true);
+            break;
+        case input::Zone::LeftUp:
+            jumpAlong(pad, false);
+            break;
+        case input::Zone::RightDown:
+            slide(pad, true);
+            break;
+        case input::Zone::LeftDown:
+            slide(pad, false);
+            break;
+        case input::Zone::None:
+            break;
+    }
+}
+
+void stepOn(Pad& pad, bool right) {
+    const Fighter& f = pad.fighter;
+    // The width before turning: the checks below use it as the box had it.
+    measure(pad);
+    const float w = f.width;
+    if (f.facingRight != right) {
+        // Mirroring flips the body around the fighter's origin: shift it back so it stays where it was.
+        face(pad, right);
+        valueRequest(pad, Request::PlaceX, right ? f.x - w : f.x + w);
+    }
+    const float length = float(f.state == WALK ? pad.steps.walk : pad.steps.slide);
+    if (right) {
+        if (f.x + length + w < stage::kWidth && !f.blockedRight)
+            valueRequest(pad, Request::PlaceX, f.x + length);
+        if (f.hasStage && f.stageX - pad.steps.walk > kStageMinX && !f.blockedRight)
+            valueRequest(pad, Request::ScrollStage, -float(pad.steps.walk));
+    } else {
+        if (f.x - length > w && !f.blockedLeft) valueRequest(pad, Request::PlaceX, f.x - length);
+        if (f.hasStage && f.stageX + pad.steps.walk < kStageMaxX && !f.blockedLeft)
+            valueRequest(pad, Request::ScrollStage, float(pad.steps.walk));
+    }
+}
+
 }  // namespace
 
 bool isHelpless(HEROSTATE state) {
@@ -175,7 +242,7 @@ bool startZone(Pad& pad, input::Zone zone) {
     if (!pad.fighter.present || isHelpless(pad.fighter.state)) return false;
     const int index = int(zone) - 1;
     if (index < 0 || index >= 8) return false;
-    if (kActsOnTouch[index]) zoneCall(pad, zone);
+    if (kActsOnTouch[index]) zoneOn(pad, zone);
     startTimer(pad, index, 0);
     return true;
 }
@@ -186,78 +253,23 @@ void runTimer(Pad& pad, int32_t key) {
     // locked state), and a frozen, bound or thrown fighter would slide along the floor.
     if (!pad.fighter.present || isHelpless(pad.fighter.state)) return;
     if (key == kSlideRightTimer)
-        step(pad, true);
+        stepOn(pad, true);
     else if (key == kSlideLeftTimer)
-        step(pad, false);
+        stepOn(pad, false);
     else if (key >= 0 && key < 8)
-        zoneCall(pad, input::Zone(key + 1));
+        zoneOn(pad, input::Zone(key + 1));
 }
 
 void zoneCall(Pad& pad, input::Zone zone) {
-    if (!pad.fighter.present) return;
-    switch (zone) {
-        case input::Zone::Up: {
-            const HEROSTATE state = pad.fighter.state;
-            if (state != READY && state != CROUCH && state != DEFEND) return;
-            if (pad.state.actionLock) return;
-            pad.state.actionLock = true;
-            jump(pad);
-            break;
-        }
-        case input::Zone::Down:
-            changeState(pad, CROUCH);
-            break;
-        case input::Zone::Right:
-            walk(pad, true);
-            break;
-        case input::Zone::Left:
-            walk(pad, false);
-            break;
-        case input::Zone::RightUp:
-            jumpAlong(pad, true);
-            break;
-        case input::Zone::LeftUp:
-            jumpAlong(pad, false);
-            break;
-        case input::Zone::RightDown:
-            slide(pad, true);
-            break;
-        case input::Zone::LeftDown:
-            slide(pad, false);
-            break;
-        case input::Zone::None:
-            break;
-    }
+    if (pad.fighter.present) zoneOn(pad, zone);
 }
 
 void walk(Pad& pad, bool right) {
-    if (!pad.fighter.present) return;
-    changeState(pad, WALK);
-    step(pad, right);
+    if (pad.fighter.present) walkOn(pad, right);
 }
 
 void step(Pad& pad, bool right) {
-    const Fighter& f = pad.fighter;
-    if (!f.present) return;
-    // The width before turning: the checks below use it as the box had it.
-    measure(pad);
-    const float w = f.width;
-    if (f.facingRight != right) {
-        // Mirroring flips the body around the fighter's origin: shift it back so it stays where it was.
-        face(pad, right);
-        valueRequest(pad, Request::PlaceX, right ? f.x - w : f.x + w);
-    }
-    const float length = float(f.state == WALK ? pad.steps.walk : pad.steps.slide);
-    if (right) {
-        if (f.x + length + w < stage::kWidth && !f.blockedRight)
-            valueRequest(pad, Request::PlaceX, f.x + length);
-        if (f.hasStage && f.stageX - pad.steps.walk > kStageMinX && !f.blockedRight)
-            valueRequest(pad, Request::ScrollStage, -float(pad.steps.walk));
-    } else {
-        if (f.x - length > w && !f.blockedLeft) valueRequest(pad, Request::PlaceX, f.x - length);
-        if (f.hasStage && f.stageX + pad.steps.walk < kStageMaxX && !f.blockedLeft)
-            valueRequest(pad, Request::ScrollStage, float(pad.steps.walk));
-    }
+    if (pad.fighter.present) stepOn(pad, right);
 }
 
 void moveEnded(Pad& pad, FighterMove::End end) {
