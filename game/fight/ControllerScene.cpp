@@ -24,12 +24,14 @@
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
 #include "game/replay/Journal.h"
+#include "game/rules/PadRulesInline.h"
 
-class ControllerScene::Steering final : public padrules::RequestSink {
+// Called straight from the rules' bodies, so that each request costs what doing it costs.
+class ControllerScene::Steering {
 public:
     Steering(ControllerScene* pad, Hero* hero) : _pad(pad), _hero(hero) {}
 
-    void carryOut(const padrules::Request& r, padrules::Fighter& f) override {
+    void carryOut(const padrules::Request& r, padrules::Fighter& f) {
         using padrules::Request;
         switch (r.kind) {
             case Request::ChangeState:
@@ -101,7 +103,7 @@ template <class Rule>
 auto ControllerScene::withRules(Hero* steered, Rule&& rule) {
     padrules::Fighter fighter = fighterView(steered);
     Steering steering(this, steered);
-    padrules::Pad pad{*_state, fighter, steering, padrules::Steps{walkStep, slideStep}};
+    padrules::PadOf<Steering> pad{*_state, fighter, steering, padrules::Steps{walkStep, slideStep}};
     return rule(pad);
 }
 
@@ -292,7 +294,7 @@ void ControllerScene::onTouchCancelled(eng::Touch* touch) {
 
 void ControllerScene::endPadOperation() {
     yuan->setPosition(yuanHomePos);
-    withRules(hero, [](padrules::Pad& pad) { padrules::endPadOperation(pad); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::endPadOperation(pad); });
     refreshOpacity();
 }
 
@@ -379,7 +381,7 @@ void ControllerScene::applyEvent(const input::Event& event) {
         endPadOperation();
         return;
     }
-    withRules(hero, [&](padrules::Pad& pad) { padrules::applyEvent(pad, event); });
+    withRules(hero, [&](padrules::PadOf<Steering>& pad) { padrules::applyEvent(pad, event); });
 }
 
 input::Zone ControllerScene::zoneAt(eng::Vec2 p) const {
@@ -401,11 +403,11 @@ bool ControllerScene::IsButtonTouch(eng::Vec2 p) {
 }
 
 bool ControllerScene::startZone(input::Zone zone) {
-    return withRules(hero, [zone](padrules::Pad& pad) { return padrules::startZone(pad, zone); });
+    return withRules(hero, [zone](padrules::PadOf<Steering>& pad) { return padrules::startZone(pad, zone); });
 }
 
 void ControllerScene::runTimer(int32_t key) {
-    withRules(hero, [key](padrules::Pad& pad) { padrules::runTimer(pad, key); });
+    withRules(hero, [key](padrules::PadOf<Steering>& pad) { padrules::runTimer(pad, key); });
 }
 
 void ControllerScene::stopTimers() {
@@ -420,59 +422,59 @@ void ControllerScene::isTouchRightLeft(eng::Vec2 p) {
 // ---- walking, the pad operations, the special ----
 
 void ControllerScene::MoveRight(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::walk(pad, true); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::walk(pad, true); });
 }
 
 void ControllerScene::MoveLeft(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::walk(pad, false); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::walk(pad, false); });
 }
 
 void ControllerScene::MoveRightJudge(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::step(pad, true); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::step(pad, true); });
 }
 
 void ControllerScene::MoveLeftJudge(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::step(pad, false); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::step(pad, false); });
 }
 
 void ControllerScene::moveEnded(Hero* mover, FighterMove::End end) {
-    withRules(mover, [end](padrules::Pad& pad) { padrules::moveEnded(pad, end); });
+    withRules(mover, [end](padrules::PadOf<Steering>& pad) { padrules::moveEnded(pad, end); });
 }
 
 void ControllerScene::TouchUp(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::Up); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Up); });
 }
 
 void ControllerScene::TouchDown(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::Down); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Down); });
 }
 
 void ControllerScene::TouchRight(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::Right); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Right); });
 }
 
 void ControllerScene::TouchLeft(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::Left); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Left); });
 }
 
 void ControllerScene::TouchRightUp(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::RightUp); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::RightUp); });
 }
 
 void ControllerScene::TouchRightDown(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::RightDown); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::RightDown); });
 }
 
 void ControllerScene::TouchLeftUp(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::LeftUp); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::LeftUp); });
 }
 
 void ControllerScene::TouchLeftDown(float) {
-    withRules(hero, [](padrules::Pad& pad) { padrules::zoneCall(pad, input::Zone::LeftDown); });
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::LeftDown); });
 }
 
 bool ControllerScene::daZhao() {
-    return withRules(hero, [](padrules::Pad& pad) { return padrules::special(pad); });
+    return withRules(hero, [](padrules::PadOf<Steering>& pad) { return padrules::special(pad); });
 }
 
 // ---- buttons ----

@@ -77,43 +77,69 @@ protected:
     ~RequestSink() = default;
 };
 
-// What the rules work on: the controller's values, the steered fighter, where the requests go.
-struct Pad {
+// What the rules work on: the controller's values, the steered fighter, where the requests go. `Sink` is
+// anything with RequestSink's carryOut: a RequestSink, or a carrier of the caller's own that the rules'
+// bodies (PadRulesInline.h) then call directly, with nothing in between.
+template <class Sink>
+struct PadOf {
     ControllerState& state;
     Fighter& fighter;
-    RequestSink& out;
+    Sink& out;
     Steps steps;
 };
+using Pad = PadOf<RequestSink>;
 
 // The states in which the pad and the buttons cannot steer the fighter.
 bool isHelpless(HEROSTATE state);
 
 // One input event: a tap arms (or disarms) the special, the pad's finger starts, changes and ends the
 // held zone's operation, a button attacks or guards.
-void applyEvent(Pad& pad, const input::Event& event);
+template <class Sink>
+void applyEvent(PadOf<Sink>& pad, const input::Event& event);
 // Starts the operation of `zone`: once at once for the zones that act on touch, then every frame through
 // its timer; false when there is nothing to steer, the fighter is helpless or the zone is None.
-bool startZone(Pad& pad, input::Zone zone);
+template <class Sink>
+bool startZone(PadOf<Sink>& pad, input::Zone zone);
 // The call of a running timer: the held zone's operation or the slide's step; they rest while the
 // fighter is helpless.
-void runTimer(Pad& pad, int32_t key);
+template <class Sink>
+void runTimer(PadOf<Sink>& pad, int32_t key);
 // The operation of `zone` (Up jumps, Down crouches, Right and Left walk, the upper corners jump along,
 // the lower ones slide).
-void zoneCall(Pad& pad, input::Zone zone);
+template <class Sink>
+void zoneCall(PadOf<Sink>& pad, input::Zone zone);
 // A walk: the walking state, then a step.
-void walk(Pad& pad, bool right);
+template <class Sink>
+void walk(PadOf<Sink>& pad, bool right);
 // A step: turn to the side, step inside the stage unless blocked, scroll the stage inside its range.
-void step(Pad& pad, bool right);
+template <class Sink>
+void step(PadOf<Sink>& pad, bool right);
 // A move the controller started has ended: the jump lands, the slide's steps stop; the pad is free.
-void moveEnded(Pad& pad, FighterMove::End end);
+template <class Sink>
+void moveEnded(PadOf<Sink>& pad, FighterMove::End end);
 // The special: fired from a walk when the pad is armed and a charge is full (the second spent first);
 // true when it fired.
-bool special(Pad& pad);
+template <class Sink>
+bool special(PadOf<Sink>& pad);
 // The pad's finger is gone: its operations stop, the knob is free, a crouch stands up.
-void endPadOperation(Pad& pad);
+template <class Sink>
+void endPadOperation(PadOf<Sink>& pad);
 
+// A tap's arming of the special alone.
+void tap(ControllerState& state, uint8_t side);
 // The jump straight up and back, and the slide's hold (its steps are the slide's timer).
 FighterMove jumpMove();
 FighterMove slideMove(bool right);
+
+// Made once, in PadRules.cpp, for a RequestSink.
+extern template void applyEvent(Pad&, const input::Event&);
+extern template bool startZone(Pad&, input::Zone);
+extern template void runTimer(Pad&, int32_t);
+extern template void zoneCall(Pad&, input::Zone);
+extern template void walk(Pad&, bool);
+extern template void step(Pad&, bool);
+extern template void moveEnded(Pad&, FighterMove::End);
+extern template bool special(Pad&);
+extern template void endPadOperation(Pad&);
 
 }  // namespace padrules
