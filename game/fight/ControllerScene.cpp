@@ -406,7 +406,9 @@ bool ControllerScene::startZone(input::Zone zone) {
     return withRules(hero, [zone](padrules::PadOf<Steering>& pad) { return padrules::startZone(pad, zone); });
 }
 
-void ControllerScene::runTimer(int32_t key) {
+// Every frame while a zone is held: the rules and the carrying out of their requests are inlined into this
+// one call, so that the plain data between them costs next to nothing.
+[[gnu::flatten]] void ControllerScene::runTimer(int32_t key) {
     withRules(hero, [key](padrules::PadOf<Steering>& pad) { padrules::runTimer(pad, key); });
 }
 
