@@ -96,7 +96,7 @@ bool isHelpless(HEROSTATE state);
 // held zone's operation, a button attacks or guards.
 template <class Sink>
 void applyEvent(PadOf<Sink>& pad, const input::Event& event);
-// Starts the operation of `zone`: once at once for the zones that act on touch, then every frame through
+// Starts the operation of `zone`: right away for the zones that act on touch, then every frame through
 // its timer; false when there is nothing to steer, the fighter is helpless or the zone is None.
 template <class Sink>
 bool startZone(PadOf<Sink>& pad, input::Zone zone);
@@ -125,7 +125,8 @@ bool special(PadOf<Sink>& pad);
 template <class Sink>
 void endPadOperation(PadOf<Sink>& pad);
 
-// A tap's arming of the special alone.
+// A tap (`side` as a Tap event's arg): two in a row on the same side zone arm the special, anywhere else
+// disarms it.
 void tap(ControllerState& state, uint8_t side);
 // The jump straight up and back, and the slide's hold (its steps are the slide's timer).
 FighterMove jumpMove();
