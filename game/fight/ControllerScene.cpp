@@ -1,5 +1,5 @@
-// ControllerScene: the pad's touch tracking, the pad operations, walking, jumps and slides, the buttons,
-// the special and the "fight" button.
+// ControllerScene: the pad's touch tracking, the buttons and the "fight" button; the pad's rules' requests
+// carried out on the hero, the background and the timers.
 // Limits: one hero, one background; the layout must hold every named widget (a missing one becomes an
 // invisible placeholder and logs a line).
 #include "game/fight/ControllerScene.h"
@@ -24,20 +24,88 @@
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
 #include "game/replay/Journal.h"
-#include "game/rules/Stage.h"
+#include "game/rules/PadRulesInline.h"
 
-namespace {
+// Called straight from the rules' bodies, so that each request costs what doing it costs.
+class ControllerScene::Steering {
+public:
+    Steering(ControllerScene* pad, Hero* hero) : _pad(pad), _hero(hero) {}
 
-// Screen width and the background's scroll range (its x stays strictly inside).
-constexpr float kBgMinX = -1180;
-constexpr float kBgMaxX = -20;
+    void carryOut(const padrules::Request& r, padrules::Fighter& f) {
+        using padrules::Request;
+        switch (r.kind) {
+            case Request::ChangeState:
+                _hero->changeState(r.state);
+                f.state = _hero->getState();
+                break;
+            case Request::Unresolve:
+                _hero->isAtkDone = false;
+                break;
+            case Request::SetCharges:
+                _hero->isMpBox1Full = r.charge1;
+                _hero->isMpBox2Full = r.charge2;
+                f.charge1 = r.charge1;
+                f.charge2 = r.charge2;
+                break;
+            case Request::Face:
+                _hero->setScaleX(r.right ? 1.0f : -1.0f);
+                _hero->isFacingRight = r.right;
+                f.facingRight = r.right;
+                break;
+            case Request::PlaceX:
+                _hero->setPositionX(r.value);
+                f.x = _hero->getPositionX();
+                break;
+            case Request::ScrollStage:
+                _pad->bg->setPositionX(_pad->bg->getPositionX() + r.value);
+                f.stageX = _pad->bg->getPositionX();
+                break;
+            case Request::RunMove:
+                _hero->runMove(*r.move);
+                break;
+            case Request::StartTimer:
+                _pad->_timers.start(r.key, r.value);
+                break;
+            case Request::StopTimer:
+                _pad->_timers.stop(r.key);
+                break;
+            case Request::StopTimers:
+                _pad->stopTimers();
+                break;
+            case Request::Measure:
+                f.width = _hero->getBoundingBox().size.width;
+                break;
+        }
+    }
 
-constexpr float kJumpHeight = stage::kJumpHeight;
-constexpr float kJumpHalfSeconds = stage::kJumpHalfSeconds;
-constexpr float kSlideSeconds = 0.3f;
-constexpr float kSlideStepInterval = 0.02f;
+private:
+    ControllerScene* _pad;
+    Hero* _hero;
+};
 
-}  // namespace
+padrules::Fighter ControllerScene::fighterView(const Hero* steered) const {
+    padrules::Fighter f;
+    f.hasStage = bg != nullptr;
+    f.stageX = bg ? bg->getPositionX() : 0;
+    if (!steered) return f;
+    f.present = true;
+    f.state = steered->getState();
+    f.x = steered->getPositionX();
+    f.facingRight = steered->isFacingRight;
+    f.charge1 = steered->isMpBox1Full;
+    f.charge2 = steered->isMpBox2Full;
+    f.blockedLeft = _blockedLeft ? *_blockedLeft : FightScene::isPlayerLeftCollision;
+    f.blockedRight = _blockedRight ? *_blockedRight : FightScene::isPlayerRightCollision;
+    return f;
+}
+
+template <class Rule>
+auto ControllerScene::withRules(Hero* steered, Rule&& rule) {
+    padrules::Fighter fighter = fighterView(steered);
+    Steering steering(this, steered);
+    padrules::PadOf<Steering> pad{*_state, fighter, steering, padrules::Steps{walkStep, slideStep}};
+    return rule(pad);
+}
 
 ControllerScene* ControllerScene::create() {
     auto* layer = new ControllerScene();
@@ -57,11 +125,7 @@ bool ControllerScene::init() {
     if (!eng::Layer::init()) return false;
     walkStep = 3;
     slideStep = 6;
-    actionLock = false;
-    isStickActive = false;
-    firstTap = false;
-    secondTap = false;
-    lastTapSide = 0;
+    *_state = ControllerState{};
 
     rootWidget = eng::LayoutReader::load(game::kControllerLayout);
     // The reader has logged why; an empty root keeps the host screen usable (every widget a placeholder).
@@ -167,17 +231,11 @@ eng::Rect ControllerScene::padWorldBox() const {
     return parent ? parent->getNodeToWorldTransform().applyToRect(box) : box;
 }
 
-bool ControllerScene::heroIsHelpless() const {
-    const HEROSTATE state = hero->getState();
-    return state == KNOCKDOWN || state == SPECIAL || state == FROZEN || state == BLOWN_AWAY || state == BOUND;
-}
-
-void ControllerScene::whileSteerable(void (ControllerScene::*operation)(float), float dt) {
-    // A held zone keeps its schedule but rests while the hero cannot be steered, exactly like a new touch
-    // would: otherwise its walk request would end a special on the frame after it starts (the special is
-    // not a locked state), and a frozen, bound or thrown hero would slide along the floor.
-    if (heroIsHelpless()) return;
-    (this->*operation)(dt);
+void ControllerScene::keepStateIn(ControllerState* store) {
+    ControllerState* next = store ? store : &_ownState;
+    if (next == _state) return;
+    *next = *_state;
+    _state = next;
 }
 
 // ---- touch tracking ----
@@ -236,11 +294,8 @@ void ControllerScene::onTouchCancelled(eng::Touch* touch) {
 
 void ControllerScene::endPadOperation() {
     yuan->setPosition(yuanHomePos);
-    stopTimers();
-    isStickActive = false;
-    isPadTouched = false;
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::endPadOperation(pad); });
     refreshOpacity();
-    if (hero && hero->getState() == CROUCH) hero->changeState(READY);
 }
 
 void ControllerScene::resume() {
@@ -322,63 +377,11 @@ void ControllerScene::emit(input::Kind kind, uint8_t arg) {
 }
 
 void ControllerScene::applyEvent(const input::Event& event) {
-    switch (event.kind) {
-        case input::Kind::Tap: {
-            const int32_t side = event.arg <= 2 ? int32_t(event.arg) : 0;
-            if (side == 0) {
-                firstTap = false;
-                secondTap = false;
-                break;
-            }
-            if (lastTapSide != side) {
-                lastTapSide = side;
-                firstTap = false;
-                secondTap = false;
-            }
-            if (!firstTap)
-                firstTap = true;
-            else
-                secondTap = true;
-            break;
-        }
-        case input::Kind::PadDown:
-            if (event.arg & input::kGrabbed) isStickActive = true;
-            startZone(input::Zone(event.arg & 0x0f));
-            break;
-        case input::Kind::PadMoved:
-            stopTimers();
-            if (!isStickActive || event.arg == input::kAtCentre) break;
-            startZone(input::Zone(event.arg & 0x0f));
-            break;
-        case input::Kind::PadUp:
-            endPadOperation();
-            break;
-        case input::Kind::Press: {
-            if (!hero || heroIsHelpless()) break;
-            switch (input::Button(event.arg)) {
-                case input::Button::Kick:
-                    if (hero->getState() == JUMP) hero->changeState(AIR_KICK);
-                    hero->changeState(KICK);
-                    break;
-                case input::Button::Heavy:
-                    if (daZhao()) break;
-                    if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
-                    hero->changeState(HEAVY_ATTACK);
-                    break;
-                case input::Button::Light:
-                    if (daZhao()) break;
-                    if (hero->getState() == CROUCH) hero->changeState(CROUCH_STRIKE);
-                    hero->changeState(LIGHT_ATTACK);
-                    break;
-                case input::Button::Defend:
-                    hero->changeState(DEFEND);
-                    break;
-            }
-            break;
-        }
-        case input::Kind::None:
-            break;
+    if (event.kind == input::Kind::PadUp) {
+        endPadOperation();
+        return;
     }
+    withRules(hero, [&](padrules::PadOf<Steering>& pad) { padrules::applyEvent(pad, event); });
 }
 
 input::Zone ControllerScene::zoneAt(eng::Vec2 p) const {
@@ -400,32 +403,13 @@ bool ControllerScene::IsButtonTouch(eng::Vec2 p) {
 }
 
 bool ControllerScene::startZone(input::Zone zone) {
-    if (!hero || heroIsHelpless()) return false;
-    const int index = int(zone) - 1;
-    if (index < 0 || index >= 8) return false;
-    if (zoneOperations()[index].rightAway) (this->*zoneOperations()[index].operation)(0);
-    _timers.start(index);
-    return true;
+    return withRules(hero, [zone](padrules::PadOf<Steering>& pad) { return padrules::startZone(pad, zone); });
 }
 
-const ControllerScene::ZoneOperation* ControllerScene::zoneOperations() {
-    // In the order of input::Zone, from Up.
-    static const ZoneOperation table[] = {
-        {&ControllerScene::TouchUp, false},     {&ControllerScene::TouchDown, false},
-        {&ControllerScene::TouchRight, true},   {&ControllerScene::TouchLeft, true},
-        {&ControllerScene::TouchRightUp, true}, {&ControllerScene::TouchRightDown, false},
-        {&ControllerScene::TouchLeftUp, true},  {&ControllerScene::TouchLeftDown, false},
-    };
-    return table;
-}
-
-void ControllerScene::runTimer(int32_t key) {
-    if (key == kSlideRightTimer)
-        whileSteerable(&ControllerScene::MoveRightJudge, eng::FRAME_DT);
-    else if (key == kSlideLeftTimer)
-        whileSteerable(&ControllerScene::MoveLeftJudge, eng::FRAME_DT);
-    else if (key >= 0 && key < 8)
-        whileSteerable(zoneOperations()[key].operation, eng::FRAME_DT);
+// Every frame while a zone is held: the rules and the carrying out of their requests are inlined into this
+// one call, so that the plain data between them costs next to nothing.
+[[gnu::flatten]] void ControllerScene::runTimer(int32_t key) {
+    withRules(hero, [key](padrules::PadOf<Steering>& pad) { padrules::runTimer(pad, key); });
 }
 
 void ControllerScene::stopTimers() {
@@ -437,153 +421,65 @@ void ControllerScene::isTouchRightLeft(eng::Vec2 p) {
     applyEvent(input::Event{input::Kind::Tap, uint8_t(tapSideAt(p))});
 }
 
-// ---- walking ----
+// ---- walking, the pad operations, the special ----
 
-void ControllerScene::MoveRight(float dt) {
-    hero->changeState(WALK);
-    MoveRightJudge(dt);
+void ControllerScene::MoveRight(float) {
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::walk(pad, true); });
 }
 
-void ControllerScene::MoveLeft(float dt) {
-    hero->changeState(WALK);
-    MoveLeftJudge(dt);
+void ControllerScene::MoveLeft(float) {
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::walk(pad, false); });
 }
 
 void ControllerScene::MoveRightJudge(float) {
-    if (!hero) return;
-    const float w = hero->getBoundingBox().size.width;
-    if (!hero->isFacingRight) {
-        // Mirroring flips the body around the hero's origin: shift it back so it stays where it was.
-        hero->setScaleX(1.0f);
-        hero->isFacingRight = true;
-        hero->setPositionX(hero->getPositionX() - w);
-    }
-    const float step = float(hero->getState() == WALK ? walkStep : slideStep);
-    const bool blockedRight = _blockedRight ? *_blockedRight : FightScene::isPlayerRightCollision;
-    if (hero->getPositionX() + step + w < stage::kWidth && !blockedRight)
-        hero->setPositionX(hero->getPositionX() + step);
-    if (bg && bg->getPositionX() - walkStep > kBgMinX && !blockedRight)
-        bg->setPositionX(bg->getPositionX() - walkStep);
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::step(pad, true); });
 }
 
 void ControllerScene::MoveLeftJudge(float) {
-    if (!hero) return;
-    const float w = hero->getBoundingBox().size.width;
-    if (hero->isFacingRight) {
-        hero->setScaleX(-1.0f);
-        hero->isFacingRight = false;
-        hero->setPositionX(hero->getPositionX() + w);
-    }
-    const float step = float(hero->getState() == WALK ? walkStep : slideStep);
-    const bool blockedLeft = _blockedLeft ? *_blockedLeft : FightScene::isPlayerLeftCollision;
-    if (hero->getPositionX() - step > w && !blockedLeft) hero->setPositionX(hero->getPositionX() - step);
-    if (bg && bg->getPositionX() + walkStep < kBgMaxX && !blockedLeft)
-        bg->setPositionX(bg->getPositionX() + walkStep);
-}
-
-// ---- pad operations ----
-
-void ControllerScene::runJump() {
-    // Up and back down by the same amount negated (so the way down's x is -0).
-    const float dx = 0;
-    hero->runMove(FighterMove::chain(kJumpHalfSeconds, dx, kJumpHeight, kJumpHalfSeconds, -dx, -kJumpHeight,
-                                     FighterMove::JumpEnd));
-}
-
-void ControllerScene::runSlide(bool right) {
-    // A wait that keeps the hero in place while the scheduled step slides it sideways.
-    hero->runMove(FighterMove::chain(kSlideSeconds, 0, 0,
-                                     right ? FighterMove::SlideRightEnd : FighterMove::SlideLeftEnd));
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::step(pad, false); });
 }
 
 void ControllerScene::moveEnded(Hero* mover, FighterMove::End end) {
-    switch (end) {
-        case FighterMove::JumpEnd:
-            mover->changeState(READY);
-            actionLock = false;
-            break;
-        case FighterMove::SlideRightEnd:
-        case FighterMove::SlideLeftEnd:
-            _timers.stop(end == FighterMove::SlideRightEnd ? kSlideRightTimer : kSlideLeftTimer);
-            actionLock = false;
-            break;
-        default:
-            break;
-    }
-}
-
-void ControllerScene::TouchRight(float dt) {
-    MoveRight(dt);
-}
-
-void ControllerScene::TouchLeft(float dt) {
-    MoveLeft(dt);
-}
-
-void ControllerScene::TouchDown(float) {
-    hero->changeState(CROUCH);
+    withRules(mover, [end](padrules::PadOf<Steering>& pad) { padrules::moveEnded(pad, end); });
 }
 
 void ControllerScene::TouchUp(float) {
-    const HEROSTATE state = hero->getState();
-    if (state != READY && state != CROUCH && state != DEFEND) return;
-    if (actionLock) return;
-    actionLock = true;
-    hero->changeState(JUMP);
-    runJump();
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Up); });
 }
 
-void ControllerScene::TouchRightUp(float dt) {
-    MoveRightJudge(dt);
-    if (actionLock) return;
-    actionLock = true;
-    hero->changeState(JUMP);
-    runJump();
-    MoveRightJudge(dt);
+void ControllerScene::TouchDown(float) {
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Down); });
 }
 
-void ControllerScene::TouchLeftUp(float dt) {
-    MoveLeftJudge(dt);
-    if (actionLock) return;
-    actionLock = true;
-    hero->changeState(JUMP);
-    runJump();
+void ControllerScene::TouchRight(float) {
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Right); });
+}
+
+void ControllerScene::TouchLeft(float) {
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::Left); });
+}
+
+void ControllerScene::TouchRightUp(float) {
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::RightUp); });
 }
 
 void ControllerScene::TouchRightDown(float) {
-    if (hero->getState() == CROUCH && hero->isFacingRight) return;
-    if (actionLock) return;
-    actionLock = true;
-    hero->changeState(CROUCH);
-    runSlide(true);
-    _timers.start(kSlideRightTimer, kSlideStepInterval);
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::RightDown); });
+}
+
+void ControllerScene::TouchLeftUp(float) {
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::LeftUp); });
 }
 
 void ControllerScene::TouchLeftDown(float) {
-    if (hero->getState() == CROUCH && !hero->isFacingRight) return;
-    if (actionLock) return;
-    actionLock = true;
-    hero->changeState(CROUCH);
-    runSlide(false);
-    _timers.start(kSlideLeftTimer, kSlideStepInterval);
+    withRules(hero, [](padrules::PadOf<Steering>& pad) { padrules::zoneCall(pad, input::Zone::LeftDown); });
+}
+
+bool ControllerScene::daZhao() {
+    return withRules(hero, [](padrules::PadOf<Steering>& pad) { return padrules::special(pad); });
 }
 
 // ---- buttons ----
-
-bool ControllerScene::daZhao() {
-    if (hero->getState() != WALK) return false;
-    if (!(firstTap && secondTap && hero->isMpBox1Full)) return false;
-    hero->changeState(SPECIAL);
-    hero->isAtkDone = false;
-    // The second charge is spent first.
-    if (hero->isMpBox2Full)
-        hero->isMpBox2Full = false;
-    else
-        hero->isMpBox1Full = false;
-    firstTap = false;
-    secondTap = false;
-    return true;
-}
 
 void ControllerScene::FightTouchCallBack(eng::Widget* sender, eng::TouchEventType type) {
     if (type != eng::TouchEventType::Began || !hero || !sender || (_playback && !_capture)) return;

@@ -11,8 +11,10 @@
 #include "engine/ui/Widget.h"
 #include "game/fight/ControlsLayout.h"
 #include "game/fighters/SchedulesRunner.h"
+#include "game/rules/FightState.h"
 #include "game/rules/FighterMoves.h"
 #include "game/rules/Input.h"
+#include "game/rules/PadRules.h"
 
 namespace eng {
 class Sprite;
@@ -25,10 +27,11 @@ class Journal;
 
 // A transparent full-screen layer above the host's stage and fighters (the fight and the training hall).
 // The host adds it, then hands over its scrolling background (setBg) and the player's hero (setHero)
-// before the first touch. Touches become input events (game/rules/Input.h) and the events act on the hero
-// through Hero::changeState, its node and its facing and charge fields, so a journal can record them and a
-// replay or a second player can feed them instead of touches. Widget members are owned by the layout tree,
-// bg and hero by the host.
+// before the first touch. Touches become input events (game/rules/Input.h), so a journal can record them and
+// a replay or a second player can feed them instead of touches. What an event, a held zone or a move's end
+// does is the pad's rules' word (game/rules/PadRules.h): the layer carries out their requests on the hero
+// (Hero::changeState, its node, its facing and charge fields), the background and its timers. Widget
+// members are owned by the layout tree, bg and hero by the host.
 class ControllerScene : public eng::Layer {
 public:
     // The layer with its layout set up, auto-released; nullptr when the layer cannot be set up.
@@ -61,7 +64,12 @@ public:
     // The held zone's operation and the slide's step (the fight keeps them in its state). Keys: a zone's
     // index from Up (0..7), then the slide's steps right and left.
     SchedulesRunner& timers() { return _timers; }
-    static constexpr int32_t kSlideRightTimer = 8, kSlideLeftTimer = 9;
+    static constexpr int32_t kSlideRightTimer = padrules::kSlideRightTimer;
+    static constexpr int32_t kSlideLeftTimer = padrules::kSlideLeftTimer;
+    // Where the controller's values are kept: `store` (the fight's state; not owned), or the controller's
+    // own for nullptr. The values go along.
+    void keepStateIn(ControllerState* store);
+    const ControllerState& state() const { return *_state; }
 
     // One input event, as a touch or a button makes it: recorded in the journal (when one is set) and
     // acted on.
@@ -140,21 +148,12 @@ public:
     eng::Widget* rootWidget = nullptr;
     eng::Sprite* bg = nullptr;
     Hero* hero = nullptr;
-    // Set while a jump or a crouch-slide runs.
-    bool actionLock = false;
     eng::Widget* yuan = nullptr;
     // The knob's rest position in the pad's coordinates and on the screen (the pad centre).
     eng::Vec2 yuanHomePos;
     eng::Vec2 yuanWorldPos;
-    bool isStickActive = false;
-    // Set while the pad holds a claimed touch (also one too far out to grab the knob).
-    bool isPadTouched = false;
     // The opacity (0..255) of the pad and the buttons while they are not touched.
     int idleAlpha = 115;
-    bool firstTap = false;
-    bool secondTap = false;
-    // 0 none, 1 left, 2 right.
-    int32_t lastTapSide = 0;
     eng::Widget* moveBg = nullptr;
     eng::Widget* upZone = nullptr;
     eng::Widget* downZone = nullptr;
@@ -169,29 +168,57 @@ public:
     eng::Vec2 partHomes[ControlsLayout::PartCount];
     float partScales[ControlsLayout::PartCount] = {1, 1, 1, 1, 1};
 
+private:
+    // The controller's values: the store in use (its own until keepStateIn gives another).
+    ControllerState _ownState;
+    ControllerState* _state = &_ownState;
+
+public:
+    // One of the controller's values, read and written where they are kept now: `controller->actionLock`
+    // works as a field would, and no copy drifts from the fight's state.
+    template <class T, T ControllerState::*Field>
+    class StateValue {
+    public:
+        explicit StateValue(ControllerState* const* store) : _store(store) {}
+        StateValue(const StateValue&) = delete;
+        StateValue& operator=(const StateValue& other) { return *this = T(other); }
+        StateValue& operator=(T value) {
+            (*_store)->*Field = value;
+            return *this;
+        }
+        operator T() const { return (*_store)->*Field; }
+
+    private:
+        ControllerState* const* _store;
+    };
+    // Set while a jump or a crouch-slide runs.
+    StateValue<bool, &ControllerState::actionLock> actionLock{&_state};
+    // The pad's touch took the knob: moving it steers.
+    StateValue<bool, &ControllerState::isStickActive> isStickActive{&_state};
+    // Set while the pad holds a claimed touch (also one too far out to grab the knob).
+    StateValue<bool, &ControllerState::isPadTouched> isPadTouched{&_state};
+    // The special's double-tap arming, and the side of the last tap (0 none, 1 left, 2 right).
+    StateValue<bool, &ControllerState::firstTap> firstTap{&_state};
+    StateValue<bool, &ControllerState::secondTap> secondTap{&_state};
+    StateValue<int32_t, &ControllerState::lastTapSide> lastTapSide{&_state};
+
 protected:
     ControllerScene() = default;
 
 private:
-    // The hero may not be steered by the pad or the buttons in these states.
-    bool heroIsHelpless() const;
+    // Carries out the rules' requests on a hero, the background and the timers (ControllerScene.cpp).
+    class Steering;
+    // The hero (or nothing) and the background as the rules read them.
+    padrules::Fighter fighterView(const Hero* steered) const;
+    // Runs `rule` on this controller's values and `steered`, carrying out what it asks as it asks it.
+    template <class Rule>
+    auto withRules(Hero* steered, Rule&& rule);
     // The pad's box on the screen.
     eng::Rect padWorldBox() const;
-    // Runs a scheduled pad operation unless the hero cannot be steered now.
-    void whileSteerable(void (ControllerScene::*operation)(float), float dt);
-    struct ZoneOperation {
-        void (ControllerScene::*operation)(float);
-        bool rightAway;  // runs once as the zone is touched, then with the timer
-    };
-    // The zones' operations in the order of input::Zone, from Up.
-    static const ZoneOperation* zoneOperations();
     // One of the timers' calls.
     void runTimer(int32_t key);
     // Stops the pad's operations and the slide's step, as unscheduling the layer's schedules does.
     void stopTimers();
-    void runJump();
-    // The slide's hold; at its end the step to the right (or left) stops and the controller is free.
-    void runSlide(bool right);
     // The jump's and the slide's ends, on the hero that moved.
     void moveEnded(Hero* mover, FighterMove::End end);
     // Forgets (and releases) a touch the pad claimed; false when it was not one of them.

@@ -116,8 +116,12 @@ FightScene::~FightScene() {
         if (hero) hero->keepMovesIn(nullptr);
     // And its timers.
     if (aiHero) aiHero->walks().keepIn(nullptr);
-    for (ControllerScene* pad : {controller, controller2})
-        if (pad) pad->timers().keepIn(nullptr);
+    // And each controller its values.
+    for (ControllerScene* pad : {controller, controller2}) {
+        if (!pad) continue;
+        pad->timers().keepIn(nullptr);
+        pad->keepStateIn(nullptr);
+    }
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
 }
 
@@ -250,6 +254,8 @@ bool FightScene::init() {
     // So are the timers that steer them: the computer's walk, each controller's zone and slide step.
     controller->timers().keepIn(&fightState.player.schedules);
     if (aiHero) aiHero->walks().keepIn(&fightState.ai.schedules);
+    // And the controllers' values.
+    controller->keepStateIn(&fightState.controller);
     if (aiHero) {
         aiHero->addPlayerHero(playerHero);
         aiHero->fightState = &fightState;
@@ -261,6 +267,7 @@ bool FightScene::init() {
         controller2->setPlayback(&_journal, 1);
         controller2->setHero(opponentHero);
         controller2->timers().keepIn(&fightState.ai.schedules);
+        controller2->keepStateIn(&fightState.controller2);
         controller2->setBlockFlags(&isPlayer2LeftCollision, &isPlayer2RightCollision);
         addChild(controller2);
         for (eng::Widget* picture : {controller2->guideMoveIntroduce, controller2->guideAtkIntroduce}) {
@@ -454,14 +461,9 @@ void FightScene::captureState() {
     };
     if (playerHero) fighter(playerHero, s.player);
     if (opponentHero) fighter(opponentHero, s.ai);
-    if (controller) {
-        s.controller.actionLock = controller->actionLock;
-        s.controller.firstTap = controller->firstTap;
-        s.controller.secondTap = controller->secondTap;
-        s.controller.lastTapSide = controller->lastTapSide;
-        s.controller.isStickActive = controller->isStickActive;
-        s.controller.paused = controller->isPaused();
-    }
+    // The controllers keep their values in the state; whether they are paused is their nodes' word.
+    if (controller) s.controller.paused = controller->isPaused();
+    if (controller2) s.controller2.paused = controller2->isPaused();
     s.endFrameCount = endFrameCount;
     s.comboCount = comboCount;
     s.shownComboCount = shownComboCount;
@@ -1192,18 +1194,7 @@ bool FightScene::save(FightSnapshot& out) const {
         f.actionOrder = actions.elementOrder(hero);
         return true;
     };
-    auto pad = [](const ControllerScene* c, ControllerSnapshot& p) {
-        p.actionLock = c->actionLock;
-        p.firstTap = c->firstTap;
-        p.secondTap = c->secondTap;
-        p.isStickActive = c->isStickActive;
-        p.isPadTouched = c->isPadTouched;
-        p.lastTapSide = c->lastTapSide;
-        p.paused = c->isPaused();
-    };
     if (!fighter(playerHero, out.fighters[0]) || !fighter(opponentHero, out.fighters[1])) return false;
-    pad(controller, out.controllers[0]);
-    if (controller2) pad(controller2, out.controllers[1]);
     out.schedules = eng::Scheduler::instance().save(ruleTargets());
     // The fighters' timers are in the state. Their runners at the end of the schedules are left out (only
     // their order is kept) and the restore makes them again; a runner with other schedules behind it (none
@@ -1224,6 +1215,9 @@ bool FightScene::save(FightSnapshot& out) const {
     for (int n = 0, k = 2; k >= 0; --k)  // the earliest first
         if (last[k] >= 0) out.timerRunners[n++] = last[k];
     out.state = fightState;
+    // The controllers' values came with the state; whether they are paused is their nodes' word.
+    out.state.controller.paused = controller->isPaused();
+    out.state.controller2.paused = controller2 && controller2->isPaused();
     out.endFrameCount = endFrameCount;
     out.comboCount = comboCount;
     out.shownComboCount = shownComboCount;
@@ -1265,7 +1259,7 @@ void FightScene::restore(const FightSnapshot& s) {
     for (int i = 0; i < 2; ++i) {
         setNodePaused(heroes[i], s.fighters[i].paused);
         setNodePaused(heroes[i]->herosAnim, s.fighters[i].posePaused);
-        setNodePaused(pads[i], s.controllers[i].paused);
+        setNodePaused(pads[i], (i == 0 ? s.state.controller : s.state.controller2).paused);
     }
     // The fighters' moves come back with the state, and run on in their saved order among each other (the
     // earlier one steps first in a frame).
@@ -1287,17 +1281,6 @@ void FightScene::restore(const FightSnapshot& s) {
         // Its values came back with the state; the node takes its place and mirror from them.
         hero->followValues();
         hero->herosAnim->restorePlayback(f.pose, actionShift);
-    }
-    for (int i = 0; i < 2; ++i) {
-        ControllerScene* c = pads[i];
-        if (!c) continue;
-        const ControllerSnapshot& p = s.controllers[i];
-        c->actionLock = p.actionLock;
-        c->firstTap = p.firstTap;
-        c->secondTap = p.secondTap;
-        c->isStickActive = p.isStickActive;
-        c->isPadTouched = p.isPadTouched;
-        c->lastTapSide = p.lastTapSide;
     }
     // A result shown in frames now undone goes with them.
     std::vector<eng::Node*> results;

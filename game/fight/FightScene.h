@@ -199,8 +199,8 @@ public:
     // The fight as data: its clock and random generator live here; captureState copies the rest in from
     // the nodes.
     FightState fightState;
-    // Copies the fighters, the computer's and the controller's counters and the fight's own into
-    // fightState.
+    // Copies the fighters, the computer's counters, whether the controllers are paused and the fight's own
+    // into fightState (the controllers keep their values there).
     void captureState();
     // The hash of every fight that has ended in this run, in order (the demo's summary prints it).
     static uint64_t finishedFightsHash();

@@ -1,6 +1,6 @@
 // A whole fight at the end of one of its frames: what its rules read and everything that runs for them
-// (the fighters' moves and timers in its state, the other schedules, the skeletons' playback), so that it
-// can be brought back and played on.
+// (the fighters' moves and timers and the controllers' values in its state, the other schedules, the
+// skeletons' playback), so that it can be brought back and played on.
 #pragma once
 
 #include <cstdint>
@@ -19,15 +19,8 @@ struct FighterSnapshot {
     int actionOrder = -1;
 };
 
-struct ControllerSnapshot {
-    bool actionLock = false, firstTap = false, secondTap = false, isStickActive = false, isPadTouched = false;
-    int32_t lastTapSide = 0;
-    bool paused = false;
-};
-
 struct FightSnapshot {
     FighterSnapshot fighters[2];
-    ControllerSnapshot controllers[2];
     std::vector<eng::Scheduler::Saved> schedules;
     // The runners of the fighters' timers left out of `schedules`, in their order behind it: 0 the
     // computer's walk, 1 and 2 the controllers'; -1 for none.

@@ -64,13 +64,17 @@ struct ComputerState {
     int32_t waitFrameCount = 0;
 };
 
-// The touch controller's state that the rules read.
+// A touch controller's values, as its rules (game/rules/PadRules.h) read and write them, and whether the
+// controller is paused (the fight notes it).
 struct ControllerState {
-    bool actionLock = false;
+    bool actionLock = false;  // a jump or a slide runs
     bool firstTap = false, secondTap = false;
     int32_t lastTapSide = 0;  // 0 none, 1 left, 2 right
     bool isStickActive = false;
     bool paused = false;
+    // The pad holds a touch. Not in the hash: the replays' hashes were taken without it, and it only
+    // shows (the pad at full opacity).
+    bool isPadTouched = false;
 };
 
 // What the screen shows that the rules read back: a fighter's next charge fills the first picture not yet
@@ -97,10 +101,13 @@ struct FightState {
     Random48 random;
     // Not in the hash: the replays' hashes were taken without it, and the charges show in the fighters'.
     HudState hud;
+    // Player 2's controller in versus. Not in the hash either: the replays' hashes were taken without it,
+    // and what it does shows in its fighter.
+    ControllerState controller2;
 };
 
-// A 64-bit hash of every field's value but the moves, the timers and the HUD (never of raw bytes, so padding
-// does not count; -0.0 and 0.0 differ, as their bits do).
+// A 64-bit hash of every field's value but the moves, the timers, the HUD, the pad's touch and player 2's
+// controller (never of raw bytes, so padding does not count; -0.0 and 0.0 differ, as their bits do).
 uint64_t hashFightState(const FightState& state);
 // Combines hashes in order (the demo's hash of all its fights).
 uint64_t combineHashes(uint64_t seed, uint64_t hash);

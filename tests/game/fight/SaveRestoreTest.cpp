@@ -138,6 +138,26 @@ TEST_F(SaveRestoreTest, TheHudComesBackWithTheFight) {
     EXPECT_EQ(playTo(fight, changed), first);
 }
 
+// The controller keeps its values in the fight's state, so a restore brings them back with it, the pad's
+// touch (which the hash leaves out) included.
+TEST_F(SaveRestoreTest, TheControllersValuesComeBackWithTheFight) {
+    FightScene* fight = longFight();
+    ASSERT_NE(fight, nullptr);
+    playTo(fight, 1000);  // the pad held to the right since frame 970, grabbed
+    ControllerScene* pad = fight->controller;
+    pad->isPadTouched = true;  // as a finger on the pad leaves it
+    EXPECT_TRUE(fight->fightState.controller.isPadTouched) << "the controller's value is not the state's";
+    ASSERT_TRUE(pad->isStickActive);
+    FightSnapshot atThousand;
+    ASSERT_TRUE(fight->save(atThousand));
+    playTo(fight, 1040);  // lifted at frame 1,020
+    ASSERT_FALSE(pad->isPadTouched || pad->isStickActive);
+
+    fight->restore(atThousand);
+    EXPECT_TRUE(pad->isPadTouched);
+    EXPECT_TRUE(pad->isStickActive);
+}
+
 TEST_F(SaveRestoreTest, NothingToSaveOnceTheResultShows) {
     FightScene* fight = startFight(false);
     ASSERT_NE(fight, nullptr);

@@ -80,6 +80,26 @@ TEST(FightStateHash, EveryFieldCounts) {
     }
 }
 
+TEST(FightStateHash, LeavesOutWhatTheReplaysWereHashedWithout) {
+    struct Case {
+        const char* field;
+        std::function<void(FightState&)> change;
+    } cases[] = {
+        {"player.moves",
+         [](FightState& s) { s.player.moves.add(FighterMove::chain(0.3f, 0, 240, FighterMove::JumpEnd)); }},
+        {"ai.schedules", [](FightState& s) { s.ai.schedules.start(2, 1, 10); }},
+        {"hud", [](FightState& s) { s.hud.comboShown = true; }},
+        {"controller.isPadTouched", [](FightState& s) { s.controller.isPadTouched = true; }},
+        {"controller2", [](FightState& s) { s.controller2.actionLock = s.controller2.firstTap = true; }},
+    };
+    const uint64_t base = hashFightState(sample());
+    for (const Case& c : cases) {
+        FightState s = sample();
+        c.change(s);
+        EXPECT_EQ(hashFightState(s), base) << "changing " << c.field << " changed the hash";
+    }
+}
+
 TEST(FightStateHash, PaddingDoesNotCount) {
     alignas(FightState) unsigned char a[sizeof(FightState)], b[sizeof(FightState)];
     std::memset(a, 0x00, sizeof a);
