@@ -1,6 +1,6 @@
 // bench_state: the fight state, measured inside real fights (the pilot against the computer).
 // Figures: copying the FightState data out and back in; saving and restoring the whole fight (the
-// fighters' moves, schedules and skeletons too); a restore followed by 8 frames played again, as a
+// fighters' moves, the timers and skeletons too); a restore followed by 8 frames played again, as a
 // rollback does; filling the state from the fighters plus hashing it, what the fight pays every 60 frames.
 // Targets: save + restore <= 1 us, state <= 8 KB, 8 frames again after a restore <= 20 us. Reference, same
 // run: one fight frame. Usage: bench_state [fights] (default 6).

@@ -85,6 +85,16 @@ constexpr float kHopHeight = 150.0f;
 constexpr float kHopSeconds = 0.4f;
 // The loser lies down (and the winner stands) for this many frames before the result.
 constexpr int kEndFrames = 40;
+// The combo label looks at the combo every 0.5 s; the intro freezes the fighters 0.2 s in.
+constexpr float kComboSeconds = 0.5f;
+constexpr float kFreezeSeconds = 0.2f;
+// The intro's pictures: "ready" comes in, holds and leaves; "fight" waits a second, then does the same.
+// The fighters thaw in the frame the "fight" picture has left.
+constexpr float kPictureMoveSeconds = 0.4f;
+constexpr float kFightPictureWaitSeconds = 1.0f;
+// The engine keys of the fight's two schedules.
+constexpr const char* kInputsKey = "fightInputs";
+constexpr const char* kTimersKey = "fightTimers";
 
 bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
     for (HEROSTATE x : set)
@@ -110,18 +120,33 @@ FightScene* FightScene::create() {
     return layer;
 }
 
+// The intro's pictures' frames as one action of the fight: it steps behind the pictures' own moves, where the
+// frame steps actions, so the fighters thaw at the same place in the frame as the pictures end.
+class IntroRunner final : public eng::Action {
+public:
+    explicit IntroRunner(FightScene* fight) : _fight(fight) {}
+    void step() override { _fight->stepIntro(); }
+    bool isDone() const override { return _fight->fightState.timers.introFrames < 0; }
+
+private:
+    FightScene* _fight;
+};
+
 FightScene::~FightScene() {
     // A fighter that outlives the fight keeps its moves itself.
     for (Hero* hero : {playerHero, opponentHero})
         if (hero) hero->keepMovesIn(nullptr);
-    // And its timers.
-    if (aiHero) aiHero->walks().keepIn(nullptr);
-    // And each controller its values.
-    for (ControllerScene* pad : {controller, controller2}) {
-        if (!pad) continue;
-        pad->timers().keepIn(nullptr);
-        pad->keepStateIn(nullptr);
+    // And its timers, which run by themselves again.
+    SchedulesRunner* runners[FightTimers::kRunners] = {};
+    timerRunners(runners);
+    for (SchedulesRunner* runner : runners) {
+        if (!runner) continue;
+        runner->keepIn(nullptr);
+        runner->runBy(nullptr);
     }
+    // And each controller its values.
+    for (ControllerScene* pad : {controller, controller2})
+        if (pad) pad->keepStateIn(nullptr);
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
 }
 
@@ -176,7 +201,8 @@ bool FightScene::init() {
     _journal = replay::Journal(static_cast<int64_t>(eng::Scheduler::instance().currentFrame()));
     // Player 2's and a replay's events come first in every frame, as touches do; keys pressed before the
     // fight began count for nothing.
-    if (_versus || _playback) schedule([this](float) { playInputs(); }, "playInputs");
+    schedule([this](float) { runInputs(); }, kInputsKey);
+    fightState.timers.inputs = _versus || _playback;
     if (_versus) versus::take();
 
     // The fight's clock starts from the engine's (or the replay's); from here on the fight counts its own
@@ -203,6 +229,9 @@ bool FightScene::init() {
     addChild(stage);
     effects = FightEffects::create();
     addChild(effects->shadowLayer());
+    // Everything else of the fight's frame runs after the effects' step: the fighters' steps, the fight's
+    // own timers, the fighters' timer runners.
+    schedule([this](float) { runTimers(); }, kTimersKey);
 
     rootWidget = eng::LayoutReader::load(game::kFightLayout);
     // A missing layout is logged by the reader; the fight still runs (placeholder widgets, no HUD).
@@ -213,6 +242,7 @@ bool FightScene::init() {
     const int playerId = _playback ? _recorded.header.hero[0] : currentPlayerHeroId();
     // The fighters' values are part of the fight's state.
     playerHero = Hero::myCreate(playerId, &fightState.player);
+    playerHero->unscheduleUpdate();  // run among the fight's timers
     addChild(playerHero);
     playerHero->changeState(READY);
     playerHero->setPosition(kPlayerStartX, kFighterY);
@@ -221,6 +251,7 @@ bool FightScene::init() {
         // Player 2 stands where the computer would, facing left like it (mirrored, so the body lies left of
         // the origin).
         Hero* second = Hero::myCreate(getAiId(), &fightState.ai);
+        second->unscheduleUpdate();
         second->setTraceName("player2");
         addChild(second);
         second->changeState(READY);
@@ -230,6 +261,7 @@ bool FightScene::init() {
         opponentHero = second;
     } else {
         aiHero = HeroAI::myCreate(getAiId(), &fightState.ai, &fightState.computer);
+        aiHero->unscheduleUpdate();
         addChild(aiHero);
         aiHero->changeState(READY);
         aiHero->setPosition(kAiStartX, kFighterY);
@@ -256,6 +288,9 @@ bool FightScene::init() {
     if (aiHero) aiHero->walks().keepIn(&fightState.ai.schedules);
     // And the controllers' values.
     controller->keepStateIn(&fightState.controller);
+    // Their runners run among the fight's timers, in the order they start.
+    controller->timers().runBy(&_runnerHost);
+    if (aiHero) aiHero->walks().runBy(&_runnerHost);
     if (aiHero) {
         aiHero->addPlayerHero(playerHero);
         aiHero->fightState = &fightState;
@@ -268,6 +303,7 @@ bool FightScene::init() {
         controller2->setHero(opponentHero);
         controller2->timers().keepIn(&fightState.ai.schedules);
         controller2->keepStateIn(&fightState.controller2);
+        controller2->timers().runBy(&_runnerHost);
         controller2->setBlockFlags(&isPlayer2LeftCollision, &isPlayer2RightCollision);
         addChild(controller2);
         for (eng::Widget* picture : {controller2->guideMoveIntroduce, controller2->guideAtkIntroduce}) {
@@ -316,15 +352,16 @@ bool FightScene::init() {
     // The music switch, not the sound switch, governs the opening sound.
     if (global->isBgMusicEnable) eng::Audio::instance().playEffect(game::kSoundGong);
 
-    scheduleUpdate();
-    schedule([this](float dt) { stopOverlap(dt); }, "stopOverlap");
-    schedule([this](float dt) { DynamicComboNum(dt); }, "DynamicComboNum", 0.5f);
+    FightTimers& timers = fightState.timers;
+    timers.playerStep = timers.opponentStep = true;
+    timers.fightStep = timers.overlap = true;
+    timers.comboCountdown = eng::framesForInterval(kComboSeconds);
 
     eng::KeyListener* keys = eng::KeyListener::create();
     keys->onReleased = [this](eng::KeyCode key) { onKeyReleased(key); };
     eng::InputDispatcher::instance().addKeyListener(keys, this);
 
-    scheduleOnce([this](float dt) { myReadyFight(dt); }, 0.2f, "myReadyFight");
+    timers.freezeCountdown = eng::framesForInterval(kFreezeSeconds);
 
     ToolJni::init()->sendMessage("Enter FightScene", 4);
     Trace::setFightProbe(this);
@@ -446,6 +483,72 @@ void FightScene::update(float) {
     // From the frame after the deciding blow, the pad and the buttons start nothing.
     if (isDecided()) controller->pause();
     if (fightState.frame % 60 == 0 && !isResultShown) traceHash(false);
+}
+
+void FightScene::runInputs() {
+    if (fightState.timers.inputs) playInputs();
+}
+
+void FightScene::runTimers() {
+    // As the engine ran them when each was a schedule of its own: a frozen fighter's step does not run, a
+    // timer stopped by an earlier call does not run either.
+    FightTimers& t = fightState.timers;
+    if (t.playerStep && !playerHero->isPaused()) playerHero->update(eng::FRAME_DT);
+    if (t.opponentStep && !opponentHero->isPaused()) opponentHero->update(eng::FRAME_DT);
+    if (t.fightStep) update(eng::FRAME_DT);
+    if (t.overlap) stopOverlap(eng::FRAME_DT);
+    if (t.comboCountdown > 0 && --t.comboCountdown == 0) {
+        t.comboCountdown = eng::framesForInterval(kComboSeconds);
+        DynamicComboNum(eng::FRAME_DT);
+    }
+    if (t.freezeCountdown > 0 && --t.freezeCountdown == 0) myReadyFight(eng::FRAME_DT);
+    runTimerRunners();
+}
+
+void FightScene::runTimerRunners() {
+    FightTimers& t = fightState.timers;
+    if (t.runnerCount == 0) return;
+    SchedulesRunner* runners[FightTimers::kRunners] = {};
+    timerRunners(runners);
+    const int64_t frame = static_cast<int64_t>(eng::Scheduler::instance().frameCount());
+    // The order as the frame began: a runner that goes during it is not run; one that comes (again) waits
+    // for its first frame.
+    int8_t order[FightTimers::kRunners];
+    const int32_t n = t.runnerCount;
+    std::copy(t.runners, t.runners + n, order);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t at = int32_t(std::find(t.runners, t.runners + t.runnerCount, order[i]) - t.runners);
+        if (at == t.runnerCount || t.runnerFirstFrame[at] > frame) continue;
+        SchedulesRunner* runner = runners[order[i]];
+        if (runner && !runner->owner()->isPaused()) runner->step();
+    }
+}
+
+void FightScene::RunnerHost::runnerNeeded(SchedulesRunner& runner, bool needed) {
+    SchedulesRunner* runners[FightTimers::kRunners] = {};
+    _fight->timerRunners(runners);
+    const auto id = int8_t(std::find(runners, runners + FightTimers::kRunners, &runner) - runners);
+    if (id == FightTimers::kRunners) return;
+    FightTimers& t = _fight->fightState.timers;
+    const int32_t at = int32_t(std::find(t.runners, t.runners + t.runnerCount, id) - t.runners);
+    if (needed && at == t.runnerCount) {
+        // Behind the others, counting from the frame after the one it starts in.
+        t.runners[at] = id;
+        t.runnerFirstFrame[at] = static_cast<int64_t>(eng::Scheduler::instance().currentFrame()) + 1;
+        ++t.runnerCount;
+    } else if (!needed && at < t.runnerCount) {
+        for (int32_t i = at + 1; i < t.runnerCount; ++i) {
+            t.runners[i - 1] = t.runners[i];
+            t.runnerFirstFrame[i - 1] = t.runnerFirstFrame[i];
+        }
+        --t.runnerCount;
+    }
+}
+
+void FightScene::stopOwnTimers() {
+    FightTimers& t = fightState.timers;
+    t.inputs = t.fightStep = t.overlap = false;
+    t.comboCountdown = t.freezeCountdown = 0;
 }
 
 bool FightScene::isDecided() const {
@@ -787,8 +890,8 @@ void FightScene::aiWonOutcome() {
 }
 
 void FightScene::showResult(ENDSCENEMOD mode, int score, int combo) {
-    // Also drops a pending intro timer: its end would unfreeze the fight under the result.
-    unscheduleAll();
+    // Also drops a pending freeze of the intro: its end would unfreeze the fight under the result.
+    stopOwnTimers();
     isResultShown = true;
     traceHash(true);
     if (EndScene* result = EndScene::myCreate(mode, score, combo)) addChild(result);
@@ -870,24 +973,40 @@ void FightScene::myReadyFight(float) {
     addChild(fightSprite);
     fightSprite->setVisible(false);
 
+    constexpr float move = kPictureMoveSeconds;
     readySprite->runAction(
-        eng::Sequence::create({eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)), eng::Delay::create(0.4f),
-                               eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)),
-                               eng::CallFunction::create([this] { readyPassed(); })}));
-    fightSprite->runAction(
-        eng::Sequence::create({eng::Delay::create(1.0f), eng::MoveTo::create(0.4f, eng::Vec2(w / 2, h / 2)),
-                               eng::Delay::create(0.4f), eng::MoveTo::create(0.4f, eng::Vec2(-100, h / 2)),
-                               eng::CallFunction::create([this] { fightPassed(); })}));
+        eng::Sequence::create({eng::MoveTo::create(move, eng::Vec2(w / 2, h / 2)), eng::Delay::create(move),
+                               eng::MoveTo::create(move, eng::Vec2(-100, h / 2))}));
+    fightSprite->runAction(eng::Sequence::create(
+        {eng::Delay::create(kFightPictureWaitSeconds), eng::MoveTo::create(move, eng::Vec2(w / 2, h / 2)),
+         eng::Delay::create(move), eng::MoveTo::create(move, eng::Vec2(-100, h / 2))}));
+    // Counted from the same frame on as the pictures' moves, and stepped right behind them.
+    fightState.timers.introFrames = 0;
+    auto* intro = new IntroRunner(this);
+    runAction(intro);
+    intro->release();
+}
+
+void FightScene::stepIntro() {
+    int32_t& frames = fightState.timers.introFrames;
+    if (frames < 0) return;
+    const int move = eng::framesForInterval(kPictureMoveSeconds);
+    ++frames;
+    if (frames == 3 * move) readyPassed();
+    if (frames == eng::framesForInterval(kFightPictureWaitSeconds) + 3 * move) {
+        frames = -1;
+        fightPassed();
+    }
 }
 
 void FightScene::readyPassed() {
-    readySprite->removeFromParent();
+    if (readySprite) readySprite->removeFromParent();
     readySprite = nullptr;
-    fightSprite->setVisible(true);
+    if (fightSprite) fightSprite->setVisible(true);
 }
 
 void FightScene::fightPassed() {
-    fightSprite->removeFromParent();
+    if (fightSprite) fightSprite->removeFromParent();
     fightSprite = nullptr;
     // A fight that ended during the intro stays frozen under its result.
     if (isResultShown) return;
@@ -1122,7 +1241,7 @@ void FightScene::finishPlayback() {
     _playbackEnded = true;
     // Nothing moves after the recording's end.
     myPauseGame(0);
-    unscheduleAll();
+    stopOwnTimers();
     if (g_playbackEnd) g_playbackEnd(*this, _finalHash, fightState.frame, _firstDifference);
 }
 
@@ -1159,31 +1278,17 @@ void setNodePaused(eng::Node* node, bool paused) {
 
 }  // namespace
 
-std::vector<void*> FightScene::ruleTargets() const {
-    std::vector<void*> targets = {static_cast<eng::Node*>(playerHero), static_cast<eng::Node*>(opponentHero),
-                                  static_cast<eng::Node*>(controller),
-                                  static_cast<eng::Node*>(const_cast<FightScene*>(this))};
-    if (controller2) targets.push_back(static_cast<eng::Node*>(controller2));
-    return targets;
-}
-
-void FightScene::timerRunners(SchedulesRunner* runners[3], const eng::Node* owners[3]) const {
-    if (aiHero) {
-        runners[0] = &aiHero->walks();
-        owners[0] = aiHero;
-    }
-    ControllerScene* pads[2] = {controller, controller2};
-    for (int i = 0; i < 2; ++i) {
-        if (!pads[i]) continue;
-        runners[1 + i] = &pads[i]->timers();
-        owners[1 + i] = pads[i];
-    }
+void FightScene::timerRunners(SchedulesRunner* runners[FightTimers::kRunners]) const {
+    runners[0] = aiHero ? &aiHero->walks() : nullptr;
+    runners[1] = controller ? &controller->timers() : nullptr;
+    runners[2] = controller2 ? &controller2->timers() : nullptr;
 }
 
 bool FightScene::save(FightSnapshot& out) const {
-    // The intro's pictures and timer are not part of it: its frames are not saved.
-    if (readySprite || fightSprite || isScheduled("myReadyFight") || isResultShown || !playerHero ||
-        !opponentHero || !controller)
+    // The intro's pictures are not part of it: its frames are not saved.
+    const FightTimers& timers = fightState.timers;
+    if (readySprite || fightSprite || timers.freezeCountdown > 0 || timers.introFrames >= 0 ||
+        isResultShown || !playerHero || !opponentHero || !controller)
         return false;
     eng::ActionManager& actions = eng::ActionManager::instance();
     // The fighters' values and the computer's counters go with the state.
@@ -1195,25 +1300,6 @@ bool FightScene::save(FightSnapshot& out) const {
         return true;
     };
     if (!fighter(playerHero, out.fighters[0]) || !fighter(opponentHero, out.fighters[1])) return false;
-    out.schedules = eng::Scheduler::instance().save(ruleTargets());
-    // The fighters' timers are in the state. Their runners at the end of the schedules are left out (only
-    // their order is kept) and the restore makes them again; a runner with other schedules behind it (none
-    // so far) stays among the schedules, so the order is always the saved one.
-    SchedulesRunner* runners[3] = {};
-    const eng::Node* owners[3] = {};
-    timerRunners(runners, owners);
-    int8_t last[3] = {-1, -1, -1};
-    for (int n = 0; n < 3 && !out.schedules.empty() && out.schedules.back().key == SchedulesRunner::kKey;
-         ++n) {
-        const void* target = out.schedules.back().target;
-        const int i = int(std::find(owners, owners + 3, target) - owners);
-        if (i == 3) break;
-        last[n] = int8_t(i);
-        out.schedules.pop_back();
-    }
-    std::fill(out.timerRunners, out.timerRunners + 3, int8_t(-1));
-    for (int n = 0, k = 2; k >= 0; --k)  // the earliest first
-        if (last[k] >= 0) out.timerRunners[n++] = last[k];
     out.state = fightState;
     // The controllers' values came with the state; whether they are paused is their nodes' word.
     out.state.controller.paused = controller->isPaused();
@@ -1242,18 +1328,6 @@ void FightScene::restore(const FightSnapshot& s) {
         static_cast<int64_t>(scheduler.currentFrame()) - static_cast<int64_t>(s.schedulerFrame);
     const int64_t actionShift =
         static_cast<int64_t>(actions.currentFrame()) - static_cast<int64_t>(s.actionFrame);
-    // The fighters' timers come back with the state; the runners left out of the schedules follow them.
-    SchedulesRunner* runners[3] = {};
-    const eng::Node* owners[3] = {};
-    timerRunners(runners, owners);
-    _runnersToRestore.clear();
-    for (int8_t i : s.timerRunners) {
-        if (i < 0 || !runners[i]) continue;
-        _runnersToRestore.push_back(runners[i]->saved());
-        _runnersToRestore.back().firstFrame = s.schedulerFrame;  // it runs in the next frame
-    }
-    scheduler.restore(ruleTargets(), s.schedules, scheduleShift, _runnersToRestore);
-
     Hero* heroes[2] = {playerHero, opponentHero};
     ControllerScene* pads[2] = {controller, controller2};
     for (int i = 0; i < 2; ++i) {
@@ -1272,8 +1346,13 @@ void FightScene::restore(const FightSnapshot& s) {
             : 0;
     heroes[first]->resumeMoves(actionShift);
     heroes[1 - first]->resumeMoves(actionShift);
+    // The fight's own timers and the fighters' come back with the state, their frames moved on.
+    SchedulesRunner* runners[FightTimers::kRunners] = {};
+    timerRunners(runners);
     for (SchedulesRunner* runner : runners)
         if (runner) runner->shiftFrames(scheduleShift);
+    FightTimers& timers = fightState.timers;
+    for (int32_t i = 0; i < timers.runnerCount; ++i) timers.runnerFirstFrame[i] += scheduleShift;
 
     for (int i = 0; i < 2; ++i) {
         Hero* hero = heroes[i];
@@ -1349,7 +1428,8 @@ void FightScene::setOnlineWords(uint32_t player1, uint32_t player2) {
 
 void FightScene::setHeld(bool held) {
     _held = held;
-    for (void* target : ruleTargets()) eng::Scheduler::instance().setHeld(target, held);
+    // The fight's two schedules run everything of its frame.
+    eng::Scheduler::instance().setHeld(this, held);
     for (Hero* hero : {playerHero, opponentHero}) {
         eng::ActionManager::instance().setHeld(hero, held);
         eng::ActionManager::instance().setHeld(hero->herosAnim, held);
@@ -1361,7 +1441,7 @@ void FightScene::setHeld(bool held) {
 void FightScene::showOnlineStop(bool desync) {
     if (!_online) return;
     // As under a result: nothing of the fight moves any more, and there is no pause.
-    unscheduleAll();
+    stopOwnTimers();
     myPauseGame(0);
     isResultShown = true;
     if (pauseButton) pauseButton->setEnabled(false);

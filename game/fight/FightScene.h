@@ -12,6 +12,7 @@
 #include "game/fight/ENDSCENEMOD.h"
 #include "game/fight/FightSnapshot.h"
 #include "game/fighters/Contact.h"
+#include "game/fighters/SchedulesRunner.h"
 #include "game/replay/Journal.h"
 #include "game/replay/Replay.h"
 #include "game/rules/FightState.h"
@@ -30,15 +31,16 @@ class ControllerScene;
 class FightEffects;
 class Hero;
 class HeroAI;
-class SchedulesRunner;
+class IntroRunner;
 
 // One fight: the player's Hero against the computer's HeroAI (or, in versus, player 2's Hero, steered by
 // its own input events on the player's rules and mirrored) until one health bar is empty, then the
 // result layer (EndScene) on top. Every fight keeps a journal of both sides' input events and is saved as
 // a replay when it ends; a replay handed to playNext is played back by the next fight instead of touches.
 // Freezing for the intro, a pause or the result pauses the controller and both fighter nodes; the fight's own
-// timers (per-frame step, contact check, combo label) keep running until the result is shown. All nodes
-// belong to the layer; members are plain pointers.
+// timers (per-frame step, contact check, combo label) keep running until the result is shown. Those timers,
+// the fighters' per-frame steps and the fighters' timer runners are data (FightState::timers), run by two
+// engine schedules of the fight. All nodes belong to the layer; members are plain pointers.
 class FightScene : public eng::Layer, public FightProbe {
 public:
     // A new scene holding a new fight (the versus screen runs it).
@@ -81,7 +83,8 @@ public:
     // 1.0, 3 from 1.0 on.
     int getScore();
 
-    // The "ready" and "fight" pictures, with the fighters frozen until the second has passed.
+    // The "ready" and "fight" pictures, with the fighters frozen until the second has passed (the intro's
+    // frames are counted in the state; the pictures only show them).
     void myReadyFight(float dt);
     // Freezes (pauses) the controller and both fighters, and unfreezes them in the same order.
     void myPauseGame(float dt);
@@ -137,7 +140,8 @@ public:
     static uint64_t assetHash();
 
     // The whole fight as it stands between two frames, from the end of its intro until its result;
-    // false (nothing written) before or after that.
+    // false (nothing written) before or after that (the online session starts with the first frame it is
+    // accepted in, the same on both sides).
     bool save(FightSnapshot& out) const;
     // Brings a saved moment of this fight back (also frames later, and as often as wanted): the next frame
     // played is the one after it. Not during a frame.
@@ -241,11 +245,28 @@ private:
     void saveReplay();
     void finishPlayback();
     void noteNextFrameInput();
-    // The runners of the fighters' timers and their nodes: the computer's walk, then each controller's
-    // (nullptr for those not in this fight).
-    void timerRunners(SchedulesRunner* runners[3], const eng::Node* owners[3]) const;
-    // The nodes whose schedules the rules run on: both fighters, the controllers and the fight itself.
-    std::vector<void*> ruleTargets() const;
+    // The runners of the fighters' timers: the computer's walk, then each controller's (nullptr for those
+    // not in this fight).
+    void timerRunners(SchedulesRunner* runners[FightTimers::kRunners]) const;
+    // The fight's two engine schedules: the first runs before the effects' step (player 2's or a replay's
+    // events), the second after it (everything else of FightState::timers, in its order).
+    void runInputs();
+    void runTimers();
+    void runTimerRunners();
+    // Stops the fight's own timers (not the fighters' steps): nothing of the fight moves on by itself.
+    void stopOwnTimers();
+    // One frame of the intro's pictures, where the frame steps actions (the fighters thaw there).
+    void stepIntro();
+    // Places the fighters' timer runners in FightState::timers as the engine places a schedule.
+    class RunnerHost final : public SchedulesRunner::Host {
+    public:
+        explicit RunnerHost(FightScene* fight) : _fight(fight) {}
+        void runnerNeeded(SchedulesRunner& runner, bool needed) override;
+
+    private:
+        FightScene* _fight;
+    };
+    friend class IntroRunner;
 
     bool _versus = false;
     bool _online = false;
@@ -269,8 +290,7 @@ private:
     size_t _nextEdit = 0;
     uint64_t _nextFrameInputHash = 0;
     int64_t _nextFrameInputFrame = -1;
-    // Room for the timers' runners a restore makes again, kept so that restores do not allocate.
-    std::vector<eng::Scheduler::Saved> _runnersToRestore;
+    RunnerHost _runnerHost{this};
 
     bool _finalHashTraced = false;
     static uint64_t _finishedFightsHash;

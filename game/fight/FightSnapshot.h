@@ -1,12 +1,10 @@
 // A whole fight at the end of one of its frames: what its rules read and everything that runs for them
-// (the fighters' moves and timers and the controllers' values in its state, the other schedules, the
+// (the fighters' moves and timers, the controllers' values and the fight's own timers in its state, the
 // skeletons' playback), so that it can be brought back and played on.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "engine/scheduler/Scheduler.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/rules/FightState.h"
 
@@ -21,10 +19,6 @@ struct FighterSnapshot {
 
 struct FightSnapshot {
     FighterSnapshot fighters[2];
-    std::vector<eng::Scheduler::Saved> schedules;
-    // The runners of the fighters' timers left out of `schedules`, in their order behind it: 0 the
-    // computer's walk, 1 and 2 the controllers'; -1 for none.
-    int8_t timerRunners[3] = {-1, -1, -1};
     FightState state;
     int32_t endFrameCount = 0, comboCount = 0, shownComboCount = 0, comboCount2 = 0;
     float maxComboNum = 0;
@@ -35,9 +29,9 @@ struct FightSnapshot {
     // The engine's frame numbers at the save.
     uint64_t schedulerFrame = 0, actionFrame = 0;
 
-    // Bytes it holds, its poses and schedules included.
+    // Bytes it holds, its poses included.
     size_t bytes() const {
-        size_t n = sizeof(*this) + schedules.size() * sizeof(eng::Scheduler::Saved);
+        size_t n = sizeof(*this);
         for (const FighterSnapshot& f : fighters) n += f.pose.blendFrom.size() * sizeof(eng::BoneState);
         return n;
     }

@@ -31,20 +31,22 @@ void SchedulesRunner::start(int32_t key, float interval) {
     scheduleIfRunning();
 }
 
-void SchedulesRunner::scheduleIfRunning() {
-    if (!_store->empty() && !_owner->isScheduled(kKey)) _owner->schedule([this](float) { step(); }, kKey);
+void SchedulesRunner::runBy(Host* host) {
+    if (host == _host) return;
+    if (_host)
+        _host->runnerNeeded(*this, false);
+    else
+        _owner->unschedule(kKey);
+    _host = host;
+    scheduleIfRunning();
 }
 
-const eng::Scheduler::Saved& SchedulesRunner::saved() {
-    if (!_saved.fn) {
-        _saved.fn = [this](float) { step(); };
-        _saved.key = kKey;
-        _saved.target = _owner;
-        _saved.intervalFrames = 1;  // every frame
-        _saved.countdown = 1;
-        _saved.repeatsLeft = eng::REPEAT_FOREVER;
-    }
-    return _saved;
+void SchedulesRunner::scheduleIfRunning() {
+    if (_store->empty()) return;
+    if (_host)
+        _host->runnerNeeded(*this, true);
+    else if (!_owner->isScheduled(kKey))
+        _owner->schedule([this](float) { step(); }, kKey);
 }
 
 void SchedulesRunner::stop(int32_t key) {
@@ -70,5 +72,9 @@ void SchedulesRunner::step() {
 }
 
 void SchedulesRunner::unscheduleIfIdle() {
-    if (!_store->stepping && _store->empty()) _owner->unschedule(kKey);
+    if (_store->stepping || !_store->empty()) return;
+    if (_host)
+        _host->runnerNeeded(*this, false);
+    else
+        _owner->unschedule(kKey);
 }

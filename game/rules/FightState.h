@@ -84,6 +84,28 @@ struct HudState {
     bool comboShown = false;
 };
 
+// The fight's own timers and the fighters' per-frame steps, counted in frames as the engine counts its
+// schedules. Each frame runs them in this order (the order the fight makes them in): player 2's or a
+// replay's events; the player's step, then the opponent's (each skipped while its fighter is frozen); the
+// fight's step; the contact check; the combo label every 30 frames; the intro's freeze, once; then the
+// fighters' timer runners in the order they last started, each skipped while its node is frozen.
+struct FightTimers {
+    static constexpr int32_t kRunners = 3;  // 0 the computer's walk, 1 and 2 the controllers' timers
+    bool inputs = false;
+    bool playerStep = false, opponentStep = false;
+    bool fightStep = false;
+    bool overlap = false;
+    int32_t comboCountdown = 0;   // frames until the combo label's next look; 0 stopped
+    int32_t freezeCountdown = 0;  // frames until the intro freezes the fighters; 0 done or dropped
+    // Frames the intro's pictures have played (counted where the frame steps actions), -1 with no intro
+    // under way.
+    int32_t introFrames = -1;
+    // The runners that have timers running, in their order, and the first frame each counts in.
+    int32_t runnerCount = 0;
+    int8_t runners[kRunners] = {};
+    int64_t runnerFirstFrame[kRunners] = {};
+};
+
 struct FightState {
     FighterState player, ai;
     ComputerState computer;
@@ -104,10 +126,13 @@ struct FightState {
     // Player 2's controller in versus. Not in the hash either: the replays' hashes were taken without it,
     // and what it does shows in its fighter.
     ControllerState controller2;
+    // Not in the hash either: what they do shows in the fields above from their next call on.
+    FightTimers timers;
 };
 
-// A 64-bit hash of every field's value but the moves, the timers, the HUD, the pad's touch and player 2's
-// controller (never of raw bytes, so padding does not count; -0.0 and 0.0 differ, as their bits do).
+// A 64-bit hash of every field's value but the moves, the timers (the fighters' and the fight's), the HUD,
+// the pad's touch and player 2's controller (never of raw bytes, so padding does not count; -0.0 and 0.0
+// differ, as their bits do).
 uint64_t hashFightState(const FightState& state);
 // Combines hashes in order (the demo's hash of all its fights).
 uint64_t combineHashes(uint64_t seed, uint64_t hash);

@@ -94,9 +94,10 @@ FightScene* FightWorld::startFight(bool quiet) {
     run(FightScene::scene());
     FightScene* fight = runningFight();
     if (fight && quiet) {
-        fight->unschedule("myReadyFight");
+        // No intro, and a computer that stands still.
+        fight->fightState.timers.freezeCountdown = 0;
         fight->pauseButton->setEnabled(true);
-        fight->aiHero->unscheduleUpdate();
+        fight->fightState.timers.opponentStep = false;
     }
     if (!fight) return nullptr;
     // A schedule made between frames may first count the frame after next (the engine numbers such work

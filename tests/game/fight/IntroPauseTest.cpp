@@ -77,6 +77,27 @@ TEST_F(IntroPause, FightersFrozenFromTheIntroUntilTheFightPicturePassed) {
     EXPECT_TRUE(fight->pauseButton->isEnabled());
 }
 
+// The fighters thaw 132 frames after the freeze, in the frame the "fight" picture leaves and where that frame
+// steps actions: a jump begun before the freeze (its moves step before the pictures') goes on only in the
+// next frame.
+TEST_F(IntroPause, AJumpFromBeforeTheFreezeGoesOnInTheFrameAfterTheThaw) {
+    FightScene* fight = startFight(false);
+    Hero* player = fight->playerHero;
+    fight->controller->TouchUp(0);
+    for (int i = 0; i < 20 && !player->isPaused(); ++i) frames(1);
+    ASSERT_TRUE(player->isPaused()) << "no freeze";
+    const float y = player->getPositionY();
+    ASSERT_GT(y, -40.0f) << "the jump is not under way at the freeze";
+    int frozen = 0;
+    for (; frozen < 200 && player->isPaused(); ++frozen) frames(1);
+    EXPECT_EQ(frozen, 132);
+    EXPECT_EQ(fight->fightSprite, nullptr) << "thawed before the fight picture left";
+    EXPECT_FALSE(fight->aiHero->isPaused() || fight->controller->isPaused());
+    EXPECT_FLOAT_EQ(player->getPositionY(), y) << "the jump went on in the thaw's frame";
+    frames(1);
+    EXPECT_NE(player->getPositionY(), y) << "the jump did not go on after the thaw";
+}
+
 TEST_F(IntroPause, PauseButtonIsDeadDuringTheFirstTwoPointFourSeconds) {
     FightScene* fight = startFight(false);
     frames(60);

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Outcome, ResultOnThe42ndFrameWithTheLoserDownAndFrozen) {
     FightScene* fight = startFight();
-    fight->aiHero->scheduleUpdate();  // the computer runs its own step as in a real fight
+    fight->fightState.timers.opponentStep = true;  // the computer runs its own step as in a real fight
     FightScene::maxComboNum = 3;
     fight->aiHero->hp = 0;
     frames(41);
@@ -54,8 +54,8 @@ TEST_F(Outcome, ResultOnThe42ndFrameWithTheLoserDownAndFrozen) {
     EXPECT_FALSE(fight->playerHero->herosAnim->isPaused());
     EXPECT_TRUE(fight->aiHero->isPaused() && fight->playerHero->isPaused() && fight->controller->isPaused());
     EXPECT_FALSE(FightScene::isPlayerRightCollision || FightScene::isPlayerLeftCollision);
-    EXPECT_FALSE(fight->isScheduled("update") || fight->isScheduled("stopOverlap") ||
-                 fight->isScheduled("DynamicComboNum"))
+    const FightTimers& timers = fight->fightState.timers;
+    EXPECT_FALSE(timers.fightStep || timers.overlap || timers.comboCountdown > 0)
         << "the fight's timers stop with the result";
 
     const eng::Vec2 aiAt = fight->aiHero->getPosition();
@@ -129,7 +129,8 @@ TEST_F(Outcome, WhileTheLoserLiesDownTheWinnerFinishesItsMoveAndStands) {
         faceOff(fight);
         ControllerScene* controller = fight->controller;
         HeroAI* ai = fight->aiHero;
-        ai->scheduleUpdate();  // the computer decides for itself, from the first frame on
+        fight->fightState.timers.opponentStep =
+            true;  // the computer decides for itself, from the first frame on
         ai->isWaiting = false;
         Hero* winner = c.playerWins ? fight->playerHero : static_cast<Hero*>(ai);
         Hero* loser = c.playerWins ? static_cast<Hero*>(ai) : fight->playerHero;
@@ -155,6 +156,8 @@ TEST_F(Outcome, WhileTheLoserLiesDownTheWinnerFinishesItsMoveAndStands) {
         }
         ASSERT_EQ(winner->getState(), c.running) << c.what;
         loser->hp = 0;
+        // The computer's step comes before the fight's in a frame: a blow would have put it down already.
+        if (loser == ai) ai->changeState(KNOCKDOWN);
         clearSounds();
         clearTrace();
         const float x = winner->getPositionX();
@@ -197,7 +200,7 @@ TEST_F(Outcome, ALoserWithACountCarriedOverStaysDownAndFallsOnce) {
     for (const CarryCase& c : cases) {
         FightScene* fight = startFight();
         HeroAI* ai = fight->aiHero;
-        ai->scheduleUpdate();
+        fight->fightState.timers.opponentStep = true;
         Hero* loser = c.playerLoses ? fight->playerHero : static_cast<Hero*>(ai);
         loser->changeState(KNOCKDOWN);
         if (c.playerLoses)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/scheduler/Scheduler.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
 #include "game/fight/ControllerScene.h"
@@ -87,6 +88,31 @@ protected:
         return hashes;
     }
 
+    // The fight's own timers and the fighters', their frames counted from the scheduler's (a restore moves
+    // them on), as one hash.
+    static uint64_t timersHash(const FightScene* fight) {
+        const int64_t now = static_cast<int64_t>(eng::Scheduler::instance().frameCount());
+        const FightTimers& t = fight->fightState.timers;
+        uint64_t hash = 0;
+        for (int64_t v : {int64_t(t.inputs), int64_t(t.playerStep), int64_t(t.opponentStep),
+                          int64_t(t.fightStep), int64_t(t.overlap), int64_t(t.comboCountdown),
+                          int64_t(t.freezeCountdown), int64_t(t.introFrames), int64_t(t.runnerCount)})
+            hash = combineHashes(hash, uint64_t(v));
+        for (int32_t i = 0; i < t.runnerCount; ++i) {
+            hash = combineHashes(hash, uint64_t(t.runners[i]));
+            hash = combineHashes(hash, uint64_t(t.runnerFirstFrame[i] - now));
+        }
+        for (const FighterSchedules* store :
+             {&fight->fightState.player.schedules, &fight->fightState.ai.schedules})
+            for (int32_t i = 0; i < store->count; ++i) {
+                const FighterSchedule& e = store->entries[i];
+                for (int64_t v :
+                     {int64_t(e.key), int64_t(e.countdown), int64_t(e.intervalFrames), e.firstFrame - now})
+                    hash = combineHashes(hash, uint64_t(v));
+            }
+        return hash;
+    }
+
     FightScene* longFight() {
         FightScene* fight = startFight(false);
         // Neither side can lose before frame 2,000.
@@ -156,6 +182,33 @@ TEST_F(SaveRestoreTest, TheControllersValuesComeBackWithTheFight) {
     fight->restore(atThousand);
     EXPECT_TRUE(pad->isPadTouched);
     EXPECT_TRUE(pad->isStickActive);
+}
+
+// Saved in the frame before the combo label's next look, with the pad's and the computer's timers both
+// running, the fight comes back with every timer's count and their order, and runs them as the first time.
+TEST_F(SaveRestoreTest, TheTimersComeBackWithTheirCountsAndTheirOrder) {
+    FightScene* fight = longFight();
+    ASSERT_NE(fight, nullptr);
+    auto due = [fight] {
+        const FightTimers& t = fight->fightState.timers;
+        return t.comboCountdown == 1 && t.runnerCount >= 2;
+    };
+    while (!due() && fight->fightState.frame < 3000) playTo(fight, fight->fightState.frame + 1);
+    ASSERT_TRUE(due()) << "the pad's and the computer's timers never ran together before a look of the label";
+    FightSnapshot saved;
+    ASSERT_TRUE(fight->save(saved));
+    const int64_t from = fight->fightState.frame;
+    auto run = [&] {
+        std::vector<uint64_t> hashes;
+        for (int64_t f = from + 1; f <= from + 100; ++f)
+            hashes.push_back(combineHashes(playTo(fight, f).front(), timersHash(fight)));
+        return hashes;
+    };
+    const std::vector<uint64_t> first = run();
+    fight->restore(saved);
+    const std::vector<uint64_t> again = run();
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(again[i], first[i]) << "the timers differ from frame " << from + 1 + int64_t(i);
 }
 
 TEST_F(SaveRestoreTest, NothingToSaveOnceTheResultShows) {

@@ -1,7 +1,7 @@
 // A node's timers as data call, frame by frame and in order, where the engine's keyed schedules of a node
 // call: per frame and at intervals, started between frames and from inside a call, started again while they
 // run, stopped by themselves or by another call in the same frame, stopped and started in one call, and
-// through a pause of the node.
+// through a pause of the node; and the same when a host runs the runner in place of its own schedule.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,6 +67,36 @@ public:
 
 private:
     std::unique_ptr<SchedulesRunner> _runner;
+};
+
+// The runner run by a host, as the fight runs its fighters' runners: a step in every frame from the one after
+// the runner became needed in, not while the node is paused, from a schedule the host made first.
+class HostedTimers final : public Timers, public SchedulesRunner::Host {
+public:
+    void start(int32_t key, float interval) override { runner().start(key, interval); }
+    void stop(int32_t key) override { runner().stop(key); }
+    void runnerNeeded(SchedulesRunner&, bool needed) override {
+        if (needed && !_needed) _firstFrame = eng::Scheduler::instance().currentFrame() + 1;
+        _needed = needed;
+    }
+    void step() {
+        if (_needed && eng::Scheduler::instance().frameCount() >= _firstFrame && !node->isPaused())
+            runner().step();
+    }
+    SchedulesRunner& runner() {
+        if (!_runner) {
+            _runner = std::make_unique<SchedulesRunner>(node, [](eng::Node* self, int32_t key) {
+                static_cast<HostedTimers*>(static_cast<TimersNode*>(self)->timers)->called(key);
+            });
+            _runner->runBy(this);
+        }
+        return *_runner;
+    }
+
+private:
+    std::unique_ptr<SchedulesRunner> _runner;
+    bool _needed = false;
+    uint64_t _firstFrame = 0;
 };
 
 struct Case {
@@ -180,13 +210,16 @@ TEST(SchedulesRunner, CallsWhereTheEnginesSchedulesCall) {
     for (const Case& c : kCases) {
         EngineTimers engine;
         DataTimers data;
-        Timers* both[2] = {&engine, &data};
-        for (Timers* t : both) {
+        HostedTimers hosted;
+        Timers* all[3] = {&engine, &data, &hosted};
+        for (Timers* t : all) {
             t->node = makeNode(t);
             t->onCall = c.onCall;
         }
+        eng::Node* host = makeNode(nullptr);
+        host->schedule([&hosted](float) { hosted.step(); }, "host");
         for (int f = 1; f <= 48; ++f) {
-            for (Timers* t : both) c.input(*t, f);
+            for (Timers* t : all) c.input(*t, f);
             scheduler.update(eng::FRAME_DT);
             scheduler.endFrame();
         }
@@ -200,10 +233,15 @@ TEST(SchedulesRunner, CallsWhereTheEnginesSchedulesCall) {
         EXPECT_EQ(relative(data), relative(engine)) << c.name;
         EXPECT_TRUE(data.runner().schedules().empty() == !data.node->isScheduled(SchedulesRunner::kKey))
             << c.name << ": the runner is scheduled exactly while a timer runs";
-        for (Timers* t : both) {
+        EXPECT_EQ(relative(hosted), relative(engine)) << c.name << ", run by a host";
+        EXPECT_FALSE(hosted.node->isScheduled(SchedulesRunner::kKey))
+            << c.name << ": a hosted runner scheduled itself";
+        for (Timers* t : all) {
             t->node->unscheduleAll();
             t->node->release();
         }
+        host->unscheduleAll();
+        host->release();
     }
 }
 

@@ -72,7 +72,7 @@ protected:
         for (int i = 0; i < 600 && !fight->pauseButton->isEnabled(); ++i) director.stepFrame();
         ASSERT_TRUE(fight->pauseButton->isEnabled()) << "the intro did not end within 600 frames";
         // The computer stands still far away, so nothing but the press changes the player's state.
-        fight->aiHero->unscheduleUpdate();
+        fight->fightState.timers.opponentStep = false;
         fight->aiHero->setPosition(760, -40);
         for (int i = 0; i < 120 && fight->playerHero->getState() != READY; ++i) director.stepFrame();
         ASSERT_EQ(fight->playerHero->getState(), READY) << "the player's hero never stood in READY";
