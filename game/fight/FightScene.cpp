@@ -463,6 +463,7 @@ void FightScene::captureState() {
         f.charge2 = hero->isMpBox2Full;
         f.poseFrames = hero->herosAnim ? hero->herosAnim->framesSincePlay() : 0;
         f.poseWidth = hero->herosAnim ? hero->herosAnim->getBoundingBox().size.width : 0;
+        if (hero->herosAnim) hero->herosAnim->savePose(f.pose);
     };
     if (playerHero) fighter(playerHero, s.player);
     if (opponentHero) fighter(opponentHero, s.ai);
@@ -1219,7 +1220,6 @@ bool FightScene::save(FightSnapshot& out) const {
         f.charge2 = hero->isMpBox2Full;
         f.paused = hero->isPaused();
         f.posePaused = hero->herosAnim->isPaused();
-        f.pose = hero->herosAnim->savePlayback();
         f.actionOrder = actions.elementOrder(hero);
         if (auto* ai = dynamic_cast<HeroAI*>(hero)) {
             f.moveFrameCount = ai->moveFrameCount;
@@ -1262,6 +1262,9 @@ bool FightScene::save(FightSnapshot& out) const {
     for (int n = 0, k = 2; k >= 0; --k)  // the earliest first
         if (last[k] >= 0) out.timerRunners[n++] = last[k];
     out.state = fightState;
+    // The skeletons' playback as it stands now, which the state last took at its capture.
+    playerHero->herosAnim->savePose(out.state.player.pose);
+    opponentHero->herosAnim->savePose(out.state.ai.pose);
     out.endFrameCount = endFrameCount;
     out.comboCount = comboCount;
     out.shownComboCount = shownComboCount;
@@ -1335,7 +1338,10 @@ void FightScene::restore(const FightSnapshot& s) {
         hero->isAtkDone = f.isAtkDone;
         hero->isMpBox1Full = f.charge1;
         hero->isMpBox2Full = f.charge2;
-        hero->herosAnim->restorePlayback(f.pose, actionShift);
+        // The playback comes back with the state, its frames moved on as the moves' are.
+        PosePlayback& pose = i == 0 ? fightState.player.pose : fightState.ai.pose;
+        pose.playFrame += actionShift;
+        hero->herosAnim->restorePose(pose);
         if (auto* ai = dynamic_cast<HeroAI*>(hero)) {
             ai->moveFrameCount = f.moveFrameCount;
             ai->holdFrameCount = f.holdFrameCount;

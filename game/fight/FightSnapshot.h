@@ -1,6 +1,6 @@
 // A whole fight at the end of one of its frames: what its rules read and everything that runs for them
-// (the fighters' moves and timers in its state, the other schedules, the skeletons' playback), so that it
-// can be brought back and played on.
+// (the fighters' moves, timers and skeletons' playback in its state, the other schedules), so that it can be
+// brought back and played on.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scheduler/Scheduler.h"
-#include "engine/skeleton/SkeletonNode.h"
 #include "game/rules/FightState.h"
 
 struct FighterSnapshot {
@@ -20,7 +19,6 @@ struct FighterSnapshot {
     float hp = 0, maxHp = 0, mp = 0, maxMp = 0, atk = 0;
     bool isAtkDone = false, charge1 = false, charge2 = false;
     bool paused = false, posePaused = false;
-    eng::SkeletonNode::Playback pose;
     // The place of the fighter's moves in the frame's order of actions, -1 with none under way.
     int actionOrder = -1;
     // The computer's counters (unused for a player).
@@ -51,10 +49,6 @@ struct FightSnapshot {
     // The engine's frame numbers at the save.
     uint64_t schedulerFrame = 0, actionFrame = 0;
 
-    // Bytes it holds, its poses and schedules included.
-    size_t bytes() const {
-        size_t n = sizeof(*this) + schedules.size() * sizeof(eng::Scheduler::Saved);
-        for (const FighterSnapshot& f : fighters) n += f.pose.blendFrom.size() * sizeof(eng::BoneState);
-        return n;
-    }
+    // Bytes it holds, its schedules included.
+    size_t bytes() const { return sizeof(*this) + schedules.size() * sizeof(eng::Scheduler::Saved); }
 };

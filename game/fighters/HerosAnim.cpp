@@ -5,6 +5,9 @@
 #include "engine/skeleton/SkeletonCache.h"
 #include "game/assets/AssetCatalog.h"
 
+static_assert(PosePlayback::kMaxBones == eng::SkeletonPlayback::kMaxBones,
+              "a fighter's state holds the blend of every bone a skeleton may have");
+
 namespace {
 // Skeletons sit this far above the point they are placed at, so that the feet meet the stage line.
 constexpr float kLift = 20.0f;
@@ -33,6 +36,37 @@ HerosAnim::~HerosAnim() = default;
 
 void HerosAnim::setPosition(eng::Vec2 point) {
     eng::SkeletonNode::setPosition(eng::Vec2(point.x, point.y + kLift));
+}
+
+void HerosAnim::savePose(PosePlayback& out) const {
+    const eng::SkeletonPlayback& p = playback();
+    out.animation = p.animation;
+    out.loop = p.loop;
+    out.blend = p.blend;
+    out.length = p.length;
+    out.elapsed = p.elapsed;
+    out.playFrame = static_cast<int64_t>(p.playFrame);
+    for (int i = 0; i < PosePlayback::kMaxBones; ++i) {
+        const eng::BlendBone& b = p.blendFrom[i];
+        out.blendFrom[i] =
+            PoseBone{b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.opacity, b.red, b.green, b.blue};
+    }
+}
+
+bool HerosAnim::restorePose(const PosePlayback& saved) {
+    eng::SkeletonPlayback p;
+    p.animation = saved.animation;
+    p.loop = saved.loop;
+    p.blend = saved.blend;
+    p.length = saved.length;
+    p.elapsed = saved.elapsed;
+    p.playFrame = static_cast<uint64_t>(saved.playFrame);
+    for (int i = 0; i < PosePlayback::kMaxBones; ++i) {
+        const PoseBone& b = saved.blendFrom[i];
+        p.blendFrom[i] =
+            eng::BlendBone{b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.opacity, b.red, b.green, b.blue};
+    }
+    return setPlayback(p);
 }
 
 const char* HerosAnim::skeletonName(int id) {

@@ -8,6 +8,7 @@
 #include "game/rules/FighterMoves.h"
 #include "game/rules/FighterSchedules.h"
 #include "game/rules/HEROSTATE.h"
+#include "game/rules/PosePlayback.h"
 #include "game/rules/Random48.h"
 
 // A clock time in milliseconds as a 32-bit seed: the product wraps modulo 2^32 (unsigned, so the wrap is
@@ -50,6 +51,9 @@ struct FighterState {
     // The timers that steer it: the computer's walk, or its controller's held zone and slide step. Not in
     // the hash either: they show in the position from their next call on.
     FighterSchedules schedules;
+    // The skeleton's whole playback, which the pose frames and width above follow from. Not in the hash:
+    // those two stand for it there.
+    PosePlayback pose;
 };
 
 // The computer's own counters.
