@@ -25,10 +25,11 @@ struct SkeletonPlayback {
 
     int32_t animation = -1;  // index into SkeletonData::animations; -1 until the first play (the rest pose)
     bool loop = false;
-    int32_t blend = 0;       // game frames the blend lasts
-    int32_t length = 0;      // game frames of the animation
-    int64_t elapsed = 0;     // frames advanced since the play (the frame of the play itself does not count)
-    uint64_t playFrame = 0;  // the frame of the play, in the numbering of the frame counter the steps are given
+    int32_t blend = 0;    // game frames the blend lasts
+    int32_t length = 0;   // game frames of the animation
+    int64_t elapsed = 0;  // frames advanced since the play (the frame of the play itself does not count)
+    // The frame of the play, in the numbering of the frame counter that stepPlayback is given.
+    uint64_t playFrame = 0;
     // The pose shown when the play began, bone by bone; read only while the blend lasts.
     BlendBone blendFrom[kMaxBones];
 };
