@@ -23,7 +23,7 @@ public:
     int getId() const { return id; }
     // The skeleton's playback as a fight's state keeps it, and back: the same values, field for field.
     void savePose(PosePlayback& out) const;
-    // False (one log line, nothing changed) for the playback of another skeleton.
+    // False, nothing changed, without a skeleton or for the playback of another one (one log line).
     bool restorePose(const PosePlayback& saved);
 
     // The skeleton name of hero `id` ("boss" for 12), or nullptr outside 0..12.

@@ -100,8 +100,8 @@ struct FightState {
     HudState hud;
 };
 
-// A 64-bit hash of every field's value but the moves, the timers and the HUD (never of raw bytes, so padding
-// does not count; -0.0 and 0.0 differ, as their bits do).
+// A 64-bit hash of every field's value but the moves, the timers, the skeletons' playback and the HUD (never
+// of raw bytes, so padding does not count; -0.0 and 0.0 differ, as their bits do).
 uint64_t hashFightState(const FightState& state);
 // Combines hashes in order (the demo's hash of all its fights).
 uint64_t combineHashes(uint64_t seed, uint64_t hash);
