@@ -51,8 +51,8 @@ public:
     // The playback as it stands: a plain value the pose follows from (SkeletonPlayback.h), for keeping a
     // game's state.
     const SkeletonPlayback& playback() const { return _playback; }
-    // Shows `playback` from now on, as if it had played on this node. One made for another skeleton is
-    // refused (one log line; false): its animation index lies outside this skeleton's animations.
+    // Shows `playback` from now on, as if it had played on this node (any node of the same skeleton). One
+    // whose animation index this skeleton has not is refused (one log line; false) and changes nothing.
     bool setPlayback(const SkeletonPlayback& playback);
 
     const SkeletonData* data() const { return _data.get(); }

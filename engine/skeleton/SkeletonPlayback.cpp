@@ -65,22 +65,6 @@ void startPlayback(SkeletonPlayback& playback, const SkeletonData& data, int ani
     for (size_t i = 0; i < data.bones.size(); ++i) playback.blendFrom[i] = blendValues(shownPose[i]);
 }
 
-bool stepPlayback(SkeletonPlayback& playback, uint64_t frameCount) {
-    if (playback.animation < 0 || frameCount <= playback.playFrame) return false;
-    // A finished, fully blended non-looping animation shows a fixed pose; nothing left to advance.
-    if (!playback.loop && playback.elapsed >= playback.length && playback.elapsed >= playback.blend)
-        return false;
-    ++playback.elapsed;
-    return true;
-}
-
-bool isPlaying(const SkeletonPlayback& playback) {
-    if (playback.animation < 0) return false;
-    // Game logic of frame P + j runs before the frame's step, when j - 1 steps are done (none in P):
-    // playing for j <= N.
-    return playback.loop || playback.elapsed < playback.length || playback.elapsed == 0;
-}
-
 void playbackPose(const SkeletonData& data, const SkeletonPlayback& playback, BoneState* out) {
     const size_t n = data.bones.size();
     if (playback.animation < 0 || static_cast<size_t>(playback.animation) >= data.animations.size() ||

@@ -41,10 +41,22 @@ void startPlayback(SkeletonPlayback& playback, const SkeletonData& data, int ani
                    int loop, uint64_t frame, const BoneState* shownPose = nullptr);
 // One step of the actions phase, `frameCount` frames into the counter's numbering: false when it leaves
 // the playback as it was (nothing played, the play's own frame, or a finished and fully blended pose).
-bool stepPlayback(SkeletonPlayback& playback, uint64_t frameCount);
+// Inline: every skeleton steps every frame.
+inline bool stepPlayback(SkeletonPlayback& playback, uint64_t frameCount) {
+    if (playback.animation < 0 || frameCount <= playback.playFrame) return false;
+    // A finished, fully blended non-looping animation shows a fixed pose; nothing left to advance.
+    if (!playback.loop && playback.elapsed >= playback.length && playback.elapsed >= playback.blend)
+        return false;
+    ++playback.elapsed;
+    return true;
+}
 // Asked by game logic between two steps: a looping animation always plays, a non-looping one of N game
 // frames for j <= N steps after the play.
-bool isPlaying(const SkeletonPlayback& playback);
+inline bool isPlaying(const SkeletonPlayback& playback) {
+    // Game logic of frame P + j runs before the frame's step, when j - 1 steps are done (none in P).
+    return playback.animation >= 0 &&
+           (playback.loop || playback.elapsed < playback.length || playback.elapsed == 0);
+}
 // The pose it shows, one value per bone into `out` (the rest pose before the first play).
 void playbackPose(const SkeletonData& data, const SkeletonPlayback& playback, BoneState* out);
 // The width of the union of the visible pictures' rectangles in that pose, mapped by `nodeToParent`: the
