@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/app/sdl/SdlPlatform.h"
 #include "engine/base/Redraw.h"
@@ -167,10 +170,16 @@ void Application::enterForeground() {
 }
 
 void Application::displayLost() {
-    // Anything below that still reaches for the display lands here again: end at once then.
-    static bool once = false;
-    if (once) _exit(1);
-    once = true;
+    // The frame loop and the connection's watcher may both get here: the first runs the steps and ends the
+    // process, a second thread waits for that. Anything below that still reaches for the display lands
+    // here again on the first one's thread: end at once then.
+    static std::atomic<bool> claimed{false};
+    static std::atomic<std::thread::id> owner{};
+    if (claimed.exchange(true)) {
+        if (owner.load() == std::this_thread::get_id()) _exit(1);
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    owner.store(std::this_thread::get_id());
     ENG_LOGE("app", "the connection to the display was lost; saving and shutting down");
     Settings::instance().flush();
     onDisplayLost();

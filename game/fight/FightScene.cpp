@@ -207,7 +207,8 @@ bool FightScene::init() {
     addChild(effects->trailLayer());
 
     const int playerId = _playback ? _recorded.header.hero[0] : currentPlayerHeroId();
-    playerHero = Hero::myCreate(playerId);
+    // The fighters' values are part of the fight's state.
+    playerHero = Hero::myCreate(playerId, &fightState.player);
     addChild(playerHero);
     playerHero->changeState(READY);
     playerHero->setPosition(kPlayerStartX, kFighterY);
@@ -215,7 +216,7 @@ bool FightScene::init() {
     if (_versus) {
         // Player 2 stands where the computer would, facing left like it (mirrored, so the body lies left of
         // the origin).
-        Hero* second = Hero::myCreate(getAiId());
+        Hero* second = Hero::myCreate(getAiId(), &fightState.ai);
         second->setTraceName("player2");
         addChild(second);
         second->changeState(READY);
@@ -224,7 +225,7 @@ bool FightScene::init() {
         second->setPosition(kAiStartX, kFighterY);
         opponentHero = second;
     } else {
-        aiHero = HeroAI::myCreate(getAiId());
+        aiHero = HeroAI::myCreate(getAiId(), &fightState.ai, &fightState.computer);
         addChild(aiHero);
         aiHero->changeState(READY);
         aiHero->setPosition(kAiStartX, kFighterY);
@@ -446,34 +447,14 @@ bool FightScene::isDecided() const {
 
 void FightScene::captureState() {
     FightState& s = fightState;
+    // The fighters' values and the computer's counters are kept in the state already.
     auto fighter = [](const Hero* hero, FighterState& f) {
-        f.id = hero->getId();
-        f.x = hero->getPositionX();
-        f.y = hero->getPositionY();
-        f.facingRight = hero->isFacingRight;
-        f.state = hero->getState();
-        f.stateFrameCount = hero->stateFrameCount;
-        f.hp = hero->hp;
-        f.maxHp = hero->maxHp;
-        f.mp = hero->mp;
-        f.maxMp = hero->maxMp;
-        f.atk = hero->atk;
-        f.isAtkDone = hero->isAtkDone;
-        f.charge1 = hero->isMpBox1Full;
-        f.charge2 = hero->isMpBox2Full;
         f.poseFrames = hero->herosAnim ? hero->herosAnim->framesSincePlay() : 0;
         f.poseWidth = hero->herosAnim ? hero->herosAnim->getBoundingBox().size.width : 0;
         if (hero->herosAnim) hero->herosAnim->savePose(f.pose);
     };
     if (playerHero) fighter(playerHero, s.player);
     if (opponentHero) fighter(opponentHero, s.ai);
-    if (aiHero) {
-        s.computer.moveFrameCount = aiHero->moveFrameCount;
-        s.computer.holdFrameCount = aiHero->holdFrameCount;
-        s.computer.isActing = aiHero->isActing;
-        s.computer.isWaiting = aiHero->isWaiting;
-        s.computer.waitFrameCount = aiHero->waitFrameCount;
-    }
     if (controller) {
         s.controller.actionLock = controller->actionLock;
         s.controller.firstTap = controller->firstTap;
@@ -1204,30 +1185,11 @@ bool FightScene::save(FightSnapshot& out) const {
         !opponentHero || !controller)
         return false;
     eng::ActionManager& actions = eng::ActionManager::instance();
+    // The fighters' values and the computer's counters go with the state.
     auto fighter = [&](Hero* hero, FighterSnapshot& f) {
-        f.position = hero->getPosition();
-        f.scaleX = hero->getScaleX();
-        f.facingRight = hero->isFacingRight;
-        f.state = hero->state;
-        f.stateFrameCount = hero->stateFrameCount;
-        f.hp = hero->hp;
-        f.maxHp = hero->maxHp;
-        f.mp = hero->mp;
-        f.maxMp = hero->maxMp;
-        f.atk = hero->atk;
-        f.isAtkDone = hero->isAtkDone;
-        f.charge1 = hero->isMpBox1Full;
-        f.charge2 = hero->isMpBox2Full;
         f.paused = hero->isPaused();
         f.posePaused = hero->herosAnim->isPaused();
         f.actionOrder = actions.elementOrder(hero);
-        if (auto* ai = dynamic_cast<HeroAI*>(hero)) {
-            f.moveFrameCount = ai->moveFrameCount;
-            f.holdFrameCount = ai->holdFrameCount;
-            f.waitFrameCount = ai->waitFrameCount;
-            f.isActing = ai->isActing;
-            f.isWaiting = ai->isWaiting;
-        }
         return true;
     };
     auto pad = [](const ControllerScene* c, ControllerSnapshot& p) {
@@ -1324,31 +1286,12 @@ void FightScene::restore(const FightSnapshot& s) {
 
     for (int i = 0; i < 2; ++i) {
         Hero* hero = heroes[i];
-        const FighterSnapshot& f = s.fighters[i];
-        hero->eng::Node::setPosition(f.position);
-        hero->setScaleX(f.scaleX);
-        hero->isFacingRight = f.facingRight;
-        hero->state = f.state;
-        hero->stateFrameCount = f.stateFrameCount;
-        hero->hp = f.hp;
-        hero->maxHp = f.maxHp;
-        hero->mp = f.mp;
-        hero->maxMp = f.maxMp;
-        hero->atk = f.atk;
-        hero->isAtkDone = f.isAtkDone;
-        hero->isMpBox1Full = f.charge1;
-        hero->isMpBox2Full = f.charge2;
+        // Its values came back with the state; the node takes its place and mirror from them.
+        hero->followValues();
         // The playback comes back with the state, its frames moved on as the moves' are.
         PosePlayback& pose = i == 0 ? fightState.player.pose : fightState.ai.pose;
         pose.playFrame += actionShift;
         hero->herosAnim->restorePose(pose);
-        if (auto* ai = dynamic_cast<HeroAI*>(hero)) {
-            ai->moveFrameCount = f.moveFrameCount;
-            ai->holdFrameCount = f.holdFrameCount;
-            ai->waitFrameCount = f.waitFrameCount;
-            ai->isActing = f.isActing;
-            ai->isWaiting = f.isWaiting;
-        }
     }
     for (int i = 0; i < 2; ++i) {
         ControllerScene* c = pads[i];

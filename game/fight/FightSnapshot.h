@@ -6,24 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/Geometry.h"
 #include "engine/scheduler/Scheduler.h"
 #include "game/rules/FightState.h"
 
+// What of a fighter is not in the state: its node's and its skeleton's pause, and its moves' place among the
+// frame's actions (its values, the computer's counters and the skeleton's playback are in the state).
 struct FighterSnapshot {
-    eng::Vec2 position;
-    float scaleX = 1;
-    bool facingRight = true;
-    HEROSTATE state = READY;
-    int32_t stateFrameCount = 0;
-    float hp = 0, maxHp = 0, mp = 0, maxMp = 0, atk = 0;
-    bool isAtkDone = false, charge1 = false, charge2 = false;
     bool paused = false, posePaused = false;
     // The place of the fighter's moves in the frame's order of actions, -1 with none under way.
     int actionOrder = -1;
-    // The computer's counters (unused for a player).
-    int32_t moveFrameCount = 0, holdFrameCount = 0, waitFrameCount = 0;
-    bool isActing = false, isWaiting = true;
 };
 
 struct ControllerSnapshot {

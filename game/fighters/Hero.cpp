@@ -1,9 +1,8 @@
-// Hero: the state machine's refusal rules and effects, the timed states, attributes, boxes, damage and
-// sound cues. Limits: main thread only.
+// Hero: the fighter's rules (game/rules/FighterRules) carried out on a node: the sound cues, the
+// animations, the special's effect, the trace lines, the moves. Limits: main thread only.
 #include "game/fighters/Hero.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 #include "engine/actions/ActionManager.h"
@@ -17,59 +16,13 @@
 #include "game/core/Global.h"
 #include "game/core/Trace.h"
 #include "game/fighters/HerosAnim.h"
-#include "game/rules/HitTable.h"
 
 namespace {
 
 const char* const kHeroTag = "Hero";
 
-// Animation played on entering each state, indexed by HEROSTATE.
-constexpr const char* kAnimations[kHeroStateCount] = {
-    "zhunbei", "zou", "fangun",  "kongzhongti", "xia",    "xiachuji", "dao", "jizhong",
-    "qingji",  "ti",  "zhongji", "dazhao",      "fangyu", "bingdong", "fly", "jingu"};
-
-// Sound cue of each state: the file stem, and the file of a cue shared by every hero (null for a cue in
-// the hero's own sound folder). Six states are silent.
-struct Cue {
-    const char* name;
-    const char* sharedPath;
-};
-constexpr Cue kCues[kHeroStateCount] = {{"", nullptr},
-                                        {"zou", game::kSoundWalk},
-                                        {"fangun", game::kSoundJump},
-                                        {"ti", nullptr},
-                                        {"", nullptr},
-                                        {"ti", nullptr},
-                                        {"jizhong", nullptr},
-                                        {"jizhong", nullptr},
-                                        {"qingji", nullptr},
-                                        {"ti", nullptr},
-                                        {"zhongji", nullptr},
-                                        {"dazhao", nullptr},
-                                        {"", nullptr},
-                                        {"", nullptr},
-                                        {"", nullptr},
-                                        {"", nullptr}};
-
-struct Attributes {
-    float maxHp, maxMp, atk;
-};
-using game::kHeroCount;
-constexpr Attributes kAttributes[kHeroCount] = {
-    {100, 50, 5}, {110, 70, 6}, {90, 70, 5},  {110, 50, 5}, {100, 70, 5}, {100, 50, 5}, {100, 50, 6},
-    {90, 35, 4},  {110, 80, 6}, {110, 70, 6}, {100, 50, 6}, {110, 40, 5}, {600, 90, 5}};
-
-// The state an attacker's special puts its victim into, by the attacker's hero id.
-constexpr HEROSTATE kSpecialEffects[kHeroCount] = {BLOWN_AWAY, KNOCKDOWN, FROZEN,     KNOCKDOWN, BLOWN_AWAY,
-                                                   FROZEN,     KNOCKDOWN, BLOWN_AWAY, BOUND,     KNOCKDOWN,
-                                                   KNOCKDOWN,  KNOCKDOWN, KNOCKDOWN};
-
-bool validState(HEROSTATE s) {
-    return s >= 0 && s < kHeroStateCount;
-}
-
-bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
-    return std::find(set.begin(), set.end(), s) != set.end();
+eng::Rect boxRect(const fighter::Box& box) {
+    return eng::Rect(box.x, box.y, box.width, box.height);
 }
 
 // A move puts the hero through its own setter, which may keep it on the stage.
@@ -110,8 +63,23 @@ private:
     Hero* _hero;
 };
 
-Hero* Hero::myCreate(int id) {
-    auto* hero = new Hero();
+Hero::Hero(FighterState* values)
+    : _values(values ? values : &_ownValues),
+      isFacingRight(_values->facingRight),
+      maxHp(_values->maxHp),
+      hp(_values->hp),
+      maxMp(_values->maxMp),
+      mp(_values->mp),
+      atk(_values->atk),
+      isAtkDone(_values->isAtkDone),
+      isMpBox1Full(_values->charge1),
+      isMpBox2Full(_values->charge2),
+      stateFrameCount(_values->stateFrameCount),
+      id(_values->id),
+      state(_values->state) {}
+
+Hero* Hero::myCreate(int id, FighterState* values) {
+    auto* hero = new Hero(values);
     hero->myInit(id);
     hero->autorelease();
     return hero;
@@ -119,12 +87,17 @@ Hero* Hero::myCreate(int id) {
 
 bool Hero::myInit(int id) {
     eng::Node::init();
+    // A new fighter, whatever the store held before.
     isFacingRight = true;
     isAtkDone = false;
     this->id = id;
     isMpBox1Full = false;
     isMpBox2Full = false;
     stateFrameCount = 0;
+    state = READY;
+    _values->x = getPositionX();
+    _values->y = getPositionY();
+    _values->scaleX = getScaleX();
 
     herosAnim = HerosAnim::create(id);
     addChild(herosAnim);
@@ -180,7 +153,7 @@ void Hero::stepMoves() {
 }
 
 void Hero::keepMovesIn(FighterMoves* store) {
-    FighterMoves* next = store ? store : &_ownMoves;
+    FighterMoves* next = store ? store : &_ownValues.moves;
     if (next == _moves) return;
     *next = *_moves;  // what is under way carries on from the new place
     _moves = next;
@@ -202,60 +175,57 @@ void Hero::moveEnded(FighterMove::End end) {
     if (_moveEndHandler) _moveEndHandler(end);
 }
 
+void Hero::setPosition(const eng::Vec2& position) {
+    _values->x = position.x;
+    _values->y = position.y;
+    eng::Node::setPosition(position);
+}
+
+void Hero::setScaleX(float scaleX) {
+    setScale(scaleX, getScaleY());
+}
+
+void Hero::setScale(float scaleX, float scaleY) {
+    _values->scaleX = scaleX;
+    eng::Node::setScale(scaleX, scaleY);
+}
+
+void Hero::followValues() {
+    eng::Node::setPosition(eng::Vec2(_values->x, _values->y));
+    eng::Node::setScale(_values->scaleX, getScaleY());
+}
+
 bool Hero::unStopState() const {
-    return isOneOf(state, {AIR_KICK, CROUCH_STRIKE, KNOCKDOWN, HIT, LIGHT_ATTACK, KICK, HEAVY_ATTACK, FROZEN,
-                           BLOWN_AWAY, BOUND});
+    return fighter::isLocked(state);
 }
 
 bool Hero::isRefused(HEROSTATE newState) const {
     // A looping animation always counts as playing; a non-looping one until it has shown its last frame.
-    const bool playing = herosAnim->isPlaying();
-    const bool locked = unStopState();
-    switch (newState) {
-        case READY:
-            return playing && state == READY;
-        case WALK:
-            // The lock holds against walking until some other state has been entered.
-            return (playing && state == WALK) || state == JUMP || locked;
-        case JUMP:
-        case CROUCH_STRIKE:
-        case LIGHT_ATTACK:
-        case KICK:
-        case HEAVY_ATTACK:
-            return playing && locked;
-        case AIR_KICK:
-            return (playing && state == SPECIAL) ||
-                   isOneOf(state, {AIR_KICK, CROUCH_STRIKE, LIGHT_ATTACK, KICK, HEAVY_ATTACK, FROZEN,
-                                   BLOWN_AWAY, BOUND});
-        case CROUCH:
-            return isOneOf(state,
-                           {SPECIAL, CROUCH, CROUCH_STRIKE, KICK, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
-        case KNOCKDOWN:
-            return isOneOf(state, {KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
-        case HIT:
-            return isOneOf(state, {HIT, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
-        case SPECIAL:
-            return (playing && state == SPECIAL) || isOneOf(state, {KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
-        case DEFEND:
-            return isOneOf(state, {DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND});
-        case FROZEN:
-        case BLOWN_AWAY:
-        case BOUND:
-            return state == newState;
-    }
-    return true;  // not a state: nothing to play
+    return fighter::refuses(state, newState, herosAnim->isPlaying());
 }
 
 void Hero::changeState(HEROSTATE newState) {
-    if (isRefused(newState)) return;
-    if (kCues[newState].name[0] != '\0') playMusic(newState);
-    if (newState == KNOCKDOWN || newState == HIT) mp += 10;
-    herosAnim->play(kAnimations[newState]);  // the file's blend time and loop setting
-    state = newState;
-    // A new attack has hit nothing yet, whatever the one before it (possibly cut short) left behind.
-    if (hits::isAttackState(newState)) isAtkDone = false;
-    if (newState == SPECIAL) showSpecialEffect();
-    Trace::state(traceName(), id, heroStateName(newState));
+    carryOut(fighter::changeState(*_values, newState, herosAnim->isPlaying()));
+}
+
+void Hero::carryOut(const fighter::StateChange& change) {
+    for (int32_t i = 0; i < change.count; ++i) {
+        const fighter::StateEvent& event = change.events[i];
+        switch (event.kind) {
+            case fighter::StateEvent::PlayCue:
+                playMusic(event.state);
+                break;
+            case fighter::StateEvent::PlayAnimation:
+                herosAnim->play(event.name);  // the file's blend time and loop setting
+                break;
+            case fighter::StateEvent::ShowSpecialEffect:
+                showSpecialEffect();
+                break;
+            case fighter::StateEvent::TraceState:
+                Trace::state(traceName(), id, event.name);
+                break;
+        }
+    }
 }
 
 void Hero::showSpecialEffect() {
@@ -282,77 +252,41 @@ void Hero::showSpecialEffect() {
 }
 
 void Hero::update(float) {
-    countTimedState(FROZEN, 150);
-    countTimedState(BLOWN_AWAY, 90);
-    countTimedState(KNOCKDOWN, 60);
-    countTimedState(BOUND, 180);
-}
-
-void Hero::countTimedState(HEROSTATE timedState, int frames) {
-    if (state != timedState) return;
-    // The count is not reset on entry, so a state entered from another timed one ends early. ">=" rather
-    // than "==": a count carried over from a longer timed state must not keep the hero here for ever.
-    // A fighter whose health is gone stays down: its knock-down never runs out while the fight ends.
-    if (++stateFrameCount >= frames && !(timedState == KNOCKDOWN && hp <= 0)) {
-        changeState(READY);
-        stateFrameCount = 0;
-    }
+    carryOut(fighter::countTimedState(*_values, herosAnim->isPlaying()));
 }
 
 void Hero::HeroAttributeInit() {
-    if (id < 0 || id >= kHeroCount) return;
-    maxHp = kAttributes[id].maxHp;
-    maxMp = kAttributes[id].maxMp;
-    atk = kAttributes[id].atk;
-}
-
-eng::Rect Hero::localBoxToParent(float width, float height) const {
-    // Through the hero's own transform: position, the mirroring of a left-facing hero and any scale.
-    return getNodeToParentTransform().applyToRect(eng::Rect(0, 0, width, height));
+    fighter::initAttributes(*_values);
 }
 
 eng::Rect Hero::getHurtBoundingBox() const {
-    return localBoxToParent(size.width * 9 / 10, size.height);
+    return boxRect(fighter::hurtBox(*_values, size.width, size.height));
 }
 
 eng::Rect Hero::getAtkBoundingBox() const {
-    return localBoxToParent(size.width * 12 / 10, size.height);
+    return boxRect(fighter::attackBox(*_values, size.width, size.height));
 }
 
 eng::Rect Hero::getOverlapBoundingBox() const {
-    return localBoxToParent(size.width * 9 / 10, 0);
+    return boxRect(fighter::feetBox(*_values, size.width, size.height));
 }
 
 float Hero::getHurt(HEROSTATE attackState) const {
-    switch (attackState) {
-        case AIR_KICK:
-        case CROUCH_STRIKE:
-        case KICK:
-            return atk / 2;
-        case LIGHT_ATTACK:
-            return (atk + atk) / 3;
-        case HEAVY_ATTACK:
-            return atk + 2;
-        case SPECIAL:
-            // Freezing and binding specials do no damage of their own.
-            return id == 2 || id == 5 || id == 8 ? 0.0f : atk + 10;
-        default:
-            return 0;
-    }
+    return fighter::damage(*_values, attackState);
 }
 
 void Hero::getHurtByDaZhao(int attackerId) {
-    if (attackerId < 0 || attackerId >= kHeroCount) return;
-    changeState(kSpecialEffects[attackerId]);  // the refusal rules apply: a repeated effect does not restart
+    // The refusal rules apply: a repeated effect does not restart.
+    carryOut(fighter::hitBySpecial(*_values, attackerId, herosAnim->isPlaying()));
 }
 
 void Hero::playMusic(HEROSTATE cueState) {
     if (!Global::init()->isSoundEnable) return;
-    if (!validState(cueState) || cueState > FROZEN) {
+    if (cueState < 0 || cueState > FROZEN) {
         eng::logPrint(eng::LogPriority::Error, kHeroTag, "stateName:%s Error!", "");
         return;
     }
-    const Cue& cue = kCues[cueState];
+    const fighter::Cue cue = fighter::cueOf(cueState);
     if (cue.name[0] == '\0') return;  // a silent state: there is no file to play
     const std::string path = cue.sharedPath ? std::string(cue.sharedPath) : game::heroSoundPath(id, cue.name);
     eng::Audio::instance().playEffect(path, 1.0f, 0.0f, 1.0f);

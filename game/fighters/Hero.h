@@ -1,11 +1,14 @@
-// A fighter on the stage: its skeleton, its combat numbers, hit boxes and the sixteen-state machine.
+// A fighter on the stage: its skeleton and its values, with the fighter's rules carried out on them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
+#include "game/rules/FightState.h"
 #include "game/rules/FighterMoves.h"
+#include "game/rules/FighterRules.h"
 #include "game/rules/HEROSTATE.h"
 
 class HerosAnim;
@@ -18,10 +21,20 @@ class SkeletonNode;
 // mirrored (horizontal scale -1) and the origin is the lower-right corner. The skeleton sits inside at
 // (width / 2, height / 2 + 20). The fight scene, the controller and the computer opponent read and
 // write isFacingRight, hp, mp, isAtkDone and the two charge flags directly.
+//
+// The fighter's values (id, state, its count, health, energy, attack, the charges, the facing, the place
+// and the mirror) live in a FighterState: the hero's own, or one the creator gives (the fight's state).
+// The named fields below are references into it, so every reader and writer goes to the one copy; the
+// node's place and x scale are set through the hero's setters, which write them there too.
 class Hero : public eng::Node {
+    // First, so that the references below bind to built storage.
+    FighterState _ownValues;
+    FighterState* _values;
+
 public:
-    // Builds hero `id` (0..12); autoreleased. The creator adds it, places it and calls changeState(READY).
-    static Hero* myCreate(int id);
+    // Builds hero `id` (0..12) with its values kept in `values` (not owned; it must outlive the hero), or
+    // in its own for nullptr; autoreleased. The creator adds it, places it and calls changeState(READY).
+    static Hero* myCreate(int id, FighterState* values = nullptr);
     // Skeleton, size, attributes (full health, no energy) and the per-frame step. Always true.
     bool myInit(int id);
     ~Hero() override;
@@ -37,6 +50,19 @@ public:
 
     // Ends the timed states: FROZEN after 150 frames, BLOWN_AWAY 90, KNOCKDOWN 60, BOUND 180.
     void update(float dt) override;
+
+    // Where the values are kept (read only here: the place and the mirror go through the setters, so the
+    // node and the values never part).
+    const FighterState& values() const { return *_values; }
+    // The place and the mirror are written to the values as well as the node.
+    using eng::Node::setPosition;
+    void setPosition(const eng::Vec2& position) override;
+    void setScaleX(float scaleX);
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float scaleX, float scaleY);
+    // The node takes its place and mirror from the values as they are (no stage bounds applied): after
+    // the store was given back saved values (a restore), or the rules moved the fighter.
+    void followValues();
 
     // maxHp, maxMp and atk of the hero's id.
     void HeroAttributeInit();
@@ -60,8 +86,8 @@ public:
     void runMove(FighterMove move);
     // Steps every move under way that is due, doing the ends of those that end (called once a frame).
     void stepMoves();
-    // Where the moves are kept: `store` (the fight's state; not owned), or the hero's own for nullptr; the
-    // moves under way go along.
+    // Where the moves are kept: `store` (the fight's state; not owned), or the hero's own values for
+    // nullptr; the moves under way go along.
     void keepMovesIn(FighterMoves* store);
     const FighterMoves& moves() const { return *_moves; }
     // After the store was given back a saved set of moves: they run on from it, their frames `frameShift`
@@ -72,24 +98,30 @@ public:
         _moveEndHandler = std::move(handler);
     }
 
-    bool isFacingRight = true;
+    // The values, by the names the game gives them.
+    bool& isFacingRight;
+    float& maxHp;
+    float& hp;
+    float& maxMp;
+    float& mp;
+    float& atk;
+    bool& isAtkDone;
+    bool& isMpBox1Full;
+    bool& isMpBox2Full;
+    int32_t& stateFrameCount;
+    int32_t& id;
+    HEROSTATE& state;
+
     HerosAnim* herosAnim = nullptr;
-    float maxHp = 0;
-    float hp = 0;
-    float maxMp = 0;
-    float mp = 0;
-    float atk = 0;
-    bool isAtkDone = false;
-    bool isMpBox1Full = false;
-    bool isMpBox2Full = false;
-    int stateFrameCount = 0;
-    int id = -1;
-    HEROSTATE state = READY;
-    eng::Size size;
+    eng::Size size;                              // the body (the skeleton's content size)
     eng::SkeletonNode* specialEffect = nullptr;  // while a special's effect shows (a child, not retained)
 
 protected:
-    Hero() = default;
+    explicit Hero(FighterState* values);
+    // For the rules the hero carries out (the place and the mirror followed by followValues).
+    FighterState& mutableValues() { return *_values; }
+    // Plays the cue, the animation and the special's effect and writes the trace line, in its order.
+    void carryOut(const fighter::StateChange& change);
     // Who the trace names for this fighter's state changes.
     virtual const char* traceWho() const { return "player"; }
     // A move ended: its end is done here (the computer's own ends) or by the handler.
@@ -100,12 +132,9 @@ private:
     // Shows what the special sends across the stage: a skeleton of its own beside the body, placed and
     // mirrored like it, that removes itself when its animation ends. Drawn only: the rules never see it.
     void showSpecialEffect();
-    eng::Rect localBoxToParent(float width, float height) const;
-    void countTimedState(HEROSTATE timedState, int frames);
 
     const char* _traceName = nullptr;
-    FighterMoves _ownMoves;
-    FighterMoves* _moves = &_ownMoves;
+    FighterMoves* _moves = &_ownValues.moves;
     MovesRunner* _runner = nullptr;  // retained; in the action phase while moves are under way
     uint32_t _movesCleared = 0;      // counts the times the moves were dropped
     std::function<void(FighterMove::End)> _moveEndHandler;

@@ -3,6 +3,7 @@
 
 #include "game/fighters/Hero.h"
 #include "game/fighters/SchedulesRunner.h"
+#include "game/rules/ComputerRules.h"
 #include "game/rules/FightState.h"
 
 // Decides once per frame while it stands in READY (opening pause, facing and approach, attack choice with
@@ -10,10 +11,16 @@
 // stops, guards, crouches and knock-downs after a hold, the three special effects after their frames.
 // Once it has won (the player's health is gone) it does none of this: the fight stands it.
 class HeroAI : public Hero {
+    // First, so that the references below bind to built storage.
+    ComputerState _ownCounters;
+    ComputerState* _counters;
+
 public:
-    // Builds computer hero `id` (0..12) facing left; autoreleased. The creator adds it, calls
-    // changeState(READY), places it and hands it the player with addPlayerHero before the first frame.
-    static HeroAI* myCreate(int id);
+    // Builds computer hero `id` (0..12) facing left, its values kept in `values` and its counters in
+    // `counters` (neither owned; they must outlive it), or in its own for nullptr; autoreleased. The creator
+    // adds it, calls changeState(READY), places it and hands it the player with addPlayerHero before the
+    // first frame.
+    static HeroAI* myCreate(int id, FighterState* values = nullptr, ComputerState* counters = nullptr);
     // Hero set-up, the AI's start values, then mirrored to face left. Always true.
     bool myInit(int id);
     ~HeroAI() override;
@@ -31,7 +38,7 @@ public:
     // True during the opening pause: the first 20 calls.
     bool isNeedWait();
     // Turns to face the player (a tie faces right), writes the distance between the two truncated
-    // centres and says whether it is farther than 1.6 own skeleton widths.
+    // centres and says whether it is farther than 1.6 own skeleton widths (false without a player).
     bool isNeedMove(float& distance);
     // Draws an action for `distance` (measured in player skeleton widths W: up to 0.7 W, 1.3 W, 1.6 W) and
     // may start a lunge toward the player. False beyond 1.6 W, leaving `action` as it was.
@@ -58,31 +65,30 @@ public:
     FightState* fightState = nullptr;
     float walkStep = 3.0f;   // points per frame of a walk while in WALK
     float slideStep = 6.0f;  // points per frame of a walk in any other state
-    int moveFrameCount = 0;  // shared by MoveRight and MoveLeft
-    int holdFrameCount = 0;  // shared by the guard, crouch and knock-down holds
-    bool isActing = false;   // a lunge or a jump is running
-    bool isWaiting = true;   // the opening pause is running
-    int waitFrameCount = 0;
+    // Where the counters are kept.
+    const ComputerState& counters() const { return *_counters; }
+    // The counters, by the names the game gives them (references into counters()).
+    int32_t& moveFrameCount;  // shared by MoveRight and MoveLeft
+    int32_t& holdFrameCount;  // shared by the guard, crouch and knock-down holds
+    bool& isActing;           // a lunge or a jump is running
+    bool& isWaiting;          // the opening pause is running
+    int32_t& waitFrameCount;
 
 protected:
-    HeroAI() = default;
+    HeroAI(FighterState* values, ComputerState* counters);
     const char* traceWho() const override { return "ai"; }
     // The lunge's and the jump's ends.
     void moveEnded(FighterMove::End end) override;
 
 private:
+    // What the computer's rules (game/rules/ComputerRules) ask of the node.
+    class Body;
+    // What the rules read besides the values: the player's, the body's size, the contact flags, the walk.
+    computer::Surroundings surroundings() const;
     // Width of the skeleton's box in the current pose, in the hero's own (unmirrored) coordinates.
     static float skeletonWidth(const Hero* hero);
-    static float centre(const Hero* hero);
-    // A 0.4 s move of `length` points toward the player unless one is already running or, when checked,
-    // the player's body blocks the way.
-    void lunge(float length, bool contactChecked);
-    void jumpAway();
-    // The player's health is gone and its own is not.
-    bool hasWon() const;
     // Without a player the AI cannot decide or jump; it stands still and says so once in the log.
-    bool hasPlayer();
-    void walkStepBy(float direction, int32_t key);
+    void logMissingPlayer();
 
     // The generator the draws come from, reseeded from the clock's milliseconds at each decision.
     Random48& random();

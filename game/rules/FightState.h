@@ -51,6 +51,9 @@ struct FighterState {
     // The timers that steer it: the computer's walk, or its controller's held zone and slide step. Not in
     // the hash either: they show in the position from their next call on.
     FighterSchedules schedules;
+    // The mirror the fighter is drawn and measured with: -1 facing left. Not in the hash: the replays'
+    // hashes were taken without it, and it turns with facingRight.
+    float scaleX = 1;
     // The skeleton's whole playback, which the pose frames and width above follow from. Not in the hash:
     // those two stand for it there.
     PosePlayback pose;

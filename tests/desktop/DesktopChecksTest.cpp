@@ -265,13 +265,13 @@ TEST_F(DesktopChecks, ALostXConnectionSavesAndShutsDown) {
     const fs::path script = work.path() / "script.txt", trace = work.path() / "trace.jsonl";
     testsupport::writeFile(script, "frames 30\ntap start\nframes 70\ntap play\nframes 100000\n");
     // The server is killed once the training visit's save is in the trace; the game must end by itself.
-    // Mostly it needs about 3 s: the platform looks at the connection every frame. A window drawn through
-    // EGL sends its pictures past Xlib, and now and then a frame waits inside the GL driver until SDL's own
-    // next request fails, about 27 s later; so the game gets 60 s.
+    // It needs about 3 s: the platform looks at the connection after every pump, and a watch of its own
+    // ends a frame loop stuck inside the GL driver (a window drawn through EGL sends its pictures past
+    // Xlib) 2 s after the loss. 25 s is room for a loaded machine (a stuck loop used to wait 28 s more).
     const std::string run = "Xvfb " + display +
                             " -screen 0 800x480x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!; sleep 1; "
                             "DISPLAY=" +
-                            display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
+                            display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 25 " +
                             FIGHTGAME_EXE + " --data " + quoted(work.path() / "data") + " --script " +
                             quoted(script) + " --trace " + quoted(trace) + " 2>" +
                             quoted(work.path() / "err.txt") +

@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/app/Application.h"
@@ -143,6 +148,69 @@ struct XcbWatch {
     int (*hasError)(void*) = nullptr;
 };
 
+// Pumps so far: the frame loop's heartbeat, which the watcher below reads.
+std::atomic<uint64_t> pumpCount{0};
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+// A frame can also wait inside the GL driver after the loss, where no pump comes to read the flag (until
+// SDL's own next request fails, up to 30 s later). So a thread of its own reads it too (XCB may be used
+// from any thread) and ends the game when the frame loop has not pumped for 2 s since the loss was seen:
+// the loop is stuck then, and nothing of it runs beside the shut-down steps.
+class XcbWatcher {
+public:
+    ~XcbWatcher() { stop(); }
+    void start(void* connection, int (*hasError)(void*)) {
+        stop();
+        _stopping = false;
+        _thread = std::thread([this, connection, hasError] { watch(connection, hasError); });
+    }
+    void stop() {
+        if (!_thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+
+private:
+    static constexpr auto kLook = std::chrono::milliseconds(100);
+    static constexpr int kStuckLooks = 20;  // 2 s
+
+    void watch(void* connection, int (*hasError)(void*)) {
+        int stuck = 0;
+        uint64_t seenPumps = 0;
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (!_wake.wait_for(lock, kLook, [this] { return _stopping; })) {
+            if (hasError(connection) == 0) continue;
+            const uint64_t pumps = pumpCount.load();
+            if (stuck == 0 || pumps != seenPumps) {
+                // The loop still runs: its own look after the next pump ends the game.
+                stuck = 1;
+                seenPumps = pumps;
+                continue;
+            }
+            if (++stuck < kStuckLooks) continue;
+            lock.unlock();
+            onDisplayConnectionLost(nullptr);
+        }
+    }
+
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _stopping = false;
+};
+XcbWatcher xcbWatcher;
+void stopXcbWatcher() {
+    xcbWatcher.stop();
+}
+#else
+void stopXcbWatcher() {}
+#endif
+
 bool xConnectionBroken(XcbWatch& watch) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (!watch.looked) {
@@ -159,6 +227,7 @@ bool xConnectionBroken(XcbWatch& watch) {
         watch.hasError =
             xcb ? reinterpret_cast<int (*)(void*)>(dlsym(xcb, "xcb_connection_has_error")) : nullptr;
         if (connectionOf && watch.hasError) watch.connection = connectionOf(info.info.x11.display);
+        if (watch.connection) xcbWatcher.start(watch.connection, watch.hasError);
         // SDL and the GL drivers still hold both libraries.
         if (xlibXcb) dlclose(xlibXcb);
         if (xcb) dlclose(xcb);
@@ -201,6 +270,7 @@ bool SdlPlatform::start() {
 void SdlPlatform::stop() {
     if (!_started) return;
     _started = false;
+    stopXcbWatcher();  // before the connection it reads is closed
     for (auto& [id, controller] : _controllers)
         SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     _controllers.clear();
@@ -407,6 +477,7 @@ void SdlPlatform::pumpEvents(bool frameRunning) {
                 break;
         }
     }
+    pumpCount.fetch_add(1);
     if (xConnectionBroken(xcbWatch)) onDisplayConnectionLost(nullptr);
     deliverInjected(frameRunning);
 }
