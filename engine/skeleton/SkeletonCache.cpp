@@ -35,6 +35,12 @@ bool SkeletonCache::registerFile(const std::string& path) {
 
 bool SkeletonCache::registerData(std::shared_ptr<const SkeletonData> data) {
     if (!data || data->name.empty()) return false;
+    if (data->bones.size() > static_cast<size_t>(SkeletonReader::kMaxBones)) {
+        logPrint(LogPriority::Error, "skeleton",
+                 "skeleton \"%s\" has %zu bones, more than the %d a skeleton may have", data->name.c_str(),
+                 data->bones.size(), SkeletonReader::kMaxBones);
+        return false;
+    }
     if (_byName.count(data->name)) {
         logPrint(LogPriority::Error, "skeleton", "skeleton \"%s\" is already registered", data->name.c_str());
         return false;

@@ -18,7 +18,8 @@ public:
     // used logs one line naming it and the problem (once per path) and returns false. A skeleton whose
     // name is already taken by another file is refused the same way; the first one stays.
     bool registerFile(const std::string& path);
-    // Registers data made in code (tests, tools); false if the name is taken.
+    // Registers data made in code (tests, tools); false (one log line) if the name is taken or it has more
+    // bones than a skeleton may have (SkeletonPlayback::kMaxBones).
     bool registerData(std::shared_ptr<const SkeletonData> data);
 
     // The skeleton of that name, or null.

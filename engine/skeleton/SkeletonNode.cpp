@@ -7,7 +7,6 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Redraw.h"
-#include "engine/base/Trig.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -17,16 +16,6 @@
 namespace eng {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-
-// translate(x, y) * rotate(clockwise) * scale, the bone's local transform.
-AffineTransform boneTransform(const BoneState& s) {
-    const float radians = s.rotation * kPi / 180.0f;
-    const SinCos sc = sinCos(radians);
-    const float cs = static_cast<float>(sc.cos), sn = static_cast<float>(sc.sin);
-    return AffineTransform{s.scaleX * cs, -s.scaleX * sn, s.scaleY * sn, s.scaleY * cs, s.x, s.y};
-}
 
 uint8_t channel(float value, uint8_t cascaded) {
     const long v = std::lround(std::clamp(value, 0.0f, 255.0f) * cascaded / 255.0f);
@@ -57,17 +46,20 @@ bool SkeletonNode::initWithName(const std::string& name) {
 
 bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
     if (!Node::init() || !data) return false;
+    if (data->bones.size() > static_cast<size_t>(SkeletonPlayback::kMaxBones)) {
+        logPrint(LogPriority::Error, "skeleton",
+                 "skeleton \"%s\" has %zu bones, more than the %d a skeleton may have", data->name.c_str(),
+                 data->bones.size(), SkeletonPlayback::kMaxBones);
+        return false;
+    }
     releasePictures();
     _data = std::move(data);
-    _animation = nullptr;
-    _elapsed = 0;
+    _playback = SkeletonPlayback{};
     setContentSize(_data->contentSize);
     setAnchorPoint(_data->anchor);
 
     const size_t n = _data->bones.size();
     _pose.resize(n);
-    _animPose.resize(n);
-    _blendFrom.resize(n);
     _boneToSkeleton.resize(n);
     _quadToNode.resize(n);
     _drawOrder.resize(n);
@@ -95,6 +87,8 @@ void SkeletonNode::onEnter() {
 
 void SkeletonNode::loadPictures() {
     _pictures.assign(_data->pictures.size(), Picture{});
+    _pictureSizes.assign(_data->pictures.size(), Size());
+    _pivotShifts.assign(_data->pictures.size(), AffineTransform::identity());
     for (size_t i = 0; i < _data->pictures.size(); ++i) {
         const SkeletonPicture& pic = _data->pictures[i];
         Picture& out = _pictures[i];
@@ -107,7 +101,6 @@ void SkeletonNode::loadPictures() {
             out.src = Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
                            static_cast<float>(texture->getPixelsHigh()));
         }
-        out.size = out.src.size;
         if (texture &&
             (out.src.getMaxX() > texture->getPixelsWide() || out.src.getMaxY() > texture->getPixelsHigh())) {
             logPrint(
@@ -121,8 +114,8 @@ void SkeletonNode::loadPictures() {
             texture->retain();
             out.texture = texture;
         }
-        out.pivotShift =
-            AffineTransform::translation(-pic.pivot.x * out.size.width, -pic.pivot.y * out.size.height);
+        _pictureSizes[i] = out.src.size;
+        _pivotShifts[i] = skeletonpose::pivotShift(pic, _pictureSizes[i]);
     }
 }
 
@@ -130,6 +123,8 @@ void SkeletonNode::releasePictures() {
     for (Picture& p : _pictures)
         if (p.texture) p.texture->release();
     _pictures.clear();
+    _pictureSizes.clear();
+    _pivotShifts.clear();
 }
 
 void SkeletonNode::play(const std::string& animation, int blendFrames, int loop) {
@@ -141,35 +136,18 @@ void SkeletonNode::play(const std::string& animation, int blendFrames, int loop)
         return;
     }
     ensurePose();  // the pose blended from is the one shown until now
-    _animation = anim;
-    _loop = loop < 0 ? anim->loop : loop != 0;
-    _blend = blendFrames < 0 ? anim->blend : std::min(blendFrames, 100000);
-    _length = anim->gameFrames();
-    _elapsed = 0;
-    // Like an action: started in frame P it shows its first frame in P and advances from P + 1 on.
-    _playFrame = ActionManager::instance().currentFrame();
-    _blendFrom = _pose;  // same size: no allocation
+    startPlayback(_playback, *_data, static_cast<int>(anim - _data->animations.data()), blendFrames, loop,
+                  ActionManager::instance().currentFrame(), _pose.data());
     updatePose();
-}
-
-bool SkeletonNode::isPlaying() const {
-    if (!_animation) return false;
-    // Game logic of frame P + j runs before the frame's step, when j - 1 steps are done (none in P):
-    // playing for j <= N.
-    return _loop || _elapsed < _length || _elapsed == 0;
 }
 
 const std::string& SkeletonNode::currentAnimationName() const {
     static const std::string none;
-    return _animation ? _animation->name : none;
+    return _playback.animation >= 0 ? _data->animations[static_cast<size_t>(_playback.animation)].name : none;
 }
 
 void SkeletonNode::step() {
-    if (!_animation || ActionManager::instance().frameCount() <= _playFrame) return;
-    // A finished, fully blended non-looping animation shows a fixed pose; nothing left to compute.
-    if (!_loop && _elapsed >= _length && _elapsed >= _blend) return;
-    ++_elapsed;
-    updatePose();
+    if (stepPlayback(_playback, ActionManager::instance().frameCount())) updatePose();
 }
 
 void SkeletonNode::updatePose() {
@@ -188,35 +166,9 @@ void SkeletonNode::ensurePose() const {
 void SkeletonNode::computePose() {
     _poseStale = false;
     if (!_data) return;
-    const size_t n = _data->bones.size();
-    if (_animation) {
-        float t = 0;
-        if (_length > 0) {
-            const int64_t k = _loop ? _elapsed % _length : std::min<int64_t>(_elapsed, _length);
-            t = static_cast<float>(static_cast<double>(_animation->duration) * static_cast<double>(k) /
-                                   _length);
-        }
-        _animation->sample(t, _data->bones, _animPose.data());
-        if (_elapsed < _blend) {
-            const float w = static_cast<float>(_elapsed) / static_cast<float>(_blend);
-            for (size_t i = 0; i < n; ++i) _pose[i] = BoneState::mix(_blendFrom[i], _animPose[i], w);
-        } else {
-            for (size_t i = 0; i < n; ++i) _pose[i] = _animPose[i];
-        }
-    }
-    const AffineTransform skeletonToNode = AffineTransform::translation(
-        _data->anchor.x * _data->contentSize.width, _data->anchor.y * _data->contentSize.height);
-    for (size_t i = 0; i < n; ++i) {
-        const AffineTransform local = boneTransform(_pose[i]);
-        const int parent = _data->bones[i].parent;
-        _boneToSkeleton[i] =
-            parent < 0 ? local : AffineTransform::concat(local, _boneToSkeleton[static_cast<size_t>(parent)]);
-        const int picture = _pose[i].picture;
-        const AffineTransform quadToBone =
-            picture >= 0 ? _pictures[static_cast<size_t>(picture)].pivotShift : AffineTransform::identity();
-        _quadToNode[i] =
-            AffineTransform::concat(AffineTransform::concat(quadToBone, _boneToSkeleton[i]), skeletonToNode);
-    }
+    playbackPose(*_data, _playback, _pose.data());
+    skeletonpose::placeBones(*_data, _pose.data(), _pivotShifts.data(), _boneToSkeleton.data(),
+                             _quadToNode.data());
     updateDrawOrder();
 }
 
@@ -240,20 +192,11 @@ void SkeletonNode::updateDrawOrder() {
 Rect SkeletonNode::getBoundingBox() const {
     ensurePose();
     const AffineTransform& toParent = getNodeToParentTransform();
-    bool any = false;
     Rect box;
-    if (_data) {
-        for (size_t i = 0; i < _pose.size(); ++i) {
-            const BoneState& s = _pose[i];
-            if (!s.visible || s.picture < 0) continue;
-            const Size size = _pictures[static_cast<size_t>(s.picture)].size;
-            const Rect r = AffineTransform::concat(_quadToNode[i], toParent).applyToRect(Rect(Vec2(), size));
-            box = any ? box.unionWithRect(r) : r;
-            any = true;
-        }
-    }
-    if (!any) return Rect(toParent.apply(getAnchorPointInPoints()), Size());
-    return box;
+    if (_data && skeletonpose::visibleBox(*_data, _pose.data(), _quadToNode.data(), _pictureSizes.data(),
+                                          toParent, box))
+        return box;
+    return Rect(toParent.apply(getAnchorPointInPoints()), Size());
 }
 
 void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) {
@@ -271,29 +214,21 @@ void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld, 
                                   channel(s.blue, state.color.b));
         renderer.drawTexture(pic.texture, pic.src,
                              AffineTransform::concat(_quadToNode[static_cast<size_t>(bone)], nodeToWorld),
-                             pic.size, boneState);
+                             _pictureSizes[static_cast<size_t>(s.picture)], boneState);
     }
 }
 
-SkeletonNode::Playback SkeletonNode::savePlayback() const {
-    Playback saved{_animation, _loop, _blend, _length, _elapsed, _playFrame, {}};
-    if (_animation && _elapsed < _blend) saved.blendFrom = _blendFrom;
-    return saved;
-}
-
-void SkeletonNode::restorePlayback(const Playback& saved, int64_t frameShift) {
-    if (!_data || (!saved.blendFrom.empty() && saved.blendFrom.size() != _blendFrom.size())) return;
-    _animation = saved.animation;
-    _loop = saved.loop;
-    _blend = saved.blend;
-    _length = saved.length;
-    _elapsed = saved.elapsed;
-    _playFrame = static_cast<uint64_t>(static_cast<int64_t>(saved.playFrame) + frameShift);
-    if (!saved.blendFrom.empty()) _blendFrom = saved.blendFrom;
-    // Never played: the rest pose, which no animation has changed.
-    if (!_animation)
-        for (size_t i = 0; i < _pose.size(); ++i) _pose[i] = _data->bones[i].rest;
+bool SkeletonNode::setPlayback(const SkeletonPlayback& playback) {
+    if (!_data) return false;
+    if (playback.animation < -1 || playback.animation >= static_cast<int>(_data->animations.size())) {
+        logPrint(LogPriority::Error, "skeleton",
+                 "skeleton \"%s\" has no animation %d (of %zu); the playback given is not its own",
+                 _data->name.c_str(), playback.animation, _data->animations.size());
+        return false;
+    }
+    _playback = playback;
     updatePose();
+    return true;
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonPlayback.h"
 
 namespace eng {
 
@@ -20,8 +21,9 @@ class SkeletonNode : public Node {
 public:
     // The skeleton registered under `name`; nullptr and one log line when there is none.
     static SkeletonNode* create(const std::string& name);
-    // Builds this node from the registered skeleton `name`. False (one log line) when it is unknown:
-    // the node then stays an empty skeleton (no bones, content size 0) that is safe to use.
+    // Builds this node from the registered skeleton `name`. False (one log line) when it is unknown, or,
+    // for data made in code, has more than SkeletonPlayback::kMaxBones bones: the node then stays an empty
+    // skeleton (no bones, content size 0) that is safe to use.
     bool initWithName(const std::string& name);
     bool initWithData(std::shared_ptr<const SkeletonData> data);
     ~SkeletonNode() override;
@@ -34,11 +36,11 @@ public:
     // Looping animations always play. A non-looping one of N game frames, played in frame P, shows its
     // last key in frame P + N; asked by game logic (input, timers, updates, actions) in frame P + j it
     // is playing for j <= N and no longer from j = N + 1 on.
-    bool isPlaying() const;
+    bool isPlaying() const { return eng::isPlaying(_playback); }
     // "" until the first successful play.
     const std::string& currentAnimationName() const;
     // Game frames advanced since the last play (the frame of the play itself does not count).
-    int64_t framesSincePlay() const { return _elapsed; }
+    int64_t framesSincePlay() const { return _playback.elapsed; }
 
     // Union of the bones' visible pictures in the current pose, in the parent's space. With nothing
     // visible: an empty rectangle at the skeleton origin.
@@ -46,22 +48,12 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const DrawState& state) override;
     void onEnter() override;
 
-    // The playback as it stands, for saving a game: the animation, the frames played and the blend; the
-    // pose blended from only while the blend lasts (afterwards nothing reads it). The pose itself follows
-    // from these.
-    struct Playback {
-        const SkeletonAnimation* animation = nullptr;
-        bool loop = false;
-        int blend = 0;
-        int length = 0;
-        int64_t elapsed = 0;
-        uint64_t playFrame = 0;
-        std::vector<BoneState> blendFrom;
-    };
-    Playback savePlayback() const;
-    // Brings a saved playback of this node back; its frames move on by `frameShift` (the frames passed
-    // since the save). The pose is worked out again when it is next needed.
-    void restorePlayback(const Playback& saved, int64_t frameShift);
+    // The playback as it stands: a plain value the pose follows from (SkeletonPlayback.h), for keeping a
+    // game's state.
+    const SkeletonPlayback& playback() const { return _playback; }
+    // Shows `playback` from now on, as if it had played on this node (any node of the same skeleton). One
+    // whose animation index this skeleton has not is refused (one log line; false) and changes nothing.
+    bool setPlayback(const SkeletonPlayback& playback);
 
     const SkeletonData* data() const { return _data.get(); }
     // The current pose of bone `index` (local values), and its picture rectangle's transform into this
@@ -74,7 +66,7 @@ public:
         ensurePose();
         return _quadToNode[index];
     }
-    Size pictureSize(int picture) const { return _pictures[picture].size; }
+    Size pictureSize(int picture) const { return _pictureSizes[static_cast<size_t>(picture)]; }
 
 protected:
     SkeletonNode() = default;
@@ -83,8 +75,6 @@ private:
     struct Picture {
         Texture* texture = nullptr;  // retained; null when the picture cannot be drawn
         Rect src;
-        Size size;
-        AffineTransform pivotShift;  // picture quad -> bone
     };
 
     void loadPictures();
@@ -99,17 +89,13 @@ private:
 
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Picture> _pictures;
-    const SkeletonAnimation* _animation = nullptr;
-    bool _loop = false;
-    int _blend = 0;
-    int _length = 0;          // game frames of the current animation
-    int64_t _elapsed = 0;     // steps since play
-    uint64_t _playFrame = 0;  // frame of the last play (ActionManager numbering)
+    // By picture: the size drawn and the shift of its quad that puts the pivot on the bone (picture -> bone).
+    std::vector<Size> _pictureSizes;
+    std::vector<AffineTransform> _pivotShifts;
+    SkeletonPlayback _playback;  // frames in ActionManager numbering
 
     // Per-bone caches, sized once so that a frame allocates nothing.
     std::vector<BoneState> _pose;
-    std::vector<BoneState> _animPose;
-    std::vector<BoneState> _blendFrom;
     std::vector<AffineTransform> _boneToSkeleton;
     std::vector<AffineTransform> _quadToNode;
     std::vector<int> _drawOrder;

@@ -223,7 +223,11 @@ void readPictures(SkeletonData& d, const json& root) {
 }
 
 void readBones(SkeletonData& d, const json& root) {
-    const json& list = expectArray(requiredField(root, "bones", ""), "bones", SkeletonReader::kMaxBones);
+    const json& bones = requiredField(root, "bones", "");
+    if (bones.is_array() && bones.size() > static_cast<size_t>(SkeletonReader::kMaxBones))
+        reject("bones", std::to_string(bones.size()) + " bones, more than the " +
+                            std::to_string(SkeletonReader::kMaxBones) + " a skeleton may have");
+    const json& list = expectArray(bones, "bones", SkeletonReader::kMaxBones);
     if (list.empty()) reject("bones", "a skeleton needs at least one bone");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = join("bones", i);

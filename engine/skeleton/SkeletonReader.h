@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonPlayback.h"
 
 namespace eng {
 
@@ -14,7 +15,7 @@ class SkeletonReader {
 public:
     static constexpr size_t kMaxFileBytes = 16u * 1024u * 1024u;
     static constexpr int kMaxJsonDepth = 32;
-    static constexpr int kMaxBones = 256;
+    static constexpr int kMaxBones = SkeletonPlayback::kMaxBones;  // what a playback holds a blend for
     static constexpr int kMaxPictures = 1024;
     static constexpr int kMaxTextures = 64;
     static constexpr int kMaxAnimations = 256;

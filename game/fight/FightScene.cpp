@@ -561,6 +561,7 @@ void FightScene::captureState() {
     auto fighter = [](const Hero* hero, FighterState& f) {
         f.poseFrames = hero->herosAnim ? hero->herosAnim->framesSincePlay() : 0;
         f.poseWidth = hero->herosAnim ? hero->herosAnim->getBoundingBox().size.width : 0;
+        if (hero->herosAnim) hero->herosAnim->savePose(f.pose);
     };
     if (playerHero) fighter(playerHero, s.player);
     if (opponentHero) fighter(opponentHero, s.ai);
@@ -1295,7 +1296,6 @@ bool FightScene::save(FightSnapshot& out) const {
     auto fighter = [&](Hero* hero, FighterSnapshot& f) {
         f.paused = hero->isPaused();
         f.posePaused = hero->herosAnim->isPaused();
-        f.pose = hero->herosAnim->savePlayback();
         f.actionOrder = actions.elementOrder(hero);
         return true;
     };
@@ -1304,6 +1304,9 @@ bool FightScene::save(FightSnapshot& out) const {
     // The controllers' values came with the state; whether they are paused is their nodes' word.
     out.state.controller.paused = controller->isPaused();
     out.state.controller2.paused = controller2 && controller2->isPaused();
+    // The skeletons' playback as it stands now, which the state last took at its capture.
+    playerHero->herosAnim->savePose(out.state.player.pose);
+    opponentHero->herosAnim->savePose(out.state.ai.pose);
     out.endFrameCount = endFrameCount;
     out.comboCount = comboCount;
     out.shownComboCount = shownComboCount;
@@ -1356,10 +1359,12 @@ void FightScene::restore(const FightSnapshot& s) {
 
     for (int i = 0; i < 2; ++i) {
         Hero* hero = heroes[i];
-        const FighterSnapshot& f = s.fighters[i];
         // Its values came back with the state; the node takes its place and mirror from them.
         hero->followValues();
-        hero->herosAnim->restorePlayback(f.pose, actionShift);
+        // The playback comes back with the state, its frames moved on as the moves' are.
+        PosePlayback& pose = i == 0 ? fightState.player.pose : fightState.ai.pose;
+        pose.playFrame += actionShift;
+        hero->herosAnim->restorePose(pose);
     }
     // A result shown in frames now undone goes with them.
     std::vector<eng::Node*> results;

@@ -1,18 +1,16 @@
 // A whole fight at the end of one of its frames: what its rules read and everything that runs for them
-// (the fighters' moves and timers, the controllers' values and the fight's own timers in its state, the
-// skeletons' playback), so that it can be brought back and played on.
+// (the fighters' moves, timers and skeletons' playback, the controllers' values and the fight's own timers
+// in its state), so that it can be brought back and played on.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/skeleton/SkeletonNode.h"
 #include "game/rules/FightState.h"
 
-// What of a fighter is not in the state: its node's pause, its skeleton's playback and its moves' place
-// among the frame's actions (its values and the computer's counters are in the state).
+// What of a fighter is not in the state: its node's and its skeleton's pause, and its moves' place among the
+// frame's actions (its values, the computer's counters and the skeleton's playback are in the state).
 struct FighterSnapshot {
     bool paused = false, posePaused = false;
-    eng::SkeletonNode::Playback pose;
     // The place of the fighter's moves in the frame's order of actions, -1 with none under way.
     int actionOrder = -1;
 };
@@ -29,10 +27,6 @@ struct FightSnapshot {
     // The engine's frame numbers at the save.
     uint64_t schedulerFrame = 0, actionFrame = 0;
 
-    // Bytes it holds, its poses included.
-    size_t bytes() const {
-        size_t n = sizeof(*this);
-        for (const FighterSnapshot& f : fighters) n += f.pose.blendFrom.size() * sizeof(eng::BoneState);
-        return n;
-    }
+    // Bytes it holds.
+    size_t bytes() const { return sizeof(*this); }
 };

@@ -2,10 +2,35 @@
 // Limits: a missing or broken animation file is reported by the engine's skeleton cache, not here.
 #include "game/fighters/HerosAnim.h"
 
+#include <bit>
+
 #include "engine/skeleton/SkeletonCache.h"
 #include "game/assets/AssetCatalog.h"
 
 namespace {
+
+// The fight's state and the skeleton hold the playback in one layout, so a copy of its bits converts it
+// exactly, field for field (a frame number read back as the same 64 bits). Worked out by the compiler:
+// a field moved, retyped or added on one side only fails the build.
+constexpr bool convertsFieldForField() {
+    PosePlayback p;
+    p.animation = 3;
+    p.loop = true;
+    p.blend = 5;
+    p.length = 7;
+    p.elapsed = 11;
+    p.playFrame = 13;
+    p.blendFrom[PosePlayback::kMaxBones - 1] = PoseBone{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const auto e = std::bit_cast<eng::SkeletonPlayback>(p);
+    const eng::BlendBone& b = e.blendFrom[eng::SkeletonPlayback::kMaxBones - 1];
+    return e.animation == 3 && e.loop && e.blend == 5 && e.length == 7 && e.elapsed == 11 &&
+           e.playFrame == 13 && b.x == 1 && b.y == 2 && b.rotation == 3 && b.scaleX == 4 && b.scaleY == 5 &&
+           b.opacity == 6 && b.red == 7 && b.green == 8 && b.blue == 9;
+}
+static_assert(PosePlayback::kMaxBones == eng::SkeletonPlayback::kMaxBones,
+              "a fighter's state holds the blend of every bone a skeleton may have");
+static_assert(convertsFieldForField(), "the fight's state and the skeleton hold the playback alike");
+
 // Skeletons sit this far above the point they are placed at, so that the feet meet the stage line.
 constexpr float kLift = 20.0f;
 }  // namespace
@@ -33,6 +58,14 @@ HerosAnim::~HerosAnim() = default;
 
 void HerosAnim::setPosition(eng::Vec2 point) {
     eng::SkeletonNode::setPosition(eng::Vec2(point.x, point.y + kLift));
+}
+
+void HerosAnim::savePose(PosePlayback& out) const {
+    out = std::bit_cast<PosePlayback>(playback());
+}
+
+bool HerosAnim::restorePose(const PosePlayback& saved) {
+    return setPlayback(std::bit_cast<eng::SkeletonPlayback>(saved));
 }
 
 const char* HerosAnim::skeletonName(int id) {

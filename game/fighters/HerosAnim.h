@@ -5,6 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/rules/PosePlayback.h"
 
 // Used as the only child of every Hero and on its own as the preview on the select screens.
 class HerosAnim : public eng::SkeletonNode {
@@ -20,6 +21,10 @@ public:
     // setter (used by move actions, for example) keeps placing the node exactly where it is told.
     void setPosition(eng::Vec2 point);
     int getId() const { return id; }
+    // The skeleton's playback as a fight's state keeps it, and back: the same values, field for field.
+    void savePose(PosePlayback& out) const;
+    // False, nothing changed, without a skeleton or for the playback of another one (one log line).
+    bool restorePose(const PosePlayback& saved);
 
     // The skeleton name of hero `id` ("boss" for 12), or nullptr outside 0..12.
     static const char* skeletonName(int id);

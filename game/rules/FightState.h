@@ -8,6 +8,7 @@
 #include "game/rules/FighterMoves.h"
 #include "game/rules/FighterSchedules.h"
 #include "game/rules/HEROSTATE.h"
+#include "game/rules/PosePlayback.h"
 #include "game/rules/Random48.h"
 
 // A clock time in milliseconds as a 32-bit seed: the product wraps modulo 2^32 (unsigned, so the wrap is
@@ -53,6 +54,9 @@ struct FighterState {
     // The mirror the fighter is drawn and measured with: -1 facing left. Not in the hash: the replays'
     // hashes were taken without it, and it turns with facingRight.
     float scaleX = 1;
+    // The skeleton's whole playback, which the pose frames and width above follow from. Not in the hash:
+    // those two stand for it there.
+    PosePlayback pose;
 };
 
 // The computer's own counters.
@@ -130,9 +134,9 @@ struct FightState {
     FightTimers timers;
 };
 
-// A 64-bit hash of every field's value but the moves, the timers (the fighters' and the fight's), the HUD,
-// the pad's touch and player 2's controller (never of raw bytes, so padding does not count; -0.0 and 0.0
-// differ, as their bits do).
+// A 64-bit hash of every field's value but the moves, the timers (the fighters' and the fight's), the
+// skeletons' playback, the HUD, the pad's touch and player 2's controller (never of raw bytes, so padding
+// does not count; -0.0 and 0.0 differ, as their bits do).
 uint64_t hashFightState(const FightState& state);
 // Combines hashes in order (the demo's hash of all its fights).
 uint64_t combineHashes(uint64_t seed, uint64_t hash);

@@ -208,19 +208,20 @@ TEST_F(SkeletonNodeTest, BlendsFromTheShownPoseOverTheBlendLength) {
     EXPECT_FLOAT_EQ(node->boneState(kArm).rotation, 90) << "blend 0 given by the caller: no blend";
 }
 
-// A saved playback brought back goes on as it went from the save: during a blend and after it, and with a
-// new animation played at once, before anything looked at the pose.
+// A saved playback brought back goes on as it went from the save: during a blend and after it, with a new
+// animation played at once, before anything looked at the pose, and on another node of the same skeleton.
 TEST_F(SkeletonNodeTest, ARestoredPlaybackGoesOnAsFromTheSave) {
     SkeletonNode* node = makeTiny();
-    ASSERT_TRUE(node);
+    SkeletonNode* other = makeTiny();
+    ASSERT_TRUE(node && other);
     const size_t bones = node->data()->bones.size();
-    auto poses = [&](const char* next) {
+    auto poses = [&](SkeletonNode* on, const char* next) {
         std::vector<float> seen;
-        node->play(next);
+        on->play(next);
         for (int f = 0; f < 7; ++f) {
             advance();
             for (size_t b = 0; b < bones; ++b) {
-                const eng::BoneState& s = node->boneState(static_cast<int>(b));
+                const eng::BoneState& s = on->boneState(static_cast<int>(b));
                 seen.insert(seen.end(), {s.x, s.y, s.rotation, static_cast<float>(s.picture)});
             }
         }
@@ -230,19 +231,40 @@ TEST_F(SkeletonNodeTest, ARestoredPlaybackGoesOnAsFromTheSave) {
         const char* what;
         int framesAfterPlay;  // of the blending "idle" before the save
         const char* next;
-    } cases[] = {
-        {"during the blend", 1, "punch"}, {"after the blend", 6, "punch"}, {"during, then idle", 2, "idle"}};
+        bool elsewhere;  // brought back on the other node
+    } cases[] = {{"during the blend", 1, "punch", false},
+                 {"after the blend", 6, "punch", false},
+                 {"during, then idle", 2, "idle", false},
+                 {"during the blend, on another node", 2, "punch", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         node->play("punch");
         advance(8);
         node->play("idle");  // a 4-frame blend from the punch's last pose
         advance(c.framesAfterPlay);
-        const SkeletonNode::Playback saved = node->savePlayback();
-        const std::vector<float> first = poses(c.next);
-        node->restorePlayback(saved, 7);  // the 7 frames played since the save
-        EXPECT_EQ(poses(c.next), first);
+        eng::SkeletonPlayback saved = node->playback();
+        const std::vector<float> first = poses(node, c.next);
+        saved.playFrame += 7;  // the 7 frames played since the save
+        SkeletonNode* target = c.elsewhere ? other : node;
+        ASSERT_TRUE(target->setPlayback(saved));
+        EXPECT_EQ(poses(target, c.next), first);
     }
+}
+
+TEST_F(SkeletonNodeTest, APlaybackOfAnotherSkeletonIsRefused) {
+    SkeletonNode* node = makeTiny();
+    ASSERT_TRUE(node);
+    node->play("punch");
+    advance(3);
+    eng::SkeletonPlayback foreign = node->playback();
+    foreign.animation = static_cast<int>(node->data()->animations.size());  // no such animation here
+    LogCapture log;
+    EXPECT_FALSE(node->setPlayback(foreign));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("tiny"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(node->currentAnimationName(), "punch") << "the node plays on as it did";
+    EXPECT_EQ(node->framesSincePlay(), node->playback().elapsed);
+    EXPECT_EQ(node->framesSincePlay(), foreign.elapsed);
 }
 
 TEST_F(SkeletonNodeTest, UnknownAnimationLogsAndKeepsPoseAndAnimation) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/skeleton/SkeletonCache.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/skeleton/SkeletonReader.h"
 #include "tests/support/LogCapture.h"
 
@@ -191,6 +193,45 @@ TEST(SkeletonReader, RejectsBrokenTextDeepNestingAndHugeFiles) {
 
     EXPECT_FALSE(SkeletonReader::parse("[1, 2]").data) << "a top-level array is not a skeleton";
     EXPECT_FALSE(SkeletonReader::parse("").data);
+}
+
+// A skeleton's playback holds the blend of kMaxBones bones: a file with one more is refused, naming the
+// count and the limit, and so is data made in code, by the cache and by a node.
+TEST(SkeletonReader, RefusesMoreBonesThanAPlaybackHolds) {
+    auto withBones = [](size_t count) {
+        json doc = json::parse(readText(kReaderFixtures + "tiny.ExportJson"));
+        for (size_t i = doc["bones"].size(); i < count; ++i)
+            doc["bones"].push_back({{"name", "extra" + std::to_string(i)}, {"parent", 0}});
+        return doc.dump();
+    };
+    const size_t limit = static_cast<size_t>(eng::SkeletonPlayback::kMaxBones);
+    SkeletonReader::Result full = SkeletonReader::parse(withBones(limit));
+    ASSERT_TRUE(full.data) << full.error;
+    EXPECT_EQ(full.data->bones.size(), limit);
+
+    SkeletonReader::Result over = SkeletonReader::parse(withBones(limit + 1));
+    EXPECT_FALSE(over.data);
+    EXPECT_NE(over.error.find("bones: " + std::to_string(limit + 1) + " bones, more than the " +
+                              std::to_string(limit) + " a skeleton may have"),
+              std::string::npos)
+        << over.error;
+
+    auto tooMany = std::make_shared<eng::SkeletonData>(*full.data);
+    tooMany->name = "many";
+    tooMany->bones.push_back(tooMany->bones.back());
+    eng::SkeletonCache::instance().clear();
+    TextLogCapture log;
+    EXPECT_FALSE(eng::SkeletonCache::instance().registerData(tooMany));
+    EXPECT_EQ(eng::SkeletonCache::instance().find("many"), nullptr);
+    struct BareNode : eng::SkeletonNode {};
+    auto* node = new BareNode();
+    EXPECT_FALSE(node->initWithData(tooMany));
+    EXPECT_EQ(node->data(), nullptr) << "the node stays an empty skeleton";
+    node->release();
+    ASSERT_EQ(log.lines.size(), 2u) << "the cache and the node each log one line";
+    for (const std::string& line : log.lines)
+        EXPECT_NE(line.find("\"many\" has " + std::to_string(limit + 1) + " bones"), std::string::npos)
+            << line;
 }
 
 class SkeletonCacheTest : public ::testing::Test {

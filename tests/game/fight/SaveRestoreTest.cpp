@@ -1,6 +1,6 @@
 // Saving and restoring a whole fight: a fight brought back to frame 1,000 and played again with the same
-// input reaches frame 2,000 in the same state, whatever ran in between; before its intro has ended and
-// after its result there is nothing to save.
+// input reaches frame 2,000 in the same state, whatever ran in between, a skeleton saved mid-blend shows the
+// same poses again; before its intro has ended and after its result there is nothing to save.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +11,7 @@
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
 #include "game/fighters/Hero.h"
+#include "game/fighters/HerosAnim.h"
 #include "game/rules/FightState.h"
 #include "game/rules/Input.h"
 #include "tests/game/fight/FightWorld.h"
@@ -209,6 +210,47 @@ TEST_F(SaveRestoreTest, TheTimersComeBackWithTheirCountsAndTheirOrder) {
     const std::vector<uint64_t> again = run();
     for (size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(again[i], first[i]) << "the timers differ from frame " << from + 1 + int64_t(i);
+}
+
+// A skeleton saved halfway through a blend comes back with the state and shows the same poses as from the
+// save: the state holds its playback, the snapshot nothing of its own.
+TEST_F(SaveRestoreTest, ASkeletonMidBlendComesBackWithTheState) {
+    FightScene* fight = longFight();
+    ASSERT_NE(fight, nullptr);
+    HerosAnim* body = fight->playerHero->herosAnim;
+    playTo(fight, 300);
+    auto midBlend = [body] {
+        const eng::SkeletonPlayback& p = body->playback();
+        return p.animation >= 0 && p.elapsed > 0 && p.elapsed < p.blend;
+    };
+    // The test heroes' animations do not blend: the one under way starts again with a long blend, as a
+    // hero's file may ask, until a save finds it blending.
+    for (int tries = 0; tries < 50 && !midBlend(); ++tries) {
+        body->play(body->currentAnimationName(), 12);
+        playTo(fight, fight->fightState.frame + 3);
+    }
+    ASSERT_TRUE(midBlend()) << "the player's skeleton never blended";
+    FightSnapshot saved;
+    ASSERT_TRUE(fight->save(saved));
+    EXPECT_EQ(saved.state.player.pose.elapsed, body->playback().elapsed);
+    EXPECT_EQ(saved.state.player.pose.blend, body->playback().blend);
+
+    auto poses = [&] {
+        std::vector<float> seen;
+        for (int f = 0; f < 20; ++f) {
+            playTo(fight, fight->fightState.frame + 1);
+            for (HerosAnim* anim : {body, fight->opponentHero->herosAnim})
+                for (size_t b = 0; b < anim->data()->bones.size(); ++b) {
+                    const eng::BoneState& bone = anim->boneState(static_cast<int>(b));
+                    seen.insert(seen.end(), {bone.x, bone.y, bone.rotation, bone.scaleX, bone.opacity});
+                }
+        }
+        return seen;
+    };
+    const std::vector<float> first = poses();
+    fight->restore(saved);
+    EXPECT_TRUE(midBlend()) << "the restore did not bring the blend back";
+    EXPECT_EQ(poses(), first);
 }
 
 TEST_F(SaveRestoreTest, NothingToSaveOnceTheResultShows) {

@@ -1,10 +1,14 @@
 // The thirteen generated fighters, loaded through the engine: every skeleton has the sixteen animations
 // with the lengths and loop flags of the tool's table, every picture draws, the feet stand on the floor
-// line, the stances are about equally wide, and the portraits are there.
+// line, the stances are about equally wide, the playback alone gives the pose and its width, and the
+// portraits are there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +24,7 @@
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "engine/skeleton/SkeletonPlayback.h"
 #include "tests/game/heroes/HeroTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NullRenderer.h"
@@ -224,6 +229,58 @@ bool pngSize(const std::string& path, uint32_t& w, uint32_t& h) {
     w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
     h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
     return true;
+}
+
+// The playback alone, with the skeleton's data, gives the node's pose width bit for bit and what a play
+// does to it: for every hero, through every animation, each played halfway into the one before so that it
+// blends from a moving pose (with the file's blend or a longer one), placed as in the fight and mirrored.
+TEST_F(HeroSkeletons, ThePlaybackAloneGivesTheNodesPlayAndWidth) {
+    struct Placement {
+        const char* what;
+        float scaleX;
+        eng::Vec2 offset;  // from the fight's place
+    } placements[] = {{"as in the fight", 1, {0, 0}}, {"mirrored and moved", -1, {33.25f, -7.5f}}};
+    for (const char* name : kHeroes) {
+        SkeletonNode* node = build(name);
+        ASSERT_TRUE(node) << name;
+        const eng::SkeletonData& data = *node->data();
+        ASSERT_LE(data.bones.size(), static_cast<size_t>(eng::SkeletonPlayback::kMaxBones)) << name;
+        eng::Node* hero = keep(eng::Node::create());
+        hero->setContentSize(node->getContentSize());
+        hero->addChild(node);
+        for (const Placement& at : placements) {
+            const eng::Size size = node->getContentSize();
+            node->setPosition(eng::Vec2(size.width / 2, size.height / 2 + 20) + at.offset);
+            node->setScaleX(at.scaleX);
+            for (size_t i = 0; i < data.animations.size(); ++i) {
+                const eng::SkeletonAnimation& anim = data.animations[i];
+                const int blend = i % 2 ? 8 : -1;
+                eng::SkeletonPlayback expected = node->playback();
+                eng::startPlayback(expected, data, static_cast<int>(i), blend, -1,
+                                   eng::ActionManager::instance().currentFrame());
+                node->play(anim.name, blend);
+                const eng::SkeletonPlayback& played = node->playback();
+                ASSERT_EQ(played.animation, expected.animation) << name << "/" << anim.name;
+                ASSERT_EQ(played.loop, expected.loop);
+                ASSERT_EQ(played.blend, expected.blend);
+                ASSERT_EQ(played.length, expected.length);
+                ASSERT_EQ(played.elapsed, expected.elapsed);
+                ASSERT_EQ(played.playFrame, expected.playFrame);
+                ASSERT_EQ(std::memcmp(played.blendFrom, expected.blendFrom, sizeof expected.blendFrom), 0)
+                    << name << "/" << anim.name << " " << at.what << ": the blend starts from another pose";
+                for (int k = 0; k <= anim.gameFrames() / 2 + std::max(played.blend, 1); ++k) {
+                    const float width = node->getBoundingBox().size.width;
+                    const float pure =
+                        eng::playbackWidth(data, node->playback(), node->getNodeToParentTransform());
+                    ASSERT_EQ(std::bit_cast<uint32_t>(pure), std::bit_cast<uint32_t>(width))
+                        << name << "/" << anim.name << " " << at.what << " frame " << k << ": " << pure
+                        << " against the node's " << width;
+                    advance();
+                }
+            }
+        }
+        hero->removeChild(node);
+    }
 }
 
 TEST(HeroNames, EveryHeroHasANameCardAndALabelThatFitTheirPlaces) {
