@@ -260,27 +260,7 @@ void ActionManager::update(float) {
     Scheduler::instance().endFrame();
 }
 
-// ---- saving and restoring ----
-
-void ActionManager::restoreAction(Action* action, Node* target, uint64_t firstFrame) {
-    if (!action || !target || _updating) return;
-    Element* e = ensureElement(target, target->isPaused());
-    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
-    action->retain();
-    action->_target = target;
-    action->_firstFrame = firstFrame;
-    e->actions.push_back(action);
-}
-
-int ActionManager::elementOrder(Node* target) const {
-    int order = 0;
-    for (const Element* e : _elements) {
-        if (e->removed) continue;
-        if (e->target == target) return order;
-        ++order;
-    }
-    return -1;
-}
+// ---- holding ----
 
 void ActionManager::setHeld(Node* target, bool held) {
     const auto it = std::find(_held.begin(), _held.end(), target);

@@ -50,13 +50,6 @@ public:
     // Forgets everything about a node that is being destroyed without touching it.
     void forgetTarget(Node* target);
 
-    // Hands back a running action as a saved game had it: retained and not started again (it keeps its own
-    // state), it steps on `target` from frame `firstFrame` on. The node's element, when it is new, goes
-    // behind every other one. Not during update().
-    void restoreAction(Action* action, Node* target, uint64_t firstFrame);
-    // The place of the node's element in the frame's order, -1 without one.
-    int elementOrder(Node* target) const;
-
     // As the scheduler's: a held node's actions and stepper run only in solo updates, which run nothing
     // else.
     void setHeld(Node* target, bool held);

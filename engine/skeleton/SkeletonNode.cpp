@@ -69,7 +69,9 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
     }
     loadPictures();
     updatePose();
-    ActionManager::instance().addStepper(this, [this](float) { step(); });
+    ActionManager::instance().addStepper(this, [this](float) {
+        if (!_hosted) step();
+    });
     return true;
 }
 
@@ -82,7 +84,9 @@ void SkeletonNode::onEnter() {
     Node::onEnter();
     // A cleanup (removal from a parent) drops the stepper; a node added again must move again.
     if (_data && !ActionManager::instance().hasStepper(this))
-        ActionManager::instance().addStepper(this, [this](float) { step(); });
+        ActionManager::instance().addStepper(this, [this](float) {
+            if (!_hosted) step();
+        });
 }
 
 void SkeletonNode::loadPictures() {

@@ -41,6 +41,13 @@ public:
     const std::string& currentAnimationName() const;
     // Game frames advanced since the last play (the frame of the play itself does not count).
     int64_t framesSincePlay() const { return _playback.elapsed; }
+    // Hands the node's step to a host (true) or back to its own stepper (false): while hosted the node does
+    // not advance by itself, and the host calls advance() once a frame in the actions phase where it wants
+    // the step to come, skipping it while the node is paused.
+    void setHosted(bool hosted) { _hosted = hosted; }
+    bool isHosted() const { return _hosted; }
+    // One frame of the playback, as the node's own stepper does it.
+    void advance() { step(); }
 
     // Union of the bones' visible pictures in the current pose, in the parent's space. With nothing
     // visible: an empty rectangle at the skeleton origin.
@@ -100,6 +107,7 @@ private:
     std::vector<AffineTransform> _quadToNode;
     std::vector<int> _drawOrder;
     bool _poseStale = false;  // the caches above are due for the playback as it stands
+    bool _hosted = false;
 };
 
 }  // namespace eng

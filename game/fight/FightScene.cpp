@@ -120,22 +120,15 @@ FightScene* FightScene::create() {
     return layer;
 }
 
-// The intro's pictures' frames as one action of the fight: it steps behind the pictures' own moves, where the
-// frame steps actions, so the fighters thaw at the same place in the frame as the pictures end.
-class IntroRunner final : public eng::Action {
-public:
-    explicit IntroRunner(FightScene* fight) : _fight(fight) {}
-    void step() override { _fight->stepIntro(); }
-    bool isDone() const override { return _fight->fightState.timers.introFrames < 0; }
-
-private:
-    FightScene* _fight;
-};
-
 FightScene::~FightScene() {
-    // A fighter that outlives the fight keeps its moves itself.
-    for (Hero* hero : {playerHero, opponentHero})
-        if (hero) hero->keepMovesIn(nullptr);
+    eng::ActionManager::instance().removeStepper(this);
+    // A fighter that outlives the fight steps and keeps its moves itself, and its skeleton steps itself.
+    for (Hero* hero : {playerHero, opponentHero}) {
+        if (!hero) continue;
+        hero->runMovesBy(nullptr);
+        hero->keepMovesIn(nullptr);
+        if (hero->herosAnim) hero->herosAnim->setHosted(false);
+    }
     // And its timers, which run by themselves again.
     SchedulesRunner* runners[FightTimers::kRunners] = {};
     timerRunners(runners);
@@ -280,9 +273,15 @@ bool FightScene::init() {
 
     controller->setBg(stage);
     controller->setHero(playerHero);
-    // The fighters' moves are part of the fight's state.
+    // The fighters' moves are part of the fight's state. They step where the frame steps actions, among the
+    // fight's other parts there, and so do the fighters' skeletons (FightTimers::actions).
     playerHero->keepMovesIn(&fightState.player.moves);
     opponentHero->keepMovesIn(&fightState.ai.moves);
+    for (Hero* hero : {playerHero, opponentHero}) {
+        hero->runMovesBy(&_actionsHost);
+        hero->herosAnim->setHosted(true);
+    }
+    eng::ActionManager::instance().addStepper(this, [this](float) { runActions(); });
     // So are the timers that steer them: the computer's walk, each controller's zone and slide step.
     controller->timers().keepIn(&fightState.player.schedules);
     if (aiHero) aiHero->walks().keepIn(&fightState.ai.schedules);
@@ -522,6 +521,59 @@ void FightScene::runTimerRunners() {
         SchedulesRunner* runner = runners[order[i]];
         if (runner && !runner->owner()->isPaused()) runner->step();
     }
+}
+
+void FightScene::beginActionPart(int8_t part) {
+    FightTimers& t = fightState.timers;
+    if (std::find(t.actions, t.actions + t.actionCount, part) != t.actions + t.actionCount) return;
+    if (t.actionCount == FightTimers::kActionParts) return;  // every part is there already
+    // Behind the others, stepping from the frame after the one it begins in.
+    t.actions[t.actionCount] = part;
+    t.actionFirstFrame[t.actionCount] =
+        static_cast<int64_t>(eng::ActionManager::instance().currentFrame()) + 1;
+    ++t.actionCount;
+}
+
+void FightScene::runActions() {
+    FightTimers& t = fightState.timers;
+    const int64_t frame = static_cast<int64_t>(eng::ActionManager::instance().frameCount());
+    // The order as the frame began: a part that leaves during it is not stepped again; one that comes (again)
+    // waits for its first frame.
+    int8_t order[FightTimers::kActionParts];
+    const int32_t n = t.actionCount;
+    std::copy(t.actions, t.actions + n, order);
+    for (int32_t i = 0; i < n; ++i) {
+        const int8_t part = order[i];
+        const int8_t* at = std::find(t.actions, t.actions + t.actionCount, part);
+        if (at == t.actions + t.actionCount || t.actionFirstFrame[at - t.actions] > frame) continue;
+        bool done = false;
+        if (part == FightTimers::kIntro) {
+            if (isPaused()) continue;
+            stepIntro();
+            done = t.introFrames < 0;
+        } else {
+            Hero* hero = part == FightTimers::kPlayerMoves ? playerHero : opponentHero;
+            if (hero->isPaused()) continue;
+            hero->stepMoves();
+            done = hero->moves().count == 0;
+        }
+        if (!done) continue;
+        // A step only adds parts behind the others: this one is found where it was.
+        const auto k = int32_t(std::find(t.actions, t.actions + t.actionCount, part) - t.actions);
+        for (int32_t j = k + 1; j < t.actionCount; ++j) {
+            t.actions[j - 1] = t.actions[j];
+            t.actionFirstFrame[j - 1] = t.actionFirstFrame[j];
+        }
+        --t.actionCount;
+    }
+    // The skeletons step behind every move of the frame, so an animation a move's end plays counts from here.
+    for (Hero* hero : {playerHero, opponentHero})
+        if (hero->herosAnim && !hero->herosAnim->isPaused()) hero->herosAnim->advance();
+}
+
+void FightScene::ActionsHost::movesBegan(Hero& hero) {
+    _fight->beginActionPart(&hero == _fight->playerHero ? FightTimers::kPlayerMoves
+                                                        : FightTimers::kOpponentMoves);
 }
 
 void FightScene::RunnerHost::runnerNeeded(SchedulesRunner& runner, bool needed) {
@@ -981,11 +1033,9 @@ void FightScene::myReadyFight(float) {
     fightSprite->runAction(eng::Sequence::create(
         {eng::Delay::create(kFightPictureWaitSeconds), eng::MoveTo::create(move, eng::Vec2(w / 2, h / 2)),
          eng::Delay::create(move), eng::MoveTo::create(move, eng::Vec2(-100, h / 2))}));
-    // Counted from the same frame on as the pictures' moves, and stepped right behind them.
+    // Counted from the same frame on as the pictures' moves, and stepped behind them.
     fightState.timers.introFrames = 0;
-    auto* intro = new IntroRunner(this);
-    runAction(intro);
-    intro->release();
+    beginActionPart(FightTimers::kIntro);
 }
 
 void FightScene::stepIntro() {
@@ -1291,15 +1341,12 @@ bool FightScene::save(FightSnapshot& out) const {
     if (readySprite || fightSprite || timers.freezeCountdown > 0 || timers.introFrames >= 0 ||
         isResultShown || !playerHero || !opponentHero || !controller)
         return false;
-    eng::ActionManager& actions = eng::ActionManager::instance();
-    // The fighters' values and the computer's counters go with the state.
-    auto fighter = [&](Hero* hero, FighterSnapshot& f) {
-        f.paused = hero->isPaused();
-        f.posePaused = hero->herosAnim->isPaused();
-        f.actionOrder = actions.elementOrder(hero);
-        return true;
-    };
-    if (!fighter(playerHero, out.fighters[0]) || !fighter(opponentHero, out.fighters[1])) return false;
+    // The fighters' values, moves and the computer's counters go with the state; their nodes' pause does not.
+    const Hero* heroes[2] = {playerHero, opponentHero};
+    for (int i = 0; i < 2; ++i) {
+        out.fighters[i].paused = heroes[i]->isPaused();
+        out.fighters[i].posePaused = heroes[i]->herosAnim->isPaused();
+    }
     out.state = fightState;
     // The controllers' values came with the state; whether they are paused is their nodes' word.
     out.state.controller.paused = controller->isPaused();
@@ -1338,17 +1385,11 @@ void FightScene::restore(const FightSnapshot& s) {
         setNodePaused(heroes[i]->herosAnim, s.fighters[i].posePaused);
         setNodePaused(pads[i], (i == 0 ? s.state.controller : s.state.controller2).paused);
     }
-    // The fighters' moves come back with the state, and run on in their saved order among each other (the
-    // earlier one steps first in a frame).
-    for (Hero* hero : heroes) hero->stopAllActions();
+    // The fighters' moves come back with the state, and so does the order the action phase steps them in;
+    // their frames move on.
     fightState = s.state;
-    const int first =
-        s.fighters[1].actionOrder >= 0 &&
-                (s.fighters[0].actionOrder < 0 || s.fighters[1].actionOrder < s.fighters[0].actionOrder)
-            ? 1
-            : 0;
-    heroes[first]->resumeMoves(actionShift);
-    heroes[1 - first]->resumeMoves(actionShift);
+    for (FighterMoves* moves : {&fightState.player.moves, &fightState.ai.moves})
+        for (int32_t i = 0; i < moves->count; ++i) moves->moves[i].firstFrame += actionShift;
     // The fight's own timers and the fighters' come back with the state, their frames moved on.
     SchedulesRunner* runners[FightTimers::kRunners] = {};
     timerRunners(runners);
@@ -1356,6 +1397,7 @@ void FightScene::restore(const FightSnapshot& s) {
         if (runner) runner->shiftFrames(scheduleShift);
     FightTimers& timers = fightState.timers;
     for (int32_t i = 0; i < timers.runnerCount; ++i) timers.runnerFirstFrame[i] += scheduleShift;
+    for (int32_t i = 0; i < timers.actionCount; ++i) timers.actionFirstFrame[i] += actionShift;
 
     for (int i = 0; i < 2; ++i) {
         Hero* hero = heroes[i];
@@ -1433,12 +1475,9 @@ void FightScene::setOnlineWords(uint32_t player1, uint32_t player2) {
 
 void FightScene::setHeld(bool held) {
     _held = held;
-    // The fight's two schedules run everything of its frame.
+    // The fight's two schedules and its step of the action phase run everything of its frame.
     eng::Scheduler::instance().setHeld(this, held);
-    for (Hero* hero : {playerHero, opponentHero}) {
-        eng::ActionManager::instance().setHeld(hero, held);
-        eng::ActionManager::instance().setHeld(hero->herosAnim, held);
-    }
+    eng::ActionManager::instance().setHeld(this, held);
     for (eng::Node* pad : {static_cast<eng::Node*>(controller), static_cast<eng::Node*>(controller2)})
         if (pad) eng::ActionManager::instance().setHeld(pad, held);
 }

@@ -12,6 +12,7 @@
 #include "game/fight/ENDSCENEMOD.h"
 #include "game/fight/FightSnapshot.h"
 #include "game/fighters/Contact.h"
+#include "game/fighters/Hero.h"
 #include "game/fighters/SchedulesRunner.h"
 #include "game/replay/Journal.h"
 #include "game/replay/Replay.h"
@@ -29,9 +30,7 @@ class Sprite;
 }  // namespace eng
 class ControllerScene;
 class FightEffects;
-class Hero;
 class HeroAI;
-class IntroRunner;
 
 // One fight: the player's Hero against the computer's HeroAI (or, in versus, player 2's Hero, steered by
 // its own input events on the player's rules and mirrored) until one health bar is empty, then the
@@ -257,6 +256,20 @@ private:
     void stopOwnTimers();
     // One frame of the intro's pictures, where the frame steps actions (the fighters thaw there).
     void stepIntro();
+    // The fight's step of the action phase: the parts in FightTimers::actions in their order, then the
+    // skeletons (an engine stepper of the fight, so the heroes' own runners and skeletons' steppers rest).
+    void runActions();
+    // Puts `part` (FightTimers::kPlayerMoves, ...) behind the others unless it is there already.
+    void beginActionPart(int8_t part);
+    // Tells the fight when a fighter's moves begin.
+    class ActionsHost final : public Hero::MovesHost {
+    public:
+        explicit ActionsHost(FightScene* fight) : _fight(fight) {}
+        void movesBegan(Hero& hero) override;
+
+    private:
+        FightScene* _fight;
+    };
     // Places the fighters' timer runners in FightState::timers as the engine places a schedule.
     class RunnerHost final : public SchedulesRunner::Host {
     public:
@@ -266,7 +279,6 @@ private:
     private:
         FightScene* _fight;
     };
-    friend class IntroRunner;
 
     bool _versus = false;
     bool _online = false;
@@ -291,6 +303,7 @@ private:
     uint64_t _nextFrameInputHash = 0;
     int64_t _nextFrameInputFrame = -1;
     RunnerHost _runnerHost{this};
+    ActionsHost _actionsHost{this};
 
     bool _finalHashTraced = false;
     static uint64_t _finishedFightsHash;

@@ -7,12 +7,12 @@
 
 #include "game/rules/FightState.h"
 
-// What of a fighter is not in the state: its node's and its skeleton's pause, and its moves' place among the
-// frame's actions (its values, the computer's counters and the skeleton's playback are in the state).
+// What of a fighter is not in the state: whether its node and its skeleton's node are paused. That is the
+// engine's word on those nodes (it stops their schedules and the fight's steps of them alike), not a value
+// the rules keep yet. Its values, moves, the computer's counters and the skeleton's playback are in the
+// state.
 struct FighterSnapshot {
     bool paused = false, posePaused = false;
-    // The place of the fighter's moves in the frame's order of actions, -1 with none under way.
-    int actionOrder = -1;
 };
 
 struct FightSnapshot {

@@ -2,7 +2,6 @@
 // animations, the special's effect, the trace lines, the moves. Limits: main thread only.
 #include "game/fighters/Hero.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/actions/ActionManager.h"
@@ -48,11 +47,9 @@ public:
     }
     bool isDone() const override { return !_hero || _hero->_moves->count == 0; }
     void stop() override {
-        // Taken off the node with moves under way (its actions were stopped): the moves go with it.
-        if (_hero && _hero->_moves->count > 0) {
-            _hero->_moves->clear();
-            ++_hero->_movesCleared;
-        }
+        // Taken off the node with moves under way (its actions were stopped): the moves go with it, unless
+        // it is only handing them to a host.
+        if (_hero && !_hero->_movesHost) _hero->dropMoves();
         eng::Action::stop();
     }
     bool running() const { return getTarget() != nullptr; }
@@ -126,7 +123,16 @@ void Hero::runMove(FighterMove move) {
                       traceName(), FighterMoves::kCapacity);
         return;
     }
-    if (_runner && !_runner->running()) runAction(_runner);
+    if (_movesHost)
+        _movesHost->movesBegan(*this);
+    else if (_runner && !_runner->running())
+        runAction(_runner);
+}
+
+void Hero::dropMoves() {
+    if (_moves->count == 0) return;
+    _moves->clear();
+    ++_movesCleared;
 }
 
 void Hero::stepMoves() {
@@ -159,16 +165,23 @@ void Hero::keepMovesIn(FighterMoves* store) {
     _moves = next;
 }
 
-void Hero::resumeMoves(int64_t frameShift) {
-    if (!_runner || _runner->running() || _moves->count == 0) return;
-    int64_t first = _moves->moves[0].firstFrame + frameShift;
-    for (int32_t i = 0; i < _moves->count; ++i) {
-        FighterMove& move = _moves->moves[i];
-        move.firstFrame += frameShift;
-        first = std::min(first, move.firstFrame);
-    }
-    eng::ActionManager::instance().restoreAction(_runner, this,
-                                                 static_cast<uint64_t>(std::max<int64_t>(first, 0)));
+void Hero::runMovesBy(MovesHost* host) {
+    if (host == _movesHost) return;
+    MovesHost* previous = _movesHost;
+    _movesHost = host;
+    if (_moves->count == 0) return;
+    // What is under way goes on with the new host, or with the hero's own action again.
+    if (!previous && _runner && _runner->running()) stopAction(_runner);
+    if (host)
+        host->movesBegan(*this);
+    else if (_runner)
+        runAction(_runner);
+}
+
+void Hero::cleanup() {
+    // The hero's own action drops the moves when the engine stops it; a host's moves go the same way.
+    if (_movesHost) dropMoves();
+    eng::Node::cleanup();
 }
 
 void Hero::moveEnded(FighterMove::End end) {

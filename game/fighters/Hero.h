@@ -90,9 +90,21 @@ public:
     // nullptr; the moves under way go along.
     void keepMovesIn(FighterMoves* store);
     const FighterMoves& moves() const { return *_moves; }
-    // After the store was given back a saved set of moves: they run on from it, their frames `frameShift`
-    // later (the frames passed since the save). Not during a frame.
-    void resumeMoves(int64_t frameShift);
+    // Who steps the moves in place of the hero's own action (the fight, among the rest of its action phase):
+    // told whenever a move begins, it calls stepMoves() once a frame while the hero is not paused, from the
+    // frame after, until none is under way.
+    class MovesHost {
+    public:
+        virtual void movesBegan(Hero& hero) = 0;
+
+    protected:
+        ~MovesHost() = default;
+    };
+    // nullptr: the hero's own action steps them. What is under way carries on with the new host. Not during a
+    // frame.
+    void runMovesBy(MovesHost* host);
+    // Taken off the stage with cleanup: the moves under way go, also when a host steps them.
+    void cleanup() override;
     // What the host does when a move with an end it handles ends (the controller's jump and slide).
     void setMoveEndHandler(std::function<void(FighterMove::End)> handler) {
         _moveEndHandler = std::move(handler);
@@ -129,14 +141,17 @@ protected:
 
 private:
     bool isRefused(HEROSTATE newState) const;
+    // Drops every move under way (counted, so that a step under way notices).
+    void dropMoves();
     // Shows what the special sends across the stage: a skeleton of its own beside the body, placed and
     // mirrored like it, that removes itself when its animation ends. Drawn only: the rules never see it.
     void showSpecialEffect();
 
     const char* _traceName = nullptr;
     FighterMoves* _moves = &_ownValues.moves;
-    MovesRunner* _runner = nullptr;  // retained; in the action phase while moves are under way
-    uint32_t _movesCleared = 0;      // counts the times the moves were dropped
+    MovesRunner* _runner = nullptr;   // retained; in the action phase while moves are under way
+    MovesHost* _movesHost = nullptr;  // not owned
+    uint32_t _movesCleared = 0;       // counts the times the moves were dropped
     std::function<void(FighterMove::End)> _moveEndHandler;
     friend class MovesRunner;
 };

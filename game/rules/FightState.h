@@ -108,6 +108,16 @@ struct FightTimers {
     int32_t runnerCount = 0;
     int8_t runners[kRunners] = {};
     int64_t runnerFirstFrame[kRunners] = {};
+    // Where the frame steps actions, the fight steps the parts of it that have something under way in the
+    // order they began (0 the player's moves, 1 the opponent's, 2 the intro's count), each from its first
+    // frame (counted as the actions count theirs) and not while its node is paused, then the player's
+    // skeleton and the opponent's, each not while paused. A part leaves once a step of it leaves nothing
+    // under way, and goes behind the others when it begins again.
+    static constexpr int32_t kActionParts = 3;
+    static constexpr int8_t kPlayerMoves = 0, kOpponentMoves = 1, kIntro = 2;
+    int32_t actionCount = 0;
+    int8_t actions[kActionParts] = {};
+    int64_t actionFirstFrame[kActionParts] = {};
 };
 
 struct FightState {
