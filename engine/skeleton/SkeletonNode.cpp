@@ -54,7 +54,7 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
     }
     releasePictures();
     _data = std::move(data);
-    _playback = SkeletonPlayback{};
+    *_playback = SkeletonPlayback{};
     setContentSize(_data->contentSize);
     setAnchorPoint(_data->anchor);
 
@@ -140,18 +140,19 @@ void SkeletonNode::play(const std::string& animation, int blendFrames, int loop)
         return;
     }
     ensurePose();  // the pose blended from is the one shown until now
-    startPlayback(_playback, *_data, static_cast<int>(anim - _data->animations.data()), blendFrames, loop,
+    startPlayback(*_playback, *_data, static_cast<int>(anim - _data->animations.data()), blendFrames, loop,
                   ActionManager::instance().currentFrame(), _pose.data());
     updatePose();
 }
 
 const std::string& SkeletonNode::currentAnimationName() const {
     static const std::string none;
-    return _playback.animation >= 0 ? _data->animations[static_cast<size_t>(_playback.animation)].name : none;
+    return _playback->animation >= 0 ? _data->animations[static_cast<size_t>(_playback->animation)].name
+                                     : none;
 }
 
 void SkeletonNode::step() {
-    if (stepPlayback(_playback, ActionManager::instance().frameCount())) updatePose();
+    if (stepPlayback(*_playback, ActionManager::instance().frameCount())) updatePose();
 }
 
 void SkeletonNode::updatePose() {
@@ -170,7 +171,7 @@ void SkeletonNode::ensurePose() const {
 void SkeletonNode::computePose() {
     _poseStale = false;
     if (!_data) return;
-    playbackPose(*_data, _playback, _pose.data());
+    playbackPose(*_data, *_playback, _pose.data());
     skeletonpose::placeBones(*_data, _pose.data(), _pivotShifts.data(), _boneToSkeleton.data(),
                              _quadToNode.data());
     updateDrawOrder();
@@ -230,9 +231,16 @@ bool SkeletonNode::setPlayback(const SkeletonPlayback& playback) {
                  _data->name.c_str(), playback.animation, _data->animations.size());
         return false;
     }
-    _playback = playback;
+    if (&playback != _playback) *_playback = playback;
     updatePose();
     return true;
+}
+
+void SkeletonNode::keepPlaybackIn(SkeletonPlayback* store) {
+    SkeletonPlayback* next = store ? store : &_ownPlayback;
+    if (next == _playback) return;
+    *next = *_playback;  // what plays carries on from the new place
+    _playback = next;
 }
 
 }  // namespace eng

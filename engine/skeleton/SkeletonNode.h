@@ -36,11 +36,11 @@ public:
     // Looping animations always play. A non-looping one of N game frames, played in frame P, shows its
     // last key in frame P + N; asked by game logic (input, timers, updates, actions) in frame P + j it
     // is playing for j <= N and no longer from j = N + 1 on.
-    bool isPlaying() const { return eng::isPlaying(_playback); }
+    bool isPlaying() const { return eng::isPlaying(*_playback); }
     // "" until the first successful play.
     const std::string& currentAnimationName() const;
     // Game frames advanced since the last play (the frame of the play itself does not count).
-    int64_t framesSincePlay() const { return _playback.elapsed; }
+    int64_t framesSincePlay() const { return _playback->elapsed; }
     // Hands the node's step to a host (true) or back to its own stepper (false): while hosted the node does
     // not advance by itself, and the host calls advance() once a frame in the actions phase where it wants
     // the step to come, skipping it while the node is paused.
@@ -57,10 +57,15 @@ public:
 
     // The playback as it stands: a plain value the pose follows from (SkeletonPlayback.h), for keeping a
     // game's state.
-    const SkeletonPlayback& playback() const { return _playback; }
+    const SkeletonPlayback& playback() const { return *_playback; }
     // Shows `playback` from now on, as if it had played on this node (any node of the same skeleton). One
     // whose animation index this skeleton has not is refused (one log line; false) and changes nothing.
+    // The node's own playback may be given: after it was rewritten in its store, the node shows it.
     bool setPlayback(const SkeletonPlayback& playback);
+    // Where the playback is kept: `store` (a game's state; not owned, it must stay while the node plays it),
+    // or the node's own for nullptr. What plays carries on from the new place; from then on the node reads
+    // and writes it there only, so the store always holds the playback as it stands.
+    void keepPlaybackIn(SkeletonPlayback* store);
 
     const SkeletonData* data() const { return _data.get(); }
     // The current pose of bone `index` (local values), and its picture rectangle's transform into this
@@ -99,7 +104,8 @@ private:
     // By picture: the size drawn and the shift of its quad that puts the pivot on the bone (picture -> bone).
     std::vector<Size> _pictureSizes;
     std::vector<AffineTransform> _pivotShifts;
-    SkeletonPlayback _playback;  // frames in ActionManager numbering
+    SkeletonPlayback _ownPlayback;
+    SkeletonPlayback* _playback = &_ownPlayback;  // frames in ActionManager numbering
 
     // Per-bone caches, sized once so that a frame allocates nothing.
     std::vector<BoneState> _pose;

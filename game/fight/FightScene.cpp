@@ -127,7 +127,10 @@ FightScene::~FightScene() {
         if (!hero) continue;
         hero->runMovesBy(nullptr);
         hero->keepMovesIn(nullptr);
-        if (hero->herosAnim) hero->herosAnim->setHosted(false);
+        if (hero->herosAnim) {
+            hero->herosAnim->setHosted(false);
+            hero->herosAnim->keepPoseIn(nullptr);
+        }
     }
     // And its timers, which run by themselves again.
     SchedulesRunner* runners[FightTimers::kRunners] = {};
@@ -281,6 +284,9 @@ bool FightScene::init() {
         hero->runMovesBy(&_actionsHost);
         hero->herosAnim->setHosted(true);
     }
+    // The skeletons play their playback in the fighters' state.
+    playerHero->herosAnim->keepPoseIn(&fightState.player);
+    opponentHero->herosAnim->keepPoseIn(&fightState.ai);
     eng::ActionManager::instance().addStepper(this, [this](float) { runActions(); });
     // So are the timers that steer them: the computer's walk, each controller's zone and slide step.
     controller->timers().keepIn(&fightState.player.schedules);
@@ -613,7 +619,6 @@ void FightScene::captureState() {
     auto fighter = [](const Hero* hero, FighterState& f) {
         f.poseFrames = hero->herosAnim ? hero->herosAnim->framesSincePlay() : 0;
         f.poseWidth = hero->herosAnim ? hero->herosAnim->getBoundingBox().size.width : 0;
-        if (hero->herosAnim) hero->herosAnim->savePose(f.pose);
     };
     if (playerHero) fighter(playerHero, s.player);
     if (opponentHero) fighter(opponentHero, s.ai);
@@ -1351,9 +1356,6 @@ bool FightScene::save(FightSnapshot& out) const {
     // The controllers' values came with the state; whether they are paused is their nodes' word.
     out.state.controller.paused = controller->isPaused();
     out.state.controller2.paused = controller2 && controller2->isPaused();
-    // The skeletons' playback as it stands now, which the state last took at its capture.
-    playerHero->herosAnim->savePose(out.state.player.pose);
-    opponentHero->herosAnim->savePose(out.state.ai.pose);
     out.endFrameCount = endFrameCount;
     out.comboCount = comboCount;
     out.shownComboCount = shownComboCount;
@@ -1403,10 +1405,9 @@ void FightScene::restore(const FightSnapshot& s) {
         Hero* hero = heroes[i];
         // Its values came back with the state; the node takes its place and mirror from them.
         hero->followValues();
-        // The playback comes back with the state, its frames moved on as the moves' are.
-        PosePlayback& pose = i == 0 ? fightState.player.pose : fightState.ai.pose;
-        pose.playFrame += actionShift;
-        hero->herosAnim->restorePose(pose);
+        // The playback came back with the state, where the skeleton plays it; its frames move on as the
+        // moves' do.
+        hero->herosAnim->poseRestored(actionShift);
     }
     // A result shown in frames now undone goes with them.
     std::vector<eng::Node*> results;

@@ -3,6 +3,8 @@
 #include "game/fighters/HerosAnim.h"
 
 #include <bit>
+#include <cstddef>
+#include <new>
 
 #include "engine/skeleton/SkeletonCache.h"
 #include "game/assets/AssetCatalog.h"
@@ -30,6 +32,11 @@ constexpr bool convertsFieldForField() {
 static_assert(PosePlayback::kMaxBones == eng::SkeletonPlayback::kMaxBones,
               "a fighter's state holds the blend of every bone a skeleton may have");
 static_assert(convertsFieldForField(), "the fight's state and the skeleton hold the playback alike");
+// The skeleton plays a fighter's playback in the state's bytes, as its own type.
+static_assert(sizeof(eng::SkeletonPlayback) == sizeof(FighterState::pose) &&
+                  alignof(eng::SkeletonPlayback) <= alignof(FighterState) &&
+                  offsetof(FighterState, pose) % alignof(eng::SkeletonPlayback) == 0,
+              "a fighter's state has room for the skeleton's playback, aligned as it needs");
 
 // Skeletons sit this far above the point they are placed at, so that the feet meet the stage line.
 constexpr float kLift = 20.0f;
@@ -60,12 +67,28 @@ void HerosAnim::setPosition(eng::Vec2 point) {
     eng::SkeletonNode::setPosition(eng::Vec2(point.x, point.y + kLift));
 }
 
-void HerosAnim::savePose(PosePlayback& out) const {
-    out = std::bit_cast<PosePlayback>(playback());
+void HerosAnim::keepPoseIn(FighterState* values) {
+    if (!values) {
+        keepPlaybackIn(nullptr);
+        _keptPose = nullptr;
+        return;
+    }
+    void* bytes = values->pose.data();
+    if (bytes == _keptPose) return;
+    // The skeleton's playback is made in the state's bytes (the values read them back as a PosePlayback), so
+    // the state holds the playback as it stands at every moment.
+    keepPlaybackIn(nullptr);
+    _keptPose = ::new (bytes) eng::SkeletonPlayback(playback());
+    keepPlaybackIn(_keptPose);
 }
 
-bool HerosAnim::restorePose(const PosePlayback& saved) {
-    return setPlayback(std::bit_cast<eng::SkeletonPlayback>(saved));
+bool HerosAnim::poseRestored(int64_t frameShift) {
+    if (!_keptPose) return false;
+    _keptPose->playFrame += static_cast<uint64_t>(frameShift);
+    if (setPlayback(*_keptPose)) return true;
+    *_keptPose = eng::SkeletonPlayback{};
+    setPlayback(*_keptPose);
+    return false;
 }
 
 const char* HerosAnim::skeletonName(int id) {

@@ -5,7 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "game/rules/PosePlayback.h"
+#include "game/rules/FightState.h"
 
 // Used as the only child of every Hero and on its own as the preview on the select screens.
 class HerosAnim : public eng::SkeletonNode {
@@ -21,10 +21,14 @@ public:
     // setter (used by move actions, for example) keeps placing the node exactly where it is told.
     void setPosition(eng::Vec2 point);
     int getId() const { return id; }
-    // The skeleton's playback as a fight's state keeps it, and back: the same values, field for field.
-    void savePose(PosePlayback& out) const;
-    // False, nothing changed, without a skeleton or for the playback of another one (one log line).
-    bool restorePose(const PosePlayback& saved);
+    // Plays the playback where `values` keeps it (FighterState::pose: the same bytes, field for field, as
+    // the skeleton's own type), carrying on from what plays now; nullptr: the skeleton's own again. Not
+    // owned: the values must stay while the skeleton plays there.
+    void keepPoseIn(FighterState* values);
+    // The values' playback was given back (a restore): the skeleton shows it from now on, its frames
+    // `frameShift` later (the frames passed since the save). One of another skeleton is refused (one log
+    // line; false) and the rest pose is shown instead.
+    bool poseRestored(int64_t frameShift);
 
     // The skeleton name of hero `id` ("boss" for 12), or nullptr outside 0..12.
     static const char* skeletonName(int id);
@@ -35,4 +39,7 @@ public:
 
 protected:
     HerosAnim() = default;
+
+private:
+    eng::SkeletonPlayback* _keptPose = nullptr;  // in the values given to keepPoseIn
 };

@@ -3,7 +3,11 @@
 // random generator.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "game/rules/FighterMoves.h"
 #include "game/rules/FighterSchedules.h"
@@ -54,9 +58,18 @@ struct FighterState {
     // The mirror the fighter is drawn and measured with: -1 facing left. Not in the hash: the replays'
     // hashes were taken without it, and it turns with facingRight.
     float scaleX = 1;
-    // The skeleton's whole playback, which the pose frames and width above follow from. Not in the hash:
-    // those two stand for it there.
-    PosePlayback pose;
+    // The skeleton's whole playback, which the pose frames and width above follow from, as a PosePlayback's
+    // bytes (posePlayback() reads them): in a fight the fighter's skeleton plays it right here, through its
+    // own type of the same layout (HerosAnim::keepPoseIn), so it is never copied in or out. Bytes, so that
+    // the two types may share them. Not in the hash: those two stand for it there.
+    alignas(PosePlayback) std::array<std::byte, sizeof(PosePlayback)> pose = poseBytes(PosePlayback{});
+
+    PosePlayback posePlayback() const { return std::bit_cast<PosePlayback>(pose); }
+    static std::array<std::byte, sizeof(PosePlayback)> poseBytes(const PosePlayback& playback) {
+        std::array<std::byte, sizeof(PosePlayback)> bytes;
+        std::memcpy(bytes.data(), &playback, sizeof playback);
+        return bytes;
+    }
 };
 
 // The computer's own counters.

@@ -1,5 +1,6 @@
 // A fighter's skeleton playback as plain data: the animation under way, its frames, and the pose its blend
-// starts from. The skeleton's own playback holds the same values field for field (the body converts).
+// starts from. The skeleton's own type has the same layout field for field: in a fight the skeleton plays the
+// state's bytes of it in place (game/fighters/HerosAnim.cpp checks the layout when it compiles).
 #pragma once
 
 #include <cstdint>

@@ -267,6 +267,40 @@ TEST_F(SkeletonNodeTest, APlaybackOfAnotherSkeletonIsRefused) {
     EXPECT_EQ(node->framesSincePlay(), foreign.elapsed);
 }
 
+// A node pointed at a playback kept outside plays that one in place (its steps and plays write there), goes
+// on from what played, shows it again once told it was rewritten, and takes its own back; a hosted node steps
+// only when its host says so.
+TEST_F(SkeletonNodeTest, APlaybackKeptOutsideIsPlayedInPlaceAndAHostedNodeStepsWhenTold) {
+    SkeletonNode* node = makeTiny();
+    ASSERT_TRUE(node);
+    node->play("punch");
+    advance(3);
+    const eng::SkeletonPlayback before = node->playback();
+    eng::SkeletonPlayback store;
+    node->keepPlaybackIn(&store);
+    EXPECT_EQ(&node->playback(), &store);
+    EXPECT_EQ(store.animation, before.animation);
+    advance(2);
+    EXPECT_EQ(store.elapsed, before.elapsed + 2);
+    node->play("idle");
+    EXPECT_EQ(node->data()->animations[static_cast<size_t>(store.animation)].name, "idle");
+
+    store = before;  // as a restore rewrites it
+    ASSERT_TRUE(node->setPlayback(store));
+    EXPECT_EQ(node->currentAnimationName(), "punch");
+    node->setHosted(true);
+    advance(2);
+    EXPECT_EQ(store.elapsed, before.elapsed) << "a hosted node stepped by itself";
+    node->advance();
+    EXPECT_EQ(store.elapsed, before.elapsed + 1);
+
+    node->setHosted(false);
+    node->keepPlaybackIn(nullptr);
+    advance();
+    EXPECT_EQ(node->playback().elapsed, before.elapsed + 2);
+    EXPECT_EQ(store.elapsed, before.elapsed + 1) << "the node still plays in the store it left";
+}
+
 TEST_F(SkeletonNodeTest, UnknownAnimationLogsAndKeepsPoseAndAnimation) {
     SkeletonNode* node = makeTiny();
     ASSERT_TRUE(node);

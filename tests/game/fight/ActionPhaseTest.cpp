@@ -35,9 +35,9 @@ struct AtTheEnd {
     bool operator==(const AtTheEnd&) const = default;
 };
 
-// Two moves that end in the same frame, the first begun a frame before the other: the fighter whose move began
-// first steps first, and the skeletons step only behind both. A restore while both are under way brings that
-// order back.
+// Two moves that end in the same frame, the first begun a frame before the other: the fighter whose move
+// began first steps first, and the skeletons step only behind both. A restore while both are under way brings
+// that order back.
 TEST_F(ActionPhaseTest, MovesStepInTheOrderTheyBeganAndTheSkeletonsBehindThem) {
     for (const bool opponentFirst : {true, false}) {
         SCOPED_TRACE(opponentFirst ? "the opponent's move began first" : "the player's move began first");

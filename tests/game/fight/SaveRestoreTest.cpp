@@ -232,8 +232,10 @@ TEST_F(SaveRestoreTest, ASkeletonMidBlendComesBackWithTheState) {
     ASSERT_TRUE(midBlend()) << "the player's skeleton never blended";
     FightSnapshot saved;
     ASSERT_TRUE(fight->save(saved));
-    EXPECT_EQ(saved.state.player.pose.elapsed, body->playback().elapsed);
-    EXPECT_EQ(saved.state.player.pose.blend, body->playback().blend);
+    // The skeleton plays the state's playback in place: no capture is needed for the state to hold it.
+    EXPECT_EQ(static_cast<const void*>(&body->playback()), fight->fightState.player.pose.data());
+    EXPECT_EQ(saved.state.player.posePlayback().elapsed, body->playback().elapsed);
+    EXPECT_EQ(saved.state.player.posePlayback().blend, body->playback().blend);
 
     auto poses = [&] {
         std::vector<float> seen;
