@@ -39,7 +39,9 @@ class HeroAI;
 // Freezing for the intro, a pause or the result pauses the controller and both fighter nodes; the fight's own
 // timers (per-frame step, contact check, combo label) keep running until the result is shown. Those timers,
 // the fighters' per-frame steps and the fighters' timer runners are data (FightState::timers), run by two
-// engine schedules of the fight. All nodes belong to the layer; members are plain pointers.
+// engine schedules of the fight; what steps where the frame steps actions (the fighters' moves, the intro's
+// count, then the skeletons) is data there too, run by one engine stepper of the fight. All nodes belong to
+// the layer; members are plain pointers.
 class FightScene : public eng::Layer, public FightProbe {
 public:
     // A new scene holding a new fight (the versus screen runs it).
