@@ -72,6 +72,42 @@ TEST_F(FighterValues, AHeroKeepsEveryValueInTheStoreItIsGiven) {
     expectBoxesFollowTheNode(hero, "after a move");
 }
 
+// Moves under way handed to a host and back carry on, none lost or stepped twice: the host is told of every
+// move that begins, the hero's own action rests while the host steps them, and a cleanup drops them with a
+// host as without.
+TEST_F(FighterValues, MovesUnderWayGoOnWithAHostAndBack) {
+    struct Host final : Hero::MovesHost {
+        int began = 0;
+        void movesBegan(Hero&) override { ++began; }
+    } host;
+    Hero* hero = Hero::myCreate(3, &store);
+    stage->addChild(hero);
+    hero->setPosition(0, 0);
+    hero->runMove(FighterMove::chain(0.1f, 60, 0, FighterMove::NoEnd));  // 6 steps of 10
+    frames(3);
+    const float x = hero->getPositionX();
+    ASSERT_GT(x, 0);
+    hero->runMovesBy(&host);
+    EXPECT_EQ(host.began, 1) << "the host is told of what is under way";
+    frames(2);
+    EXPECT_EQ(hero->getPositionX(), x) << "the hero's own action stepped a hosted move";
+    hero->stepMoves();
+    EXPECT_EQ(hero->getPositionX(), x + 10);
+    hero->runMove(FighterMove::chain(0.1f, 0, 30, FighterMove::NoEnd));
+    EXPECT_EQ(host.began, 2);
+
+    hero->runMovesBy(nullptr);
+    frames(12);
+    EXPECT_EQ(hero->moves().count, 0);
+    EXPECT_EQ(hero->getPositionX(), 60);
+    EXPECT_EQ(hero->getPositionY(), 30);
+
+    hero->runMovesBy(&host);
+    hero->runMove(FighterMove::chain(0.1f, 60, 0, FighterMove::NoEnd));
+    hero->removeFromParent();
+    EXPECT_EQ(hero->moves().count, 0) << "a hosted hero taken off the stage kept its moves";
+}
+
 TEST_F(FighterValues, SavedValuesGivenBackPutTheNodeBack) {
     Hero* hero = Hero::myCreate(2, &store);
     stage->addChild(hero);
