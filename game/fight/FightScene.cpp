@@ -564,7 +564,7 @@ void FightScene::runActions() {
             done = hero->moves().count == 0;
         }
         if (!done) continue;
-        // A step only adds parts behind the others: this one is found where it was.
+        // Parts leave only by their own step and come only behind the others: it is still in the list.
         const auto k = int32_t(std::find(t.actions, t.actions + t.actionCount, part) - t.actions);
         for (int32_t j = k + 1; j < t.actionCount; ++j) {
             t.actions[j - 1] = t.actions[j];
