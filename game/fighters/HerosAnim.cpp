@@ -2,14 +2,23 @@
 // Limits: a missing or broken animation file is reported by the engine's skeleton cache, not here.
 #include "game/fighters/HerosAnim.h"
 
-#include <bit>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "engine/skeleton/SkeletonCache.h"
 #include "game/assets/AssetCatalog.h"
 
 namespace {
+
+// std::bit_cast, which the browser build's C++ library lacks; gcc and clang both have the builtin.
+template <class To, class From>
+constexpr To bitCopy(const From& from) {
+    static_assert(
+        sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>,
+        "a copy of the bits needs two plain values of one size");
+    return __builtin_bit_cast(To, from);
+}
 
 // The fight's state and the skeleton hold the playback in one layout, so a copy of its bits converts it
 // exactly, field for field (a frame number read back as the same 64 bits). Worked out by the compiler:
@@ -23,7 +32,7 @@ constexpr bool convertsFieldForField() {
     p.elapsed = 11;
     p.playFrame = 13;
     p.blendFrom[PosePlayback::kMaxBones - 1] = PoseBone{1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const auto e = std::bit_cast<eng::SkeletonPlayback>(p);
+    const auto e = bitCopy<eng::SkeletonPlayback>(p);
     const eng::BlendBone& b = e.blendFrom[eng::SkeletonPlayback::kMaxBones - 1];
     return e.animation == 3 && e.loop && e.blend == 5 && e.length == 7 && e.elapsed == 11 &&
            e.playFrame == 13 && b.x == 1 && b.y == 2 && b.rotation == 3 && b.scaleX == 4 && b.scaleY == 5 &&

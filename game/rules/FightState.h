@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -64,7 +63,11 @@ struct FighterState {
     // the two types may share them. Not in the hash: those two stand for it there.
     alignas(PosePlayback) std::array<std::byte, sizeof(PosePlayback)> pose = poseBytes(PosePlayback{});
 
-    PosePlayback posePlayback() const { return std::bit_cast<PosePlayback>(pose); }
+    PosePlayback posePlayback() const {
+        PosePlayback playback;
+        std::memcpy(&playback, pose.data(), sizeof playback);
+        return playback;
+    }
     static std::array<std::byte, sizeof(PosePlayback)> poseBytes(const PosePlayback& playback) {
         std::array<std::byte, sizeof(PosePlayback)> bytes;
         std::memcpy(bytes.data(), &playback, sizeof playback);
