@@ -1,6 +1,8 @@
-// FightScene: set-up, the per-frame hit resolution in both directions, the contact flags, the HUD, the
-// end of the fight with its outcome tables, the intro, pause and leaving.
-// Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide).
+// FightScene: set-up, the carrier of the fight's own rules (game/rules/FightRules.h: the frame's step, the
+// hits, the contact flags, the charges, the end and the outcome) on the nodes, the HUD, the intro, pause and
+// leaving.
+// Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide,
+// kept in the running fight's state).
 #include "game/fight/FightScene.h"
 
 #include <algorithm>

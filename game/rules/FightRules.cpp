@@ -92,7 +92,8 @@ void noteBlow(Fight& fight, RequestSink& out, int32_t attacker, HEROSTATE attack
         // The middle of the overlap of the reach and the body (the body's middle when apart).
         const fighter::Box reach = attackBoxOf(fight, attacker);
         const float x0 = std::max(reach.x, body.x), x1 = std::min(reach.x + reach.width, body.x + body.width);
-        const float y0 = std::max(reach.y, body.y), y1 = std::min(reach.y + reach.height, body.y + body.height);
+        const float y0 = std::max(reach.y, body.y),
+                    y1 = std::min(reach.y + reach.height, body.y + body.height);
         if (x0 > x1 || y0 > y1) {
             r.x = body.x + body.width * 0.5f;
             r.y = body.y + body.height * 0.5f;
@@ -114,8 +115,9 @@ void knockBack(Fight& fight, RequestSink& out, int32_t victim, float dx) {
 void hop(Fight& fight, RequestSink& out, int32_t victim) {
     // Up and back down by the same amount negated (so the way down's x is -0).
     const float dx = 0;
-    runMove(fight, out, victim,
-            FighterMove::chain(kHopSeconds, dx, kHopHeight, kHopSeconds, -dx, -kHopHeight, FighterMove::NoEnd));
+    runMove(
+        fight, out, victim,
+        FighterMove::chain(kHopSeconds, dx, kHopHeight, kHopSeconds, -dx, -kHopHeight, FighterMove::NoEnd));
 }
 
 void resolveSpecial(Fight& fight, RequestSink& out, int32_t attacker) {
@@ -256,7 +258,8 @@ void step(Fight& fight, RequestSink& out) {
         changeState(fight, out, 1, HIT);
         s.comboCount += 1;
         if (fight.versus) s.comboCount2 = 0;
-        if (static_cast<float>(s.comboCount) > s.maxComboNum) s.maxComboNum = static_cast<float>(s.comboCount);
+        if (static_cast<float>(s.comboCount) > s.maxComboNum)
+            s.maxComboNum = static_cast<float>(s.comboCount);
     }
     // From the frame after the deciding blow, the pad and the buttons start nothing.
     if (isDecided(s)) sendKind(fight, out, Request::PauseController, 0);
@@ -355,7 +358,8 @@ void keepContact(Fight& fight) {
     auto keep = [&](int32_t self, bool& left, bool& right) {
         const FighterState& a = fighter(fight, self);
         const FighterState& b = fighter(fight, 1 - self);
-        const fighter::Box feet = fighter::feetBox(b, fight.body[1 - self].width, fight.body[1 - self].height);
+        const fighter::Box feet =
+            fighter::feetBox(b, fight.body[1 - self].width, fight.body[1 - self].height);
         if (overlaps(hurtBoxOf(fight, self), feet)) {
             // A flag already set stays set; level positions set neither.
             if (a.x < b.x) right = true;
