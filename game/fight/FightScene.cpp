@@ -534,9 +534,11 @@ public:
                 break;
             case R::ReadProgress:
                 readProgress(fight.progress);
+                _progressRead = true;
                 break;
             case R::ShowResult:
-                writeProgress(fight.progress);
+                // A fight that never read the challenge (versus) leaves it as it is.
+                if (_progressRead) writeProgress(fight.progress);
                 f.showResult(static_cast<ENDSCENEMOD>(r.result), r.score, r.combo);
                 break;
             case R::TraceHash:
@@ -587,6 +589,7 @@ private:
     }
 
     FightScene* _fight;
+    bool _progressRead = false;
 };
 
 void FightScene::update(float) {

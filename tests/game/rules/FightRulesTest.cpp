@@ -42,7 +42,8 @@ public:
         FighterState& who = fightrules::fighter(f, r.who);
         switch (r.kind) {
             case FightRequest::ChangeState:
-                if (fighter::changeState(who, r.state, f.body[r.who].playing).accepted) f.body[r.who].playing = true;
+                if (fighter::changeState(who, r.state, f.body[r.who].playing).accepted)
+                    f.body[r.who].playing = true;
                 break;
             case FightRequest::Turn:
                 who.facingRight = r.right;
@@ -90,8 +91,8 @@ TEST(FightRules, AttacksResolveByTheirSidesTableThroughAGuard) {
         {"the player's heavy attack on a guard", 0, HEAVY_ATTACK, DEFEND, 5, true, true, true, false},
         {"the player's kick on a guard", 0, KICK, DEFEND, 2, true, false, false, false},
         {"the player's clean kick", 0, KICK, READY, 1, false, false, true, true},
-        {"the computer's low strike on a guard still makes the player reel", 1, CROUCH_STRIKE, DEFEND, 0, true,
-         false, false, true},
+        {"the computer's low strike on a guard still makes the player reel", 1, CROUCH_STRIKE, DEFEND, 0,
+         true, false, false, true},
     };
     for (const Case& c : cases) {
         FightWorld w;
@@ -114,7 +115,8 @@ TEST(FightRules, AttacksResolveByTheirSidesTableThroughAGuard) {
         EXPECT_EQ(!w.of(FightRequest::RunMove).empty(), c.pushed) << c.what;
         // The player's reel ends the combo; the computer's adds to it.
         bool reeled = false;
-        for (const FightRequest& r : w.of(FightRequest::ChangeState)) reeled |= r.who == 1 - c.attacker && r.state == HIT;
+        for (const FightRequest& r : w.of(FightRequest::ChangeState))
+            reeled |= r.who == 1 - c.attacker && r.state == HIT;
         EXPECT_EQ(reeled, c.victimReels) << c.what;
         const int32_t combo = !c.victimReels ? 3 : c.attacker == 0 ? 4 : 0;
         EXPECT_EQ(w.state.comboCount, combo) << c.what;
@@ -177,7 +179,8 @@ TEST(FightRules, ASpecialReachesOnlyAnOpponentInFront) {
         EXPECT_EQ(specials[0].hero, w.state.player.id);
         const std::vector<FightRequest> blows = w.of(FightRequest::Blow);
         ASSERT_EQ(blows.size(), 1u);
-        EXPECT_EQ(blows[0].blow, c.victimState == DEFEND ? fightrules::BlowKind::Guard : fightrules::BlowKind::Special);
+        EXPECT_EQ(blows[0].blow,
+                  c.victimState == DEFEND ? fightrules::BlowKind::Guard : fightrules::BlowKind::Special);
         EXPECT_EQ(w.state.comboCount, 0) << "a special is no combo hit";
     }
 }
@@ -201,7 +204,8 @@ TEST(FightRules, BothDownInOneFrameIsThePlayersWinAndAVersusDraw) {
         EXPECT_EQ(w.state.player.state == KNOCKDOWN, versus) << versus;
         EXPECT_EQ(w.has(FightRequest::PauseController, 1), versus) << "player 2's pad pauses too";
         ASSERT_GT(framesToResult(w), 0);
-        EXPECT_EQ(w.of(FightRequest::ShowResult)[0].result, versus ? FightResult::VersusDraw : FightResult::NormalWin);
+        EXPECT_EQ(w.of(FightRequest::ShowResult)[0].result,
+                  versus ? FightResult::VersusDraw : FightResult::NormalWin);
         EXPECT_EQ(w.has(FightRequest::FreezePose, 0), versus) << versus;
         EXPECT_TRUE(w.has(FightRequest::FreezePose, 1)) << versus;
     }
@@ -227,9 +231,11 @@ TEST(FightRules, TheLoserLiesDownFortyFramesThenTheResultShows) {
         // The last frame: the loser's pose freezes, the fight freezes, then the result.
         std::vector<FightRequest::Kind> kinds;
         for (const FightRequest& r : w.done)
-            if (r.kind != FightRequest::KnockOut && r.kind != FightRequest::ChangeState && r.kind != FightRequest::ReadProgress)
+            if (r.kind != FightRequest::KnockOut && r.kind != FightRequest::ChangeState &&
+                r.kind != FightRequest::ReadProgress)
                 kinds.push_back(r.kind);
-        EXPECT_EQ(kinds, (std::vector<FightRequest::Kind>{FightRequest::FreezePose, FightRequest::Freeze, FightRequest::ShowResult}));
+        EXPECT_EQ(kinds, (std::vector<FightRequest::Kind>{FightRequest::FreezePose, FightRequest::Freeze,
+                                                          FightRequest::ShowResult}));
         EXPECT_EQ(w.of(FightRequest::FreezePose)[0].who, c.playerWins ? 1 : 0);
         const FightRequest result = w.of(FightRequest::ShowResult)[0];
         EXPECT_EQ(result.result, c.result);
@@ -278,7 +284,7 @@ TEST(FightRules, TheComboLabelShowsAChangeAndHoldsTheLastShownValue) {
         bool visible;
     };
     // Broken at 2, a new combo reaching 2 again stays hidden until it changes.
-    const Look looks[] = {{2, 2, true}, {2, 0, true}, {0, 0, false}, {1, 1, true},
+    const Look looks[] = {{2, 2, true},  {2, 0, true},  {0, 0, false}, {1, 1, true},
                           {0, 0, false}, {1, 0, false}, {3, 3, true}};
     for (const Look& l : looks) {
         w.done.clear();
@@ -317,14 +323,41 @@ TEST(FightRules, TheLadderCarriesOverAndPassesWithTheLevelsLastOpponent) {
         float carriedHp;
     };
     const Case cases[] = {
-        {"the first of three beaten", 1, {0, 6, 2, -1, -1}, 70, FightResult::ChallengeWin, {-1, 6, 2, -1, -1}, 70},
-        {"the last of three passes", 1, {-1, -1, 2, -1, -1}, 70, FightResult::ChallengePass, {-1, -1, -1, -1, -1}, -1},
-        {"won with the health gone goes on with 1", 2, {3, 4, 8, 11, -1}, 0, FightResult::ChallengeWin,
-         {-1, 4, 8, 11, -1}, 1},
-        {"the boss alone passes the last level", 4, {12, -1, -1, -1, -1}, 5, FightResult::ChallengePass,
-         {-1, -1, -1, -1, -1}, -1},
-        {"a fifth slot that is not the last changes nothing", 1, {-1, -1, -1, -1, 9}, 70, FightResult::ChallengeWin,
-         {-1, -1, -1, -1, 9}, 50},
+        {"the first of three beaten",
+         1,
+         {0, 6, 2, -1, -1},
+         70,
+         FightResult::ChallengeWin,
+         {-1, 6, 2, -1, -1},
+         70},
+        {"the last of three passes",
+         1,
+         {-1, -1, 2, -1, -1},
+         70,
+         FightResult::ChallengePass,
+         {-1, -1, -1, -1, -1},
+         -1},
+        {"won with the health gone goes on with 1",
+         2,
+         {3, 4, 8, 11, -1},
+         0,
+         FightResult::ChallengeWin,
+         {-1, 4, 8, 11, -1},
+         1},
+        {"the boss alone passes the last level",
+         4,
+         {12, -1, -1, -1, -1},
+         5,
+         FightResult::ChallengePass,
+         {-1, -1, -1, -1, -1},
+         -1},
+        {"a fifth slot that is not the last changes nothing",
+         1,
+         {-1, -1, -1, -1, 9},
+         70,
+         FightResult::ChallengeWin,
+         {-1, -1, -1, -1, 9},
+         50},
     };
     for (const Case& c : cases) {
         fightrules::ChallengeProgress p;
