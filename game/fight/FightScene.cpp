@@ -464,11 +464,14 @@ class FightScene::RulesCarrier final : public fightrules::RequestSink {
 public:
     explicit RulesCarrier(FightScene* fight) : _fight(fight) {}
 
-    // The rules' view of this fight as it stands.
-    fightrules::Fight view() const {
+    // The rules' view of this fight as it stands (`playing` false: whether the animations play is not read).
+    fightrules::Fight view(bool playing = true) const {
         FightScene& f = *_fight;
-        return {
-            f.fightState, {body(f.playerHero), body(f.opponentHero)}, f.controller->walkStep, f._versus, {}};
+        return {f.fightState,
+                {body(f.playerHero, playing), body(f.opponentHero, playing)},
+                f.controller->walkStep,
+                f._versus,
+                {}};
     }
 
     void carryOut(const fightrules::Request& r, fightrules::Fight& fight) override {
@@ -485,7 +488,7 @@ public:
                 hero->setPositionX(r.x);
                 break;
             case R::RunMove:
-                hero->runMove(r.move);
+                hero->runMove(*r.move);
                 break;
             case R::GuardSound:
                 if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(game::kSoundGuard);
@@ -545,13 +548,17 @@ public:
                 f.traceHash(false);
                 break;
         }
-        fight.body[0].playing = f.playerHero->herosAnim->isPlaying();
-        fight.body[1].playing = f.opponentHero->herosAnim->isPlaying();
+        // Only these start or stop an animation.
+        if (r.kind == R::ChangeState || r.kind == R::HitBySpecial || r.kind == R::FreezePose ||
+            r.kind == R::Freeze) {
+            fight.body[0].playing = f.playerHero->herosAnim->isPlaying();
+            fight.body[1].playing = f.opponentHero->herosAnim->isPlaying();
+        }
     }
 
 private:
-    static fightrules::Body body(const Hero* hero) {
-        return {hero->size.width, hero->size.height, hero->herosAnim->isPlaying()};
+    static fightrules::Body body(const Hero* hero, bool playing) {
+        return {hero->size.width, hero->size.height, playing && hero->herosAnim->isPlaying()};
     }
     static FightHit::Kind hitKind(fightrules::BlowKind kind) {
         switch (kind) {
@@ -726,7 +733,7 @@ bool FightScene::isCrossBorder(Hero* hero) {
 }
 
 void FightScene::stopOverlap(float) {
-    fightrules::Fight fight = RulesCarrier(this).view();
+    fightrules::Fight fight = RulesCarrier(this).view(false);
     fightrules::keepContact(fight);
 }
 

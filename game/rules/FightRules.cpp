@@ -60,7 +60,7 @@ void runMove(Fight& fight, RequestSink& out, int32_t who, const FighterMove& mov
     Request r;
     r.kind = Request::RunMove;
     r.who = who;
-    r.move = move;
+    r.move = &move;
     send(fight, out, r);
 }
 

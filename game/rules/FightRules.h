@@ -94,7 +94,7 @@ struct Request {
     int32_t count = 0;
     Result result = Result::NormalWin;
     int32_t score = 0, combo = 0;
-    FighterMove move;
+    const FighterMove* move = nullptr;  // while the request is carried out
 };
 
 // Carries out each request as the rules make it (what follows may read what it did).

@@ -50,6 +50,9 @@ public:
                 who.scaleX = r.right ? 1.0f : -1.0f;
                 who.x = r.x;
                 break;
+            case FightRequest::RunMove:
+                movesRun.push_back(*r.move);
+                break;
             case FightRequest::ReadProgress:
                 f.progress = progress;
                 break;
@@ -77,6 +80,7 @@ public:
     fightrules::Fight fight;
     fightrules::ChallengeProgress progress;
     std::vector<FightRequest> done;
+    std::vector<FighterMove> movesRun;  // the moves of the RunMove requests, in order
 };
 
 TEST(FightRules, AttacksResolveByTheirSidesTableThroughAGuard) {
@@ -144,8 +148,8 @@ TEST(FightRules, APushAtTheStageEdgeIsCancelledButItsMoveStillRuns) {
         const std::vector<FightRequest> moves = w.of(FightRequest::RunMove);
         ASSERT_EQ(moves.size(), 1u) << c.victimX;
         EXPECT_EQ(moves[0].who, 1);
-        EXPECT_FLOAT_EQ(moves[0].move.legs[0].dx, c.dx) << c.victimX;
-        EXPECT_EQ(moves[0].move.legs[0].frames, 18) << "0.3 s, also when cancelled";
+        EXPECT_FLOAT_EQ(w.movesRun[0].legs[0].dx, c.dx) << c.victimX;
+        EXPECT_EQ(w.movesRun[0].legs[0].frames, 18) << "0.3 s, also when cancelled";
         EXPECT_EQ(fightrules::isCrossBorder(w.state.ai, w.fight.body[1], 3), c.dx == 0) << c.victimX;
     }
     // Near the left edge too, by the walking step and half the body.
