@@ -156,7 +156,7 @@ public:
                          std::string& error) override;
 
     // True while the player's fighter is blocked by the opponent on that side; cleared whenever a
-    // fight ends or is left. The flags themselves live with the fighters (Contact), which read them.
+    // fight ends or is left. The fighters read them as Contact's; the running fight keeps them in its state.
     static inline SharedValue<bool>& isPlayerLeftCollision = Contact::playerBlockedLeft;
     static inline SharedValue<bool>& isPlayerRightCollision = Contact::playerBlockedRight;
     // The best combo of the running fight (kept in its state while it lasts).
