@@ -56,19 +56,6 @@ eng::Vec2 FightHit::contactPoint(const eng::Rect& attack, const eng::Rect& body)
     return {(x0 + x1) / 2, (y0 + y1) / 2};
 }
 
-FightHit::Kind FightHit::kindOf(HEROSTATE attack, bool guarded) {
-    if (guarded) return Kind::Guard;
-    switch (attack) {
-        case HEAVY_ATTACK:
-        case CROUCH_STRIKE:
-            return Kind::Heavy;
-        case SPECIAL:
-            return Kind::Special;
-        default:
-            return Kind::Light;
-    }
-}
-
 // ---- FightEffects ----
 
 float FightEffects::sparkRadius(FightHit::Kind kind) {

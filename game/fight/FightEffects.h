@@ -7,7 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
-#include "game/rules/HEROSTATE.h"
+#include "game/rules/FightRules.h"
 
 namespace eng {
 class LoadingBar;
@@ -17,7 +17,8 @@ class Hero;
 
 // One blow as the fight resolved it.
 struct FightHit {
-    enum class Kind { Light, Heavy, Special, Guard };
+    // Which kind a blow is, the fight's rules say (fightrules::blowKind).
+    using Kind = fightrules::BlowKind;
     Kind kind = Kind::Light;
     // Where it landed, in the fight's space.
     eng::Vec2 point;
@@ -26,9 +27,6 @@ struct FightHit {
     // The middle of the overlap of the attack box and the body box (the middle of the body box when they do
     // not overlap, as for a special, which needs no contact).
     static eng::Vec2 contactPoint(const eng::Rect& attack, const eng::Rect& body);
-    // Kick, air kick and light attack are light; heavy attack and the low strike heavy; a guarded blow is a
-    // guard, whatever it was.
-    static Kind kindOf(HEROSTATE attack, bool guarded);
 };
 
 // Lives in the fight's layer above the fighters and below the controller, and draws the sparks; the

@@ -1,6 +1,8 @@
-// FightScene: set-up, the per-frame hit resolution in both directions, the contact flags, the HUD, the
-// end of the fight with its outcome tables, the intro, pause and leaving.
-// Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide).
+// FightScene: set-up, the carrier of the fight's own rules (game/rules/FightRules.h: the frame's step, the
+// hits, the contact flags, the charges, the end and the outcome) on the nodes, the HUD, the intro, pause and
+// leaving.
+// Limits: main thread only; one fight at a time (the contact flags and the best combo are class-wide,
+// kept in the running fight's state).
 #include "game/fight/FightScene.h"
 
 #include <algorithm>
@@ -48,10 +50,9 @@
 #include "game/fighters/HeroAI.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/replay/ReplayStore.h"
-#include "game/rules/HitTable.h"
+#include "game/rules/FightRules.h"
 #include "game/rules/Ladder.h"
 
-float FightScene::maxComboNum = 0;
 uint64_t FightScene::_finishedFightsHash = 0;
 
 namespace {
@@ -80,11 +81,6 @@ constexpr float kAiStartX = 760.0f;
 constexpr float kFighterY = -40.0f;
 // The floor line the fighters stand on (their feet lie this high above their node's origin).
 constexpr float kFloorY = kFighterY + 80.0f;
-constexpr float kKnockBackSeconds = 0.3f;
-constexpr float kHopHeight = 150.0f;
-constexpr float kHopSeconds = 0.4f;
-// The loser lies down (and the winner stands) for this many frames before the result.
-constexpr int kEndFrames = 40;
 // The combo label looks at the combo every 0.5 s; the intro freezes the fighters 0.2 s in.
 constexpr float kComboSeconds = 0.5f;
 constexpr float kFreezeSeconds = 0.2f;
@@ -95,12 +91,6 @@ constexpr float kFightPictureWaitSeconds = 1.0f;
 // The engine keys of the fight's two schedules.
 constexpr const char* kInputsKey = "fightInputs";
 constexpr const char* kTimersKey = "fightTimers";
-
-bool isOneOf(HEROSTATE s, std::initializer_list<HEROSTATE> set) {
-    for (HEROSTATE x : set)
-        if (s == x) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -143,6 +133,13 @@ FightScene::~FightScene() {
     // And each controller its values.
     for (ControllerScene* pad : {controller, controller2})
         if (pad) pad->keepStateIn(nullptr);
+    // The class-wide best combo and contact flags keep their values by themselves again (unless a later
+    // fight has taken them up).
+    if (maxComboNum.isKeptAt(&fightState.maxComboNum)) maxComboNum.keepAt(nullptr);
+    if (isPlayerLeftCollision.isKeptAt(&fightState.isPlayerLeftCollision))
+        isPlayerLeftCollision.keepAt(nullptr);
+    if (isPlayerRightCollision.isKeptAt(&fightState.isPlayerRightCollision))
+        isPlayerRightCollision.keepAt(nullptr);
     if (Trace::fightProbe() == this) Trace::setFightProbe(nullptr);
 }
 
@@ -181,6 +178,10 @@ bool FightScene::init() {
     endFrameCount = 0;
     comboCount = 0;
     shownComboCount = 0;
+    // The best combo and the contact flags are the state's while the fight lasts, with their values now.
+    maxComboNum.keepAt(&fightState.maxComboNum);
+    isPlayerLeftCollision.keepAt(&fightState.isPlayerLeftCollision);
+    isPlayerRightCollision.keepAt(&fightState.isPlayerRightCollision);
 
     if (g_nextPlayback) {
         _recorded = std::move(*g_nextPlayback);
@@ -462,32 +463,139 @@ void FightScene::setRemaining() {
 
 // ---- the frame step and hit resolution ----
 
+// Carries out the fight's rules' requests on the nodes, and keeps the rules' view of the bodies true after
+// each one (a state change starts an animation).
+class FightScene::RulesCarrier final : public fightrules::RequestSink {
+public:
+    explicit RulesCarrier(FightScene* fight) : _fight(fight) {}
+
+    // The rules' view of this fight as it stands (`playing` false: whether the animations play is not read).
+    fightrules::Fight view(bool playing = true) const {
+        FightScene& f = *_fight;
+        return {f.fightState,
+                {body(f.playerHero, playing), body(f.opponentHero, playing)},
+                f.controller->walkStep,
+                f._versus,
+                {}};
+    }
+
+    void carryOut(const fightrules::Request& r, fightrules::Fight& fight) override {
+        using R = fightrules::Request;
+        FightScene& f = *_fight;
+        Hero* hero = r.who == 0 ? f.playerHero : f.opponentHero;
+        switch (r.kind) {
+            case R::ChangeState:
+                hero->changeState(r.state);
+                break;
+            case R::Turn:
+                hero->setScaleX(r.right ? 1.0f : -1.0f);
+                hero->isFacingRight = r.right;
+                hero->setPositionX(r.x);
+                break;
+            case R::RunMove:
+                hero->runMove(*r.move);
+                break;
+            case R::GuardSound:
+                if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(game::kSoundGuard);
+                break;
+            case R::Blow: {
+                FightHit hit;
+                hit.kind = r.blow;
+                hit.point = eng::Vec2(r.x, r.y);
+                hit.victimIsPlayer = r.who == 0;
+                f.effects->onHit(hit);
+                break;
+            }
+            case R::HitBySpecial:
+                hero->getHurtByDaZhao(r.hero);
+                break;
+            case R::ShowBars:
+                f.playerHpBar->setPercent(f.playerHero->hp / f.playerHero->maxHp * 100);
+                f.aiHpBar->setPercent(f.opponentHero->hp / f.opponentHero->maxHp * 100);
+                f.playerMpBar->setPercent(f.playerHero->mp / f.playerHero->maxMp * 100);
+                f.aiMpBar->setPercent(f.opponentHero->mp / f.opponentHero->maxMp * 100);
+                break;
+            case R::ShowHud:
+                f.showHud();
+                break;
+            case R::ShowCombo: {
+                f.showHud();
+                f.comboNumLabel->runAction(
+                    eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f),
+                                           eng::Delay::create(0.2f)}));
+                char text[16];
+                std::snprintf(text, sizeof text, "%d", r.count);
+                f.comboNumLabel->setText(text);
+                break;
+            }
+            case R::KnockOut:
+                f.effects->onKnockOut();
+                break;
+            case R::PauseController:
+                (r.who == 0 ? f.controller : f.controller2)->pause();
+                break;
+            case R::FreezePose:
+                hero->herosAnim->pause();
+                break;
+            case R::Freeze:
+                f.myPauseGame(0);
+                break;
+            case R::ReadProgress:
+                readProgress(fight.progress);
+                _progressRead = true;
+                break;
+            case R::ShowResult:
+                // A fight that never read the challenge (versus) leaves it as it is.
+                if (_progressRead) writeProgress(fight.progress);
+                f.showResult(static_cast<ENDSCENEMOD>(r.result), r.score, r.combo);
+                break;
+            case R::TraceHash:
+                f.traceHash(false);
+                break;
+        }
+        // Only these start or stop an animation.
+        if (r.kind == R::ChangeState || r.kind == R::HitBySpecial || r.kind == R::FreezePose ||
+            r.kind == R::Freeze) {
+            fight.body[0].playing = f.playerHero->herosAnim->isPlaying();
+            fight.body[1].playing = f.opponentHero->herosAnim->isPlaying();
+        }
+    }
+
+private:
+    static fightrules::Body body(const Hero* hero, bool playing) {
+        return {hero->size.width, hero->size.height, playing && hero->herosAnim->isPlaying()};
+    }
+    static void readProgress(fightrules::ChallengeProgress& p) {
+        const Global* g = Global::init();
+        p.active = g->isChallengeMode;
+        std::copy(std::begin(g->challengeTeam), std::end(g->challengeTeam), p.team);
+        std::copy(std::begin(g->challengeOpponents), std::end(g->challengeOpponents), p.opponents);
+        p.level = g->challengeLevel;
+        p.playerHp = g->playerRemainingHp;
+        p.playerMp = g->playerRemainingMp;
+        p.aiHp = g->aiRemainingHp;
+        p.aiMp = g->aiRemainingMp;
+    }
+    static void writeProgress(const fightrules::ChallengeProgress& p) {
+        Global* g = Global::init();
+        g->isChallengeMode = p.active;
+        std::copy(std::begin(p.team), std::end(p.team), g->challengeTeam);
+        std::copy(std::begin(p.opponents), std::end(p.opponents), g->challengeOpponents);
+        g->challengeLevel = p.level;
+        g->playerRemainingHp = p.playerHp;
+        g->playerRemainingMp = p.playerMp;
+        g->aiRemainingHp = p.aiHp;
+        g->aiRemainingMp = p.aiMp;
+    }
+
+    FightScene* _fight;
+    bool _progressRead = false;
+};
+
 void FightScene::update(float) {
-    ++fightState.frame;
-    ++fightState.clock.frames;
-    DynamicConduct();
-
-    bool comboHit = false;
-    bool playerStruck = false;
-    resolveAttack(playerHero, opponentHero, comboHit);
-    resolveAttack(opponentHero, playerHero, playerStruck);
-
-    if (playerStruck) {
-        playerHero->changeState(HIT);
-        comboCount = 0;
-        // Player 2's blow that made player 1 reel counts in player 2's combo.
-        if (_versus) comboCount2 += 1;
-    }
-    if (comboHit) {
-        // The count rises even when the computer's state refuses the HIT.
-        opponentHero->changeState(HIT);
-        comboCount += 1;
-        if (_versus) comboCount2 = 0;
-        if (static_cast<float>(comboCount) > maxComboNum) maxComboNum = static_cast<float>(comboCount);
-    }
-    // From the frame after the deciding blow, the pad and the buttons start nothing.
-    if (isDecided()) controller->pause();
-    if (fightState.frame % 60 == 0 && !isResultShown) traceHash(false);
+    RulesCarrier carrier(this);
+    fightrules::Fight fight = carrier.view();
+    fightrules::step(fight, carrier);
 }
 
 void FightScene::runInputs() {
@@ -610,7 +718,7 @@ void FightScene::stopOwnTimers() {
 }
 
 bool FightScene::isDecided() const {
-    return opponentHero->hp <= 0 || playerHero->hp <= 0;
+    return fightrules::isDecided(fightState);
 }
 
 void FightScene::captureState() {
@@ -625,14 +733,7 @@ void FightScene::captureState() {
     // The controllers keep their values in the state; whether they are paused is their nodes' word.
     if (controller) s.controller.paused = controller->isPaused();
     if (controller2) s.controller2.paused = controller2->isPaused();
-    s.endFrameCount = endFrameCount;
-    s.comboCount = comboCount;
-    s.shownComboCount = shownComboCount;
-    s.maxComboNum = maxComboNum;
-    s.isResultShown = isResultShown;
     s.stageX = stage ? stage->getPositionX() : 0;
-    s.isPlayerLeftCollision = isPlayerLeftCollision;
-    s.isPlayerRightCollision = isPlayerRightCollision;
 }
 
 void FightScene::traceHash(bool final) {
@@ -667,284 +768,26 @@ uint64_t FightScene::finishedFightsHash() {
     return _finishedFightsHash;
 }
 
-void FightScene::resolveAttack(Hero* x, Hero* y, bool& struck) {
-    const HEROSTATE attack = x->getState();
-    if (attack != SPECIAL && !x->getAtkBoundingBox().intersectsRect(y->getHurtBoundingBox())) return;
-    if (!hits::isAttackState(attack)) return;
-    if (x->isAtkDone) return;
-    x->isAtkDone = true;
-    if (attack == SPECIAL) {
-        resolveSpecial(x, y);
-        return;
-    }
-    // Both people fight by the player's table; only the computer has its own.
-    const hits::Side side = x == aiHero ? hits::Side::Computer : hits::Side::Player;
-    const hits::Rule* rule = hits::rule(side, attack);
-    if (!rule) return;
-    const hits::Outcome hit = hits::resolve(*rule, y->getState(), x->getHurt(attack));
-    noteBlow(x, y, attack, hit.clean);
-    // The player pushes the computer the way the player faces; the computer pushes the player backwards
-    // from where the player faces.
-    const float dir =
-        side == hits::Side::Player ? (x->isFacingRight ? 1.0f : -1.0f) : (y->isFacingRight ? -1.0f : 1.0f);
-    if (hit.push != 0) knockBack(y, hit.push * dir);
-    if (hit.guardSound) playGuardSound();
-    if (hit.knockDown) y->changeState(KNOCKDOWN);
-    if (hit.damage != 0) y->hp -= hit.damage;
-    if (hit.energy != 0) y->mp += hit.energy;
-    if (hit.hop) hop(y);
-    if (hit.reels) struck = true;
-}
-
-void FightScene::resolveSpecial(Hero* attacker, Hero* victim) {
-    // A special that misses is spent all the same (the caller has set isAtkDone).
-    if (!isDaZhaoHit(attacker, victim)) return;
-    noteBlow(attacker, victim, SPECIAL, victim->getState() != DEFEND);
-    float dmg = attacker->getHurt(SPECIAL);
-    if (victim->getState() == DEFEND) dmg /= 2;
-    victim->hp -= dmg;
-    victim->getHurtByDaZhao(attacker->getId());
-}
-
-void FightScene::noteBlow(Hero* attacker, Hero* victim, HEROSTATE attack, bool landed) {
-    // A blow that was ducked, jumped or met an untouchable victim shows nothing; a guarded one its guard.
-    if (!landed && victim->getState() != DEFEND) return;
-    FightHit hit;
-    hit.kind = FightHit::kindOf(attack, !landed);
-    const eng::Rect body = victim->getHurtBoundingBox();
-    // A special needs no contact: it lands on the middle of the body.
-    hit.point = attack == SPECIAL ? eng::Vec2(body.getMidX(), body.getMidY())
-                                  : FightHit::contactPoint(attacker->getAtkBoundingBox(), body);
-    hit.victimIsPlayer = victim == playerHero;
-    effects->onHit(hit);
-}
-
-void FightScene::knockBack(Hero* victim, float dx) {
-    // At the border the push is cancelled, but the 0.3 s move still runs.
-    if (isCrossBorder(victim)) dx = 0;
-    victim->runMove(FighterMove::single(kKnockBackSeconds, dx, 0,
-                                        MovePoint{victim->getPositionX(), victim->getPositionY()}));
-}
-
-void FightScene::hop(Hero* victim) {
-    // Up and back down by the same amount negated (so the way down's x is -0).
-    const float dx = 0;
-    victim->runMove(
-        FighterMove::chain(kHopSeconds, dx, kHopHeight, kHopSeconds, -dx, -kHopHeight, FighterMove::NoEnd));
-}
-
-void FightScene::playGuardSound() {
-    if (Global::init()->isSoundEnable) eng::Audio::instance().playEffect(game::kSoundGuard);
-}
-
 bool FightScene::isDaZhaoHit(Hero* attacker, Hero* victim) {
-    const float ax = attacker->getPositionX();
-    const float vx = victim->getPositionX();
-    return attacker->isFacingRight ? ax < vx : ax > vx;
+    return fightrules::specialReaches(attacker->values(), victim->values());
 }
 
 bool FightScene::isCrossBorder(Hero* hero) {
-    const float w = hero->getBoundingBox().size.width;
-    const float s = static_cast<float>(controller->walkStep);
-    const float x = hero->getPositionX();
-    if (x + s + w / 2 > kStageWidth) return true;
-    return x - s < w / 2;
+    const fightrules::Body body{hero->size.width, hero->size.height, false};
+    return fightrules::isCrossBorder(hero->values(), body, controller->walkStep);
 }
 
 void FightScene::stopOverlap(float) {
-    auto keep = [](Hero* self, Hero* other, bool& left, bool& right) {
-        const float px = self->getPositionX();
-        const float ax = other->getPositionX();
-        if (self->getHurtBoundingBox().intersectsRect(other->getOverlapBoundingBox())) {
-            // A flag already set stays set; level positions set neither.
-            if (px < ax) right = true;
-            if (px > ax) left = true;
-        } else {
-            right = false;
-            left = false;
-        }
-    };
-    keep(playerHero, opponentHero, isPlayerLeftCollision, isPlayerRightCollision);
-    if (_versus) keep(opponentHero, playerHero, isPlayer2LeftCollision, isPlayer2RightCollision);
+    fightrules::Fight fight = RulesCarrier(this).view(false);
+    fightrules::keepContact(fight);
 }
 
 // ---- outcome, HUD and score ----
 
-void FightScene::conductPlayer(Hero* self, Hero* other) {
-    if (self->herosAnim->isPlaying()) return;
-    // Once the fight is decided a standing player stays as it is (no restart of the stance).
-    const bool standing = self->getState() == READY && isDecided();
-    if (!standing && !isOneOf(self->getState(), {CROUCH, DEFEND, KNOCKDOWN, FROZEN, BLOWN_AWAY, BOUND}))
-        self->changeState(READY);
-    self->isAtkDone = false;
-    // Turn toward the opponent; the shift by the width keeps the mirrored body where it was.
-    const float w = self->getBoundingBox().size.width;
-    const float px = self->getPositionX();
-    const float ax = other->getPositionX();
-    if (px <= ax && !self->isFacingRight) {
-        self->setScaleX(1.0f);
-        self->isFacingRight = true;
-        self->setPositionX(px - w);
-    } else if (px > ax && self->isFacingRight) {
-        self->setScaleX(-1.0f);
-        self->isFacingRight = false;
-        self->setPositionX(px + w);
-    }
-}
-
 void FightScene::DynamicConduct() {
-    conductPlayer(playerHero, opponentHero);
-    if (_versus) conductPlayer(opponentHero, playerHero);
-
-    playerHpBar->setPercent(playerHero->hp / playerHero->maxHp * 100);
-    aiHpBar->setPercent(opponentHero->hp / opponentHero->maxHp * 100);
-    playerMpBar->setPercent(playerHero->mp / playerHero->maxMp * 100);
-    aiMpBar->setPercent(opponentHero->mp / opponentHero->maxMp * 100);
-
-    MpBoxDynamicChange();
-
-    if (_versus) {
-        // Both down in one frame is a draw.
-        const bool first = playerHero->hp > 0, second = opponentHero->hp > 0;
-        if (!first || !second) endVersus(first ? 0 : second ? 1 : -1);
-        return;
-    }
-    // The computer is tested first: when both fall in the same frame the player wins.
-    if (aiHero->hp <= 0)
-        endFight(true);
-    else if (playerHero->hp <= 0)
-        endFight(false);
-}
-
-void FightScene::endVersus(int winner) {
-    effects->onKnockOut();
-    if (endFrameCount <= kEndFrames) {
-        controller->pause();
-        controller2->pause();
-        if (winner >= 0) standWhenDone(winner == 0 ? playerHero : opponentHero);
-        if (winner != 0) playerHero->changeState(KNOCKDOWN);
-        if (winner != 1) opponentHero->changeState(KNOCKDOWN);
-        endFrameCount += 1;
-        return;
-    }
-    if (winner != 0) playerHero->herosAnim->pause();
-    if (winner != 1) opponentHero->herosAnim->pause();
-    endFrameCount = 0;
-    myPauseGame(0);
-    maxComboNum = 0;
-    isPlayerRightCollision = false;
-    isPlayerLeftCollision = false;
-    showResult(winner == 0 ? VERSUS_PLAYER1 : winner == 1 ? VERSUS_PLAYER2 : VERSUS_DRAW, 0, 0);
-}
-
-void FightScene::endFight(bool playerWon) {
-    Hero* winner = playerWon ? static_cast<Hero*>(playerHero) : aiHero;
-    Hero* loser = playerWon ? static_cast<Hero*>(aiHero) : playerHero;
-    effects->onKnockOut();
-    if (endFrameCount <= kEndFrames) {
-        controller->pause();
-        standWhenDone(winner);
-        loser->changeState(KNOCKDOWN);
-        endFrameCount += 1;
-        return;
-    }
-    // The loser's animation freezes in its pose.
-    if (playerWon) {
-        aiHero->herosAnim->pause();
-    } else {
-        aiHero->changeState(READY);
-        playerHero->herosAnim->pause();
-    }
-    endFrameCount = 0;
-    if (playerWon)
-        playerWonOutcome();
-    else
-        aiWonOutcome();
-    isPlayerRightCollision = false;
-    isPlayerLeftCollision = false;
-}
-
-void FightScene::standWhenDone(Hero* winner) {
-    // The winner starts nothing new (the pad is paused, the computer decides nothing once it has won): a
-    // walk stops at once, any other move plays out, and then the winner stands, once.
-    const HEROSTATE state = winner->getState();
-    if (state == READY) return;
-    if (state == WALK || !winner->herosAnim->isPlaying()) winner->changeState(READY);
-}
-
-void FightScene::playerWonOutcome() {
-    myPauseGame(0);
-    Global* g = Global::init();
-    const int score = getScore();
-    const int combo = static_cast<int>(maxComboNum);
-    if (!g->isChallengeMode) {
-        showResult(NORMAL_WIN, score, combo);
-        maxComboNum = 0;
-        return;
-    }
-
-    int32_t* opponents = g->challengeOpponents;
-    const int level = g->challengeLevel;
-    auto carryOver = [&] {
-        // A win with the health gone (both down in one frame) goes on with 1: 0 would lose the next fight
-        // in its intro, and -1 means full health.
-        g->playerRemainingHp = playerHero->hp > 0 ? playerHero->hp : 1.0f;
-        g->playerRemainingMp = playerHero->mp;
-        g->aiRemainingHp = -1.0f;
-        g->aiRemainingMp = -1.0f;
-    };
-    auto clearCarried = [&] {
-        g->playerRemainingHp = -1.0f;
-        g->playerRemainingMp = -1.0f;
-        g->aiRemainingHp = -1.0f;
-        g->aiRemainingMp = -1.0f;
-    };
-    // The beaten opponent is the first slot still filled; the level is passed with its last opponent
-    // (slot 2, 3, 4 or 0 for levels 1 to 4). A filled fifth slot that is not the level's last, or no filled
-    // slot at all (neither happens through the select screen), changes nothing and the result still shows.
-    const int lastSlot = ladder::lastSlot(level);
-    ENDSCENEMOD result = CHALLENGE_WIN;
-    for (int slot = 0; slot < 5; ++slot) {
-        if (opponents[slot] == -1) continue;
-        if (slot == lastSlot) {
-            opponents[slot] = -1;
-            clearCarried();
-            result = CHALLENGE_PASS;
-        } else if (slot < 4) {
-            opponents[slot] = -1;
-            carryOver();
-        }
-        break;
-    }
-    showResult(result, score, combo);
-    maxComboNum = 0;
-}
-
-void FightScene::aiWonOutcome() {
-    myPauseGame(0);
-    Global* g = Global::init();
-    maxComboNum = 0;
-    if (!g->isChallengeMode) {
-        showResult(NORMAL_FAILURE, 0, 0);
-        return;
-    }
-    int32_t* team = g->challengeTeam;
-    // The fallen hero is the first team slot still filled; the next one meets the damaged opponent.
-    if (team[0] != -1 || team[1] != -1) {
-        team[team[0] != -1 ? 0 : 1] = -1;
-        g->playerRemainingHp = -1.0f;
-        g->playerRemainingMp = -1.0f;
-        g->aiRemainingHp = aiHero->hp;
-        g->aiRemainingMp = aiHero->mp;
-    } else if (team[2] != -1) {
-        team[2] = -1;
-        g->playerRemainingHp = -1.0f;
-        g->playerRemainingMp = -1.0f;
-        g->aiRemainingHp = -1.0f;
-        g->aiRemainingMp = -1.0f;
-        g->isChallengeMode = false;
-    }
-    showResult(CHALLENGE_FAILURE, 0, 0);
+    RulesCarrier carrier(this);
+    fightrules::Fight fight = carrier.view();
+    fightrules::conduct(fight, carrier);
 }
 
 void FightScene::showResult(ENDSCENEMOD mode, int score, int combo) {
@@ -956,48 +799,15 @@ void FightScene::showResult(ENDSCENEMOD mode, int score, int combo) {
 }
 
 void FightScene::MpBoxDynamicChange() {
-    bool* shown = fightState.hud.chargeShown;
-    // A charge spent by a special disappears here.
-    if (!playerHero->isMpBox1Full) shown[0] = false;
-    if (!playerHero->isMpBox2Full) shown[1] = false;
-    if (!opponentHero->isMpBox1Full) shown[2] = false;
-    if (!opponentHero->isMpBox2Full) shown[3] = false;
-
-    auto fill = [](Hero* hero, bool& first, bool& second) {
-        if (static_cast<double>(hero->mp) / static_cast<double>(hero->maxMp) * 100.0 < 100.0) return;
-        if (!first) {
-            first = true;
-            hero->isMpBox1Full = true;
-            hero->mp = 0;
-        } else if (!second) {
-            hero->isMpBox2Full = true;
-            second = true;
-            hero->mp = 0;
-        }
-        // With both charges full the energy keeps growing past one charge.
-    };
-    fill(playerHero, shown[0], shown[1]);
-    fill(opponentHero, shown[2], shown[3]);
-    showHud();
+    RulesCarrier carrier(this);
+    fightrules::Fight fight = carrier.view();
+    fightrules::fillCharges(fight, carrier);
 }
 
 void FightScene::DynamicComboNum(float) {
-    HudState& hud = fightState.hud;
-    if (comboCount == 0) {
-        // The last shown value is kept: a new combo reaching it again stays hidden until it changes.
-        hud.comboShown = false;
-        showHud();
-        return;
-    }
-    if (shownComboCount == comboCount) return;
-    hud.comboShown = true;
-    showHud();
-    comboNumLabel->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f), eng::Delay::create(0.2f)}));
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", comboCount);
-    comboNumLabel->setText(text);
-    shownComboCount = comboCount;
+    RulesCarrier carrier(this);
+    fightrules::Fight fight = carrier.view();
+    fightrules::comboLabel(fight, carrier);
 }
 
 void FightScene::showHud() {
@@ -1008,11 +818,7 @@ void FightScene::showHud() {
 }
 
 int FightScene::getScore() {
-    // Single precision on purpose: 60 of 100 health gives the float nearest 0.6, just above the double.
-    const float x = maxComboNum / 10 + playerHero->hp / playerHero->maxHp;
-    if (static_cast<double>(x) <= 0.6) return 1;
-    if (x < 1.0f) return 2;
-    return 3;
+    return fightrules::score(fightState);
 }
 
 // ---- intro, pause and leaving ----
@@ -1176,7 +982,7 @@ void FightScene::addToDump(nlohmann::ordered_json& line) {
         line["comboCount2"] = comboCount2;
     }
     line["comboCount"] = comboCount;
-    line["maxComboNum"] = maxComboNum;
+    line["maxComboNum"] = fightState.maxComboNum;
 }
 
 bool FightScene::setFighterValue(const std::string& who, const std::string& field, float value,
@@ -1356,15 +1162,6 @@ bool FightScene::save(FightSnapshot& out) const {
     // The controllers' values came with the state; whether they are paused is their nodes' word.
     out.state.controller.paused = controller->isPaused();
     out.state.controller2.paused = controller2 && controller2->isPaused();
-    out.endFrameCount = endFrameCount;
-    out.comboCount = comboCount;
-    out.shownComboCount = shownComboCount;
-    out.comboCount2 = comboCount2;
-    out.maxComboNum = maxComboNum;
-    out.contact[0] = isPlayerLeftCollision;
-    out.contact[1] = isPlayerRightCollision;
-    out.contact[2] = isPlayer2LeftCollision;
-    out.contact[3] = isPlayer2RightCollision;
     out.stageX = stage->getPositionX();
     out.finalHashTraced = _finalHashTraced;
     out.hashes = _hashes.size();
@@ -1414,16 +1211,8 @@ void FightScene::restore(const FightSnapshot& s) {
     for (eng::Node* child : getChildren())
         if (dynamic_cast<EndScene*>(child)) results.push_back(child);
     for (eng::Node* result : results) result->removeFromParent();
-    isResultShown = false;
-    endFrameCount = s.endFrameCount;
-    comboCount = s.comboCount;
-    shownComboCount = s.shownComboCount;
-    comboCount2 = s.comboCount2;
-    maxComboNum = s.maxComboNum;
-    isPlayerLeftCollision = s.contact[0];
-    isPlayerRightCollision = s.contact[1];
-    isPlayer2LeftCollision = s.contact[2];
-    isPlayer2RightCollision = s.contact[3];
+    // The fight's counters and contact flags came back with the state (a save is never taken with the
+    // result shown).
     stage->setPositionX(s.stageX);
     showHud();
     _finalHashTraced = s.finalHashTraced;

@@ -157,11 +157,15 @@ public:
                          std::string& error) override;
 
     // True while the player's fighter is blocked by the opponent on that side; cleared whenever a
-    // fight ends or is left. The flags themselves live with the fighters (Contact), which read them.
-    static inline bool& isPlayerLeftCollision = Contact::playerBlockedLeft;
-    static inline bool& isPlayerRightCollision = Contact::playerBlockedRight;
-    // The best combo of the running fight.
-    static float maxComboNum;
+    // fight ends or is left. The fighters read them as Contact's; the running fight keeps them in its state.
+    static inline SharedValue<bool>& isPlayerLeftCollision = Contact::playerBlockedLeft;
+    static inline SharedValue<bool>& isPlayerRightCollision = Contact::playerBlockedRight;
+    // The best combo of the running fight (kept in its state while it lasts).
+    static inline SharedValue<float> maxComboNum;
+
+    // The fight as data: its clock, its random generator, the fighters' and controllers' values and the
+    // fight's own counters live here; captureState copies the rest in from the nodes.
+    FightState fightState;
 
     eng::Widget* rootWidget = nullptr;
     // The computer's fighter; nullptr in versus.
@@ -172,10 +176,10 @@ public:
     ControllerScene* controller = nullptr;
     // Player 2's controller in versus (hidden, fed by player 2's events); nullptr otherwise.
     ControllerScene* controller2 = nullptr;
-    // Player 2's blocking flags and combo in versus.
-    bool isPlayer2LeftCollision = false;
-    bool isPlayer2RightCollision = false;
-    int32_t comboCount2 = 0;
+    // Player 2's blocking flags and combo in versus (the counters below are the state's).
+    bool& isPlayer2LeftCollision = fightState.isPlayer2LeftCollision;
+    bool& isPlayer2RightCollision = fightState.isPlayer2RightCollision;
+    int32_t& comboCount2 = fightState.comboCount2;
     eng::LoadingBar* playerHpBar = nullptr;
     eng::LoadingBar* aiHpBar = nullptr;
     eng::LoadingBar* playerMpBar = nullptr;
@@ -186,11 +190,11 @@ public:
     eng::ImageView* aiMpFull2 = nullptr;
     eng::Button* pauseButton = nullptr;
     // Frames since a fighter's health fell to 0.
-    int32_t endFrameCount = 0;
+    int32_t& endFrameCount = fightState.endFrameCount;
     // The player's landed attacks since the player was last struck.
-    int32_t comboCount = 0;
+    int32_t& comboCount = fightState.comboCount;
     // The value last written to the combo label.
-    int32_t shownComboCount = 0;
+    int32_t& shownComboCount = fightState.shownComboCount;
     eng::ImageView* comboPicture = nullptr;
     eng::DigitLabel* comboNumLabel = nullptr;
     eng::Sprite* readySprite = nullptr;
@@ -200,12 +204,9 @@ public:
     // Sparks, flashes, the shake, health trails, "K.O." and shadows, from the blows resolved below.
     FightEffects* effects = nullptr;
     // The result layer has been added: the intro's end no longer unfreezes the fight.
-    bool isResultShown = false;
-    // The fight as data: its clock and random generator live here; captureState copies the rest in from
-    // the nodes.
-    FightState fightState;
-    // Copies the fighters, the computer's counters, whether the controllers are paused and the fight's own
-    // into fightState (the controllers keep their values there).
+    bool& isResultShown = fightState.isResultShown;
+    // Copies the skeletons' playback, whether the controllers are paused and the stage's place into
+    // fightState (the fighters, the controllers and the fight's counters keep their values there).
     void captureState();
     // The hash of every fight that has ended in this run, in order (the demo's summary prints it).
     static uint64_t finishedFightsHash();
@@ -216,30 +217,16 @@ protected:
     FightScene() = default;
 
 private:
-    // One landed attack of `attacker` on `victim`, by the hit table of the attacker's side; `struck` is the
-    // frame's reaction flag (the computer's combo step, or the player's reel).
-    void resolveAttack(Hero* attacker, Hero* victim, bool& struck);
-    void resolveSpecial(Hero* attacker, Hero* victim);
-    void knockBack(Hero* victim, float dx);
-    void hop(Hero* victim);
-    void playGuardSound();
-    // A fighter's health is gone: the loser lies down, the winner finishes its move and stands.
+    // Carries out the fight's rules' requests (game/rules/FightRules.h) on the nodes.
+    class RulesCarrier;
+    friend class RulesCarrier;
+    // A fighter's health is gone.
     bool isDecided() const;
-    void standWhenDone(Hero* winner);
-    // Tells the effects of a blow: `landed` false for one that was guarded (or met nothing it could hurt:
-    // no effect then unless the victim guarded).
-    void noteBlow(Hero* attacker, Hero* victim, HEROSTATE attack, bool landed);
-    void endFight(bool playerWon);
-    void playerWonOutcome();
-    void aiWonOutcome();
     void showResult(ENDSCENEMOD mode, int score, int combo);
     void readyPassed();
     void fightPassed();
     // {"ev":"hash"} with the state's hash now; `final` also adds it to finishedFightsHash (once).
     void traceHash(bool final);
-    // The player's own turn and stance when its animation stops (player 2 in versus too).
-    void conductPlayer(Hero* self, Hero* other);
-    void endVersus(int winner);
     // The frame's input events that do not come from touches: player 2's, or a replay's.
     void playInputs();
     // Saves the fight's replay in the data folder (once).

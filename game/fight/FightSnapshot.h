@@ -18,9 +18,6 @@ struct FighterSnapshot {
 struct FightSnapshot {
     FighterSnapshot fighters[2];
     FightState state;
-    int32_t endFrameCount = 0, comboCount = 0, shownComboCount = 0, comboCount2 = 0;
-    float maxComboNum = 0;
-    bool contact[4] = {};  // player 1 left, right; player 2 left, right
     float stageX = 0;
     bool finalHashTraced = false;
     size_t hashes = 0;

@@ -158,11 +158,15 @@ struct FightState {
     ControllerState controller2;
     // Not in the hash either: what they do shows in the fields above from their next call on.
     FightTimers timers;
+    // Player 2's combo and contact flags in versus. Not in the hash either: the replays' hashes were taken
+    // without them, and what they do shows in the fighters.
+    int32_t comboCount2 = 0;
+    bool isPlayer2LeftCollision = false, isPlayer2RightCollision = false;
 };
 
 // A 64-bit hash of every field's value but the moves, the timers (the fighters' and the fight's), the
-// skeletons' playback, the HUD, the pad's touch and player 2's controller (never of raw bytes, so padding
-// does not count; -0.0 and 0.0 differ, as their bits do).
+// skeletons' playback, the HUD, the pad's touch and player 2's controller, combo and contact flags (never of
+// raw bytes, so padding does not count; -0.0 and 0.0 differ, as their bits do).
 uint64_t hashFightState(const FightState& state);
 // Combines hashes in order (the demo's hash of all its fights).
 uint64_t combineHashes(uint64_t seed, uint64_t hash);

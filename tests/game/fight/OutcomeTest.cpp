@@ -11,6 +11,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/Global.h"
+#include "game/core/Versus.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/EndScene.h"
 #include "game/fight/FightScene.h"
@@ -245,6 +246,27 @@ TEST_F(Outcome, BothDownInOneFrameThePlayerWins) {
     frames(42);
     ASSERT_NE(result(fight), nullptr);
     EXPECT_EQ(result(fight)->mode, NORMAL_WIN);
+}
+
+TEST_F(Outcome, AVersusResultLeavesTheChallengeAsItWas) {
+    Global* g = Global::init();
+    g->challengeLevel = 3;
+    g->challengeTeam[0] = 5;
+    g->challengeOpponents[1] = 4;
+    g->playerRemainingHp = 42;
+    versus::current().active = true;
+    versus::current().heroes[0] = 3;
+    versus::current().heroes[1] = 7;
+    FightScene* fight = startFight();
+    ASSERT_TRUE(fight->isVersus());
+    fight->opponentHero->hp = 0;
+    frames(42);
+    ASSERT_NE(result(fight), nullptr);
+    EXPECT_EQ(result(fight)->mode, VERSUS_PLAYER1);
+    EXPECT_EQ(g->challengeLevel, 3);
+    EXPECT_EQ(g->challengeTeam[0], 5);
+    EXPECT_EQ(g->challengeOpponents[1], 4);
+    EXPECT_FLOAT_EQ(g->playerRemainingHp, 42);
 }
 
 TEST_F(Outcome, StarEdgesInSinglePrecision) {
