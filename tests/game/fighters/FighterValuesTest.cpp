@@ -104,8 +104,10 @@ TEST_F(FighterValues, MovesUnderWayGoOnWithAHostAndBack) {
 
     hero->runMovesBy(&host);
     hero->runMove(FighterMove::chain(0.1f, 60, 0, FighterMove::NoEnd));
+    hero->retain();  // the stage held the last reference
     hero->removeFromParent();
     EXPECT_EQ(hero->moves().count, 0) << "a hosted hero taken off the stage kept its moves";
+    hero->release();
 }
 
 TEST_F(FighterValues, SavedValuesGivenBackPutTheNodeBack) {
