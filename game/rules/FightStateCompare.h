@@ -1,0 +1,13 @@
+// Compares two fight states field by field (moves, timers, the skeletons' playback and the HUD included)
+// and names the first field that differs, for checks that must find exactly where two runs part.
+#pragma once
+
+#include <string>
+
+#include "game/rules/FightState.h"
+
+// The first differing field as "path: a vs b" (for example "ai.moves.moves[0].elapsed: 3 vs 4"), or ""
+// when every field agrees. Floats compare by their bits, so -0.0 and 0.0 differ and a NaN equals itself.
+// A move's or a timer's unused slots beyond its count do not count, nor do a pose's blend bones while
+// its blend is over.
+std::string firstDifference(const FightState& a, const FightState& b);
