@@ -37,7 +37,8 @@ std::string at(const std::string& path, int i) {
     return path + "[" + std::to_string(i) + "]";
 }
 
-void compareMove(Compare& c, const std::string& p, const FighterMove& a, const FighterMove& b) {
+void compareMove(Compare& c, const std::string& p, const FighterMove& a, const FighterMove& b,
+                 int64_t shift) {
     c.field(p + ".legCount", a.legCount, b.legCount);
     for (int i = 0; i < a.legCount && i < b.legCount && i < 2; ++i) {
         const std::string leg = at(p + ".legs", i);
@@ -53,14 +54,15 @@ void compareMove(Compare& c, const std::string& p, const FighterMove& a, const F
     c.field(p + ".start.y", a.start.y, b.start.y);
     c.field(p + ".previous.x", a.previous.x, b.previous.x);
     c.field(p + ".previous.y", a.previous.y, b.previous.y);
-    c.field(p + ".firstFrame", a.firstFrame, b.firstFrame);
+    c.field(p + ".firstFrame", a.firstFrame, b.firstFrame - shift);
 }
 
-void compareSchedules(Compare& c, const std::string& p, const FighterSchedules& a, const FighterSchedules& b) {
+void compareSchedules(Compare& c, const std::string& p, const FighterSchedules& a, const FighterSchedules& b,
+                      int64_t shift) {
     c.field(p + ".count", a.count, b.count);
     for (int32_t i = 0; i < a.count && i < b.count; ++i) {
         const std::string e = at(p + ".entries", i);
-        c.field(e + ".firstFrame", a.entries[i].firstFrame, b.entries[i].firstFrame);
+        c.field(e + ".firstFrame", a.entries[i].firstFrame, b.entries[i].firstFrame - shift);
         c.field(e + ".key", a.entries[i].key, b.entries[i].key);
         c.field(e + ".intervalFrames", a.entries[i].intervalFrames, b.entries[i].intervalFrames);
         c.field(e + ".countdown", a.entries[i].countdown, b.entries[i].countdown);
@@ -70,13 +72,14 @@ void compareSchedules(Compare& c, const std::string& p, const FighterSchedules& 
     c.field(p + ".hasStopped", a.hasStopped, b.hasStopped);
 }
 
-void comparePose(Compare& c, const std::string& p, const PosePlayback& a, const PosePlayback& b) {
+void comparePose(Compare& c, const std::string& p, const PosePlayback& a, const PosePlayback& b,
+                 int64_t shift) {
     c.field(p + ".animation", a.animation, b.animation);
     c.field(p + ".loop", a.loop, b.loop);
     c.field(p + ".blend", a.blend, b.blend);
     c.field(p + ".length", a.length, b.length);
     c.field(p + ".elapsed", a.elapsed, b.elapsed);
-    c.field(p + ".playFrame", a.playFrame, b.playFrame);
+    c.field(p + ".playFrame", a.playFrame, b.playFrame - shift);
     // The pose blended from is read only while the blend lasts.
     if (a.elapsed >= a.blend && b.elapsed >= b.blend) return;
     for (int i = 0; i < PosePlayback::kMaxBones; ++i) {
@@ -95,7 +98,8 @@ void comparePose(Compare& c, const std::string& p, const PosePlayback& a, const 
     }
 }
 
-void compareFighter(Compare& c, const std::string& p, const FighterState& a, const FighterState& b) {
+void compareFighter(Compare& c, const std::string& p, const FighterState& a, const FighterState& b,
+                    FrameShift shift) {
     c.field(p + ".id", a.id, b.id);
     c.field(p + ".x", a.x, b.x);
     c.field(p + ".y", a.y, b.y);
@@ -114,10 +118,10 @@ void compareFighter(Compare& c, const std::string& p, const FighterState& a, con
     c.field(p + ".poseWidth", a.poseWidth, b.poseWidth);
     c.field(p + ".moves.count", a.moves.count, b.moves.count);
     for (int32_t i = 0; i < a.moves.count && i < b.moves.count && i < FighterMoves::kCapacity; ++i)
-        compareMove(c, at(p + ".moves.moves", i), a.moves.moves[i], b.moves.moves[i]);
-    compareSchedules(c, p + ".schedules", a.schedules, b.schedules);
+        compareMove(c, at(p + ".moves.moves", i), a.moves.moves[i], b.moves.moves[i], shift.action);
+    compareSchedules(c, p + ".schedules", a.schedules, b.schedules, shift.scheduler);
     c.field(p + ".scaleX", a.scaleX, b.scaleX);
-    comparePose(c, p + ".pose", a.posePlayback(), b.posePlayback());
+    comparePose(c, p + ".pose", a.posePlayback(), b.posePlayback(), shift.action);
 }
 
 void compareController(Compare& c, const std::string& p, const ControllerState& a, const ControllerState& b) {
@@ -130,7 +134,7 @@ void compareController(Compare& c, const std::string& p, const ControllerState& 
     c.field(p + ".isPadTouched", a.isPadTouched, b.isPadTouched);
 }
 
-void compareTimers(Compare& c, const FightTimers& a, const FightTimers& b) {
+void compareTimers(Compare& c, const FightTimers& a, const FightTimers& b, FrameShift shift) {
     const std::string p = "timers";
     c.field(p + ".inputs", a.inputs, b.inputs);
     c.field(p + ".playerStep", a.playerStep, b.playerStep);
@@ -143,21 +147,26 @@ void compareTimers(Compare& c, const FightTimers& a, const FightTimers& b) {
     c.field(p + ".runnerCount", a.runnerCount, b.runnerCount);
     for (int32_t i = 0; i < a.runnerCount && i < b.runnerCount && i < FightTimers::kRunners; ++i) {
         c.field(at(p + ".runners", i), a.runners[i], b.runners[i]);
-        c.field(at(p + ".runnerFirstFrame", i), a.runnerFirstFrame[i], b.runnerFirstFrame[i]);
+        c.field(at(p + ".runnerFirstFrame", i), a.runnerFirstFrame[i],
+                b.runnerFirstFrame[i] - shift.scheduler);
     }
     c.field(p + ".actionCount", a.actionCount, b.actionCount);
     for (int32_t i = 0; i < a.actionCount && i < b.actionCount && i < FightTimers::kActionParts; ++i) {
         c.field(at(p + ".actions", i), a.actions[i], b.actions[i]);
-        c.field(at(p + ".actionFirstFrame", i), a.actionFirstFrame[i], b.actionFirstFrame[i]);
+        c.field(at(p + ".actionFirstFrame", i), a.actionFirstFrame[i], b.actionFirstFrame[i] - shift.action);
     }
 }
 
 }  // namespace
 
 std::string firstDifference(const FightState& a, const FightState& b) {
+    return firstDifference(a, b, FrameShift{});
+}
+
+std::string firstDifference(const FightState& a, const FightState& b, FrameShift shift) {
     Compare c;
-    compareFighter(c, "player", a.player, b.player);
-    compareFighter(c, "ai", a.ai, b.ai);
+    compareFighter(c, "player", a.player, b.player, shift);
+    compareFighter(c, "ai", a.ai, b.ai, shift);
     c.field("computer.moveFrameCount", a.computer.moveFrameCount, b.computer.moveFrameCount);
     c.field("computer.holdFrameCount", a.computer.holdFrameCount, b.computer.holdFrameCount);
     c.field("computer.isActing", a.computer.isActing, b.computer.isActing);
@@ -179,7 +188,7 @@ std::string firstDifference(const FightState& a, const FightState& b) {
     for (int i = 0; i < 4; ++i) c.field(at("hud.chargeShown", i), a.hud.chargeShown[i], b.hud.chargeShown[i]);
     c.field("hud.comboShown", a.hud.comboShown, b.hud.comboShown);
     compareController(c, "controller2", a.controller2, b.controller2);
-    compareTimers(c, a.timers, b.timers);
+    compareTimers(c, a.timers, b.timers, shift);
     c.field("comboCount2", a.comboCount2, b.comboCount2);
     c.field("isPlayer2LeftCollision", a.isPlayer2LeftCollision, b.isPlayer2LeftCollision);
     c.field("isPlayer2RightCollision", a.isPlayer2RightCollision, b.isPlayer2RightCollision);

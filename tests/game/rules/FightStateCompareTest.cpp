@@ -106,3 +106,25 @@ TEST(FightStateCompare, ReportsTheEarliestFieldInTheStatesOrder) {
     b.player.x = a.player.x;
     EXPECT_EQ(firstDifference(a, b), "ai.stateFrameCount: 0 vs 4");
 }
+
+// A fight restored later counts its frames later in each engine loop: taken back by the shift, each frame
+// number agrees, and a number off by one is still found.
+TEST(FightStateCompare, TakesEachLoopsFrameNumbersBackByItsShift) {
+    const FightState a = underWay();
+    FightState b = a;
+    const FrameShift shift{100, 40};
+    b.player.schedules.shiftFrames(shift.scheduler);
+    b.ai.schedules.shiftFrames(shift.scheduler);
+    b.timers.runnerFirstFrame[0] += shift.scheduler;
+    for (FighterMoves* moves : {&b.player.moves, &b.ai.moves})
+        for (int32_t i = 0; i < moves->count; ++i) moves->moves[i].firstFrame += shift.action;
+    for (FighterState* f : {&b.player, &b.ai}) {
+        PosePlayback pose = f->posePlayback();
+        pose.playFrame += shift.action;
+        f->pose = FighterState::poseBytes(pose);
+    }
+    EXPECT_EQ(firstDifference(a, b, shift), "");
+    EXPECT_EQ(firstDifference(a, b), "player.moves.moves[0].firstFrame: 0 vs 40");
+    b.timers.runnerFirstFrame[0] += 1;
+    EXPECT_EQ(firstDifference(a, b, shift), "timers.runnerFirstFrame[0]: 121 vs 122");
+}
