@@ -192,5 +192,10 @@ std::string firstDifference(const FightState& a, const FightState& b, FrameShift
     c.field("comboCount2", a.comboCount2, b.comboCount2);
     c.field("isPlayer2LeftCollision", a.isPlayer2LeftCollision, b.isPlayer2LeftCollision);
     c.field("isPlayer2RightCollision", a.isPlayer2RightCollision, b.isPlayer2RightCollision);
+    for (int i = 0; i < 2; ++i) {
+        c.field(at("paused.fighter", i), a.paused.fighter[i], b.paused.fighter[i]);
+        c.field(at("paused.pose", i), a.paused.pose[i], b.paused.pose[i]);
+    }
+    c.field("paused.fight", a.paused.fight, b.paused.fight);
     return c.first();
 }
