@@ -56,8 +56,8 @@ struct StepEvent {
         ShowHud,
         ShowCombo,  // the combo label shows `count` with its bounce
         KnockOut,
-        Freeze,     // the controllers and the fighters stand still
-        Resume,     // they move again
+        Freeze,  // the controllers and the fighters stand still
+        Resume,  // they move again
         PauseOpened,
         PauseClosed,
         IntroReadyPassed,  // the first picture goes, the second shows

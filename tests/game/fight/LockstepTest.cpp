@@ -3,6 +3,8 @@
 // words, reaches the running fight's whole state field by field (moves, timers, pose and HUD included).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/ui/Widget.h"
 #include "game/core/Versus.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
@@ -115,8 +118,9 @@ protected:
         return run;
     }
 
-    // Every frame's step from the frame before; the first differing frame and field, or "".
-    static std::string lockstep(const Run& run) {
+    // Every frame's step from the frame before; the first differing frame and field, or "". `last` gets
+    // the last step's events.
+    static std::string lockstep(const Run& run, fightstep::StepEvents* last = nullptr) {
         for (size_t i = 1; i < run.states.size(); ++i) {
             FightState state = run.states[i - 1];
             const auto k = static_cast<size_t>(state.frame + 1);
@@ -128,6 +132,7 @@ protected:
             }
             fightstep::StepEvents events;
             fightstep::step(state, run.data, p1, p2, events);
+            if (last) *last = events;
             const std::string difference = firstDifference(run.states[i], state);
             if (!difference.empty())
                 return "fight frame " + std::to_string(run.states[i].frame) + ": real vs step " + difference;
@@ -142,6 +147,84 @@ TEST_F(LockstepTest, APlayerAgainstTheComputerForTwoThousandFrames) {
     for (Hero* hero : {fight->playerHero, fight->opponentHero}) hero->hp = hero->maxHp = 1e6f;
     const Run run = play(fight, 2000, player);
     ASSERT_GT(run.states.size(), 1500u);
+    EXPECT_EQ(lockstep(run), "");
+}
+
+// A fight played to its result, the step through the frame that shows it.
+TEST_F(LockstepTest, AFightToItsResult) {
+    FightScene* fight = startFight(false);
+    ASSERT_NE(fight, nullptr);
+    fight->opponentHero->hp = 30;
+    const Run run = play(fight, 6000, player);
+    ASSERT_TRUE(run.states.back().isResultShown) << "no result by frame 6,000";
+    fightstep::StepEvents last;
+    EXPECT_EQ(lockstep(run, &last), "");
+    // The frame of the result says so, and its final hash is the one the fight traced.
+    const std::vector<nlohmann::json> hashes = traceEvents("hash");
+    ASSERT_FALSE(hashes.empty());
+    bool result = false, finalHash = false;
+    for (const fightstep::StepEvent& e : last.events) {
+        result = result || e.kind == fightstep::StepEvent::Result;
+        if (e.kind != fightstep::StepEvent::Hash || !e.final) continue;
+        char text[17];
+        formatHash(e.hash, text);
+        EXPECT_EQ(hashes.back()["value"], text);
+        finalHash = true;
+    }
+    EXPECT_TRUE(result && finalHash);
+}
+
+// The pause overlay opened and closed again, with the pad held through it and let go while it shows.
+TEST_F(LockstepTest, APauseOpenedAndClosed) {
+    FightScene* fight = startFight(false);
+    ASSERT_NE(fight, nullptr);
+    for (Hero* hero : {fight->playerHero, fight->opponentHero}) hero->hp = hero->maxHp = 1e6f;
+    const Run run = play(fight, 1200, [](FightScene* f, int64_t k, input::Frame& word) {
+        if (k % 300 == 30) f->PauseGame(nullptr, eng::TouchEventType::Ended);
+        if (k % 300 == 90) f->resumeFromPause();
+        player(f, k, word);
+    });
+    int paused = 0;
+    for (const FightState& s : run.states) paused += s.paused.fighter[0] && s.controller.paused;
+    EXPECT_GE(paused, 3 * 60) << "the pauses did not hold the fight";
+    EXPECT_EQ(lockstep(run), "");
+}
+
+// Two people: player 2's events come through the fight's own input phase.
+TEST_F(LockstepTest, AVersusFightWithPlayerTwosEvents) {
+    versus::current().active = true;
+    versus::current().heroes[0] = 0;
+    versus::current().heroes[1] = 1;
+    FightScene* fight = startFight(false);
+    ASSERT_NE(fight, nullptr);
+    ASSERT_NE(fight->controller2, nullptr);
+    for (Hero* hero : {fight->playerHero, fight->opponentHero}) hero->hp = hero->maxHp = 1e6f;
+    const Run run = play(fight, 1500, [](FightScene* f, int64_t k, input::Frame& word) {
+        player(f, k, word);
+        switch ((k + 40) % 89) {
+            case 0:
+                versus::push(Kind::PadDown, uint8_t(Zone::Left) | input::kGrabbed);
+                break;
+            case 25:
+                versus::push(Kind::PadMoved, uint8_t(Zone::LeftUp));
+                break;
+            case 40:
+                versus::push(Kind::PadUp);
+                break;
+            case 50:
+                versus::push(Kind::Press, uint8_t(input::Button::Heavy));
+                break;
+            case 70:
+                versus::push(Kind::Press, uint8_t(input::Button::Defend));
+                break;
+            default:
+                break;
+        }
+    });
+    versus::reset();
+    int heavy = 0;
+    for (const FightState& s : run.states) heavy += s.ai.state == HEAVY_ATTACK;
+    EXPECT_GT(heavy, 0) << "player 2's events did not reach its fighter";
     EXPECT_EQ(lockstep(run), "");
 }
 
