@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/app/DesktopInput.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/ui/Widget.h"
+#include "game/app/ControlsFile.h"
+#include "game/app/DemoPilot.h"
+#include "game/app/DesktopControls.h"
 #include "game/core/Versus.h"
 #include "game/fight/ControllerScene.h"
 #include "game/fight/FightScene.h"
@@ -44,6 +48,8 @@ protected:
         std::unique_ptr<FighterSkeletons> skeletons;
         fightstep::FightData data;
         replay::Replay recording;
+        // Player 1's events are the fight's journal's (its touches), not the input's own notes.
+        bool journaled = false;
     };
 
     static void press(FightScene* fight, input::Frame& word, Kind kind, uint8_t arg = 0) {
@@ -92,15 +98,21 @@ protected:
 
     // Plays `fight` to fight frame `until` or its result, keeping every frame's state from the first that
     // can be saved on.
-    Run play(FightScene* fight, int64_t until, const Input& input) {
+    Run play(FightScene* fight, int64_t until, const Input& input, bool touches = false) {
         Run run;
+        run.journaled = touches;
         FightSnapshot snapshot;
-        for (int i = 0; i < 600 && !fight->save(snapshot); ++i) frames(1);
+        for (int i = 0; i < 600 && !fight->save(snapshot); ++i) {
+            input::Frame ignored;
+            input(fight, -1, ignored);
+            frames(1);
+        }
         EXPECT_TRUE(fight->save(snapshot)) << "the intro never ended";
         run.skeletons = std::make_unique<FighterSkeletons>(*fight->playerHero, *fight->opponentHero);
         run.skeletons->fill(run.data);
         run.data.versus = fight->controller2 != nullptr;
-        run.data.playerTouches = false;  // its events go to the controller straight
+        // Events given to the controller straight hold no pad; touches do.
+        run.data.playerTouches = touches;
         const int64_t frame = fight->fightState.frame;
         run.data.schedulerFrame0 = static_cast<int64_t>(eng::Scheduler::instance().frameCount()) - frame;
         run.data.actionFrame0 = static_cast<int64_t>(eng::ActionManager::instance().frameCount()) - frame;
@@ -127,7 +139,11 @@ protected:
             input::Frame p1 = run.player1[i - 1];
             input::Frame p2;
             if (k < run.recording.frames.size()) {
-                p1.flags = input::Frame::unpack(run.recording.frames[k].p1).flags;
+                const input::Frame journal = input::Frame::unpack(run.recording.frames[k].p1);
+                if (run.journaled)
+                    p1 = journal;
+                else
+                    p1.flags = journal.flags;
                 p2 = input::Frame::unpack(run.recording.frames[k].p2);
             }
             fightstep::StepEvents events;
@@ -148,6 +164,42 @@ TEST_F(LockstepTest, APlayerAgainstTheComputerForTwoThousandFrames) {
     const Run run = play(fight, 2000, player);
     ASSERT_GT(run.states.size(), 1500u);
     EXPECT_EQ(lockstep(run), "");
+}
+
+// The demo's pilot plays fight after fight against the computer through the controller's touches (its
+// decisions seeded by two clocks), each fight to its result or the pilot's limit.
+TEST_F(LockstepTest, TheDemoPilotFightAfterFight) {
+    for (uint32_t seed : {1767225600u, 1700000123u}) {
+        eng::DesktopInput input;
+        DesktopControls::install(input, ControlsFile::defaults());
+        DemoPilot pilot(input, seed);
+        input.setPhaseHook([&pilot] { pilot.step(); });
+        const auto hand = [&input](FightScene*, int64_t, input::Frame&) { input.update(true); };
+        startFight(false);
+        int fights = 0;
+        const FightScene* last = nullptr;
+        int64_t lastFrame = 0;
+        for (int frame = 0; fights < 3 && frame < 40000; ++frame) {
+            FightScene* fight = runningFight();
+            // Between fights (a result, the pilot leaving one at its limit, the screens before the next).
+            if (!fight || fight->isResultShown || (fight == last && fight->fightState.frame >= lastFrame)) {
+                input.update(true);
+                frames(1);
+                continue;
+            }
+            // The pilot leaves a fight without a result after its limit of play: it is stepped until then
+            // (on the fixture heroes the pilot's fights last that long).
+            const Run run = play(fight, DemoPilot::kFightLimitFrames, hand, true);
+            last = fight;
+            lastFrame = run.states.back().frame;
+            ++fights;
+            ASSERT_GT(run.states.size(), 100u);
+            EXPECT_EQ(lockstep(run), "") << "seed " << seed << ", fight " << fights;
+        }
+        EXPECT_EQ(fights, 3) << "seed " << seed;
+        input.setPhaseHook(nullptr);
+        input.clearBindings();
+    }
 }
 
 // A fight played to its result, the step through the frame that shows it.
