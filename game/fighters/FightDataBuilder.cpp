@@ -2,6 +2,9 @@
 // blend and loop, and the pose's width as the skeleton node measures it.
 #include "game/fighters/FightDataBuilder.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/skeleton/SkeletonPlayback.h"
 #include "game/fighters/Hero.h"
@@ -26,10 +29,26 @@ bool playByName(const void* opaque, PosePlayback& playback, const char* name, in
     return true;
 }
 
+float measure(const FighterSkeletons::One& one, const eng::SkeletonPlayback& playback) {
+    return eng::playbackWidth(*one.data, playback, one.toFighter, one.pictureSizes);
+}
+
 float poseWidth(const void* opaque, const PosePlayback& playback) {
     const auto& one = *static_cast<const FighterSkeletons::One*>(opaque);
     if (!one.data) return 0;
-    return eng::playbackWidth(*one.data, toEngine(playback), one.toFighter, one.pictureSizes);
+    if (playback.animation < 0) return one.restWidth;
+    // Past the blend, a playback as its file plays it reads its frame's width from the table (the frame
+    // as the pose takes it: a loop's modulo its length, else at most its length).
+    const auto a = static_cast<size_t>(playback.animation);
+    if (a < one.widths.size() && playback.elapsed >= playback.blend) {
+        const FighterSkeletons::Widths& w = one.widths[a];
+        if (w.length == playback.length && w.loop == playback.loop) {
+            const int64_t e = playback.elapsed;
+            const int64_t k = w.loop ? (w.length > 0 ? e % w.length : 0) : std::min<int64_t>(e, w.length);
+            return w.byFrame[static_cast<size_t>(k)];
+        }
+    }
+    return measure(one, toEngine(playback));
 }
 
 }  // namespace
@@ -46,6 +65,19 @@ FighterSkeletons::FighterSkeletons(const Hero& player, const Hero& opponent) {
         for (size_t k = 0; k < one.data->pictures.size(); ++k)
             one.pictureSizes.push_back(anim->pictureSize(static_cast<int>(k)));
         one.toFighter = anim->getNodeToParentTransform();
+        one.restWidth = measure(one, eng::SkeletonPlayback{});
+        for (size_t a = 0; a < one.data->animations.size(); ++a) {
+            eng::SkeletonPlayback p;
+            eng::startPlayback(p, *one.data, static_cast<int>(a), 0, -1, 0);
+            Widths w;
+            w.length = p.length;
+            w.loop = p.loop;
+            for (int32_t k = 0; k <= w.length; ++k) {
+                p.elapsed = k;
+                w.byFrame.push_back(measure(one, p));
+            }
+            one.widths.push_back(std::move(w));
+        }
     }
 }
 

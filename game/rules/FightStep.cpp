@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "game/rules/ComputerRules.h"
 #include "game/rules/FighterMoves.h"
@@ -65,11 +67,28 @@ public:
     void event(StepEvent e) { out.events.push_back(e); }
 
     PosePlayback pose(int32_t who) { return fighter(who).posePlayback(); }
-    bool isPlaying(int32_t who) { return posePlays(pose(who)); }
-    float width(int32_t who) {
-        const Skeleton& k = d.skeleton[who];
-        return k.width ? k.width(k.data, pose(who)) : 0;
+    // The playback's fields before the blend's pose: what most questions need, without copying the pose.
+    PosePlayback head(int32_t who) {
+        PosePlayback p;
+        std::memcpy(static_cast<void*>(&p), fighter(who).pose.data(), offsetof(PosePlayback, blendFrom));
+        return p;
     }
+    void setHead(int32_t who, const PosePlayback& p) {
+        std::memcpy(fighter(who).pose.data(), static_cast<const void*>(&p),
+                    offsetof(PosePlayback, blendFrom));
+        _widthKnown[who] = false;
+    }
+    bool isPlaying(int32_t who) { return posePlays(head(who)); }
+    // The width follows from the playback alone: worked out once until the playback changes.
+    float width(int32_t who) {
+        if (_widthKnown[who]) return _width[who];
+        const Skeleton& k = d.skeleton[who];
+        _width[who] = k.width ? k.width(k.data, pose(who)) : 0;
+        _widthKnown[who] = true;
+        return _width[who];
+    }
+    bool _widthKnown[2] = {};
+    float _width[2] = {};
 
     // ---- the fighter's body ----
 
@@ -104,6 +123,7 @@ public:
         PosePlayback p = pose(who);
         if (!k.play || !k.play(k.data, p, name, actionFrame)) return;
         fighter(who).pose = FighterState::poseBytes(p);
+        _widthKnown[who] = false;
         StepEvent e;
         e.kind = StepEvent::Animation;
         e.who = who;
@@ -346,7 +366,7 @@ public:
     // The pose's frames and width as the fight takes them in.
     void capture() {
         for (int32_t who = 0; who < 2; ++who) {
-            fighter(who).poseFrames = pose(who).elapsed;
+            fighter(who).poseFrames = head(who).elapsed;
             fighter(who).poseWidth = width(who);
         }
     }
@@ -558,11 +578,11 @@ public:
         }
         for (int32_t who = 0; who < 2; ++who) {
             if (s.paused.pose[who]) continue;
-            PosePlayback p = pose(who);
+            PosePlayback p = head(who);
             if (p.animation < 0 || actionFrame <= p.playFrame) continue;
             if (!p.loop && p.elapsed >= p.length && p.elapsed >= p.blend) continue;
             ++p.elapsed;
-            fighter(who).pose = FighterState::poseBytes(p);
+            setHead(who, p);
         }
     }
 };
