@@ -430,7 +430,8 @@ public:
             event(e);
         }
         for (int32_t who = 0; who < 2; ++who) {
-            if (!hasController(who)) continue;
+            // Player 2's events come through the fight's own input timer, which the result stops.
+            if (!hasController(who) || (who == 1 && !s.timers.inputs)) continue;
             for (int i = 0; i < words[who].count; ++i) {
                 if (controller(who).paused) break;
                 applyEvent(who, words[who].events[i]);
