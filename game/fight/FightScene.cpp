@@ -734,6 +734,12 @@ void FightScene::captureState() {
     if (controller) s.controller.paused = controller->isPaused();
     if (controller2) s.controller2.paused = controller2->isPaused();
     s.stageX = stage ? stage->getPositionX() : 0;
+    const Hero* heroes[2] = {playerHero, opponentHero};
+    for (int i = 0; i < 2; ++i) {
+        s.paused.fighter[i] = heroes[i] && heroes[i]->isPaused();
+        s.paused.pose[i] = heroes[i] && heroes[i]->herosAnim && heroes[i]->herosAnim->isPaused();
+    }
+    s.paused.fight = isPaused();
 }
 
 void FightScene::traceHash(bool final) {
@@ -1162,6 +1168,11 @@ bool FightScene::save(FightSnapshot& out) const {
     // The controllers' values came with the state; whether they are paused is their nodes' word.
     out.state.controller.paused = controller->isPaused();
     out.state.controller2.paused = controller2 && controller2->isPaused();
+    for (int i = 0; i < 2; ++i) {
+        out.state.paused.fighter[i] = out.fighters[i].paused;
+        out.state.paused.pose[i] = out.fighters[i].posePaused;
+    }
+    out.state.paused.fight = isPaused();
     out.stageX = stage->getPositionX();
     out.finalHashTraced = _finalHashTraced;
     out.hashes = _hashes.size();

@@ -136,6 +136,15 @@ struct FightTimers {
     int64_t actionFirstFrame[kActionParts] = {};
 };
 
+// Which of the fight's nodes stand still, as the engine's pause of each node has it: a fighter (its step,
+// moves and timers), its skeleton, and the fight itself (the intro's count). Kept with the rest of the
+// state where the fight takes it in (the step of game/rules/FightStep.h keeps it itself).
+struct FightPauses {
+    bool fighter[2] = {};
+    bool pose[2] = {};
+    bool fight = false;
+};
+
 struct FightState {
     FighterState player, ai;
     ComputerState computer;
@@ -162,6 +171,8 @@ struct FightState {
     // without them, and what they do shows in the fighters.
     int32_t comboCount2 = 0;
     bool isPlayer2LeftCollision = false, isPlayer2RightCollision = false;
+    // Not in the hash either: the replays' hashes were taken without it, and it shows in what moves.
+    FightPauses paused;
 };
 
 // A 64-bit hash of every field's value but the moves, the timers (the fighters' and the fight's), the

@@ -3,8 +3,10 @@
 // same poses again; before its intro has ended and after its result there is nothing to save.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/ImageView.h"
@@ -13,6 +15,7 @@
 #include "game/fighters/Hero.h"
 #include "game/fighters/HerosAnim.h"
 #include "game/rules/FightState.h"
+#include "game/rules/FightStateCompare.h"
 #include "game/rules/Input.h"
 #include "tests/game/fight/FightWorld.h"
 
@@ -142,6 +145,32 @@ TEST_F(SaveRestoreTest, AFightBroughtBackToFrame1000PlaysOnToTheSameFrame2000) {
         for (size_t i = 0; i < first.size(); ++i)
             ASSERT_EQ(again[i], first[i])
                 << "round " << round << ": the state differs from frame " << 1001 + i;
+    }
+}
+
+// Field by field, not only by the hash: brought back to frame 1,000, the fight plays every frame to 2,000
+// in the same whole state (moves, timers, skeletons' playback, HUD and pad's touch included), its frame
+// numbers counted that much later in the engine's loops.
+TEST_F(SaveRestoreTest, AFightBroughtBackPlaysEveryFieldAgain) {
+    FightScene* fight = longFight();
+    ASSERT_NE(fight, nullptr);
+    playTo(fight, 1000);
+    FightSnapshot atThousand;
+    ASSERT_TRUE(fight->save(atThousand));
+    std::vector<FightState> first;
+    while (fight->fightState.frame < 2000) {
+        playTo(fight, fight->fightState.frame + 1);
+        first.push_back(fight->fightState);
+    }
+    fight->restore(atThousand);
+    const FrameShift shift{
+        static_cast<int64_t>(eng::Scheduler::instance().currentFrame() - atThousand.schedulerFrame),
+        static_cast<int64_t>(eng::ActionManager::instance().currentFrame() - atThousand.actionFrame)};
+    ASSERT_GT(shift.scheduler, 0);
+    for (const FightState& expected : first) {
+        playTo(fight, fight->fightState.frame + 1);
+        const std::string difference = firstDifference(expected, fight->fightState, shift);
+        ASSERT_EQ(difference, "") << "frame " << expected.frame;
     }
 }
 
