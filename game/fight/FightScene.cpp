@@ -623,63 +623,31 @@ void FightScene::runTimerRunners() {
     if (t.runnerCount == 0) return;
     SchedulesRunner* runners[FightTimers::kRunners] = {};
     timerRunners(runners);
-    const int64_t frame = static_cast<int64_t>(eng::Scheduler::instance().frameCount());
-    // The order as the frame began: a runner that goes during it is not run; one that comes (again) waits
-    // for its first frame.
-    int8_t order[FightTimers::kRunners];
-    const int32_t n = t.runnerCount;
-    std::copy(t.runners, t.runners + n, order);
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t at = int32_t(std::find(t.runners, t.runners + t.runnerCount, order[i]) - t.runners);
-        if (at == t.runnerCount || t.runnerFirstFrame[at] > frame) continue;
-        SchedulesRunner* runner = runners[order[i]];
+    t.runRunners(static_cast<int64_t>(eng::Scheduler::instance().frameCount()), [&runners](int8_t id) {
+        SchedulesRunner* runner = runners[id];
         if (runner && !runner->owner()->isPaused()) runner->step();
-    }
+    });
 }
 
 void FightScene::beginActionPart(int8_t part) {
-    FightTimers& t = fightState.timers;
-    if (std::find(t.actions, t.actions + t.actionCount, part) != t.actions + t.actionCount) return;
-    if (t.actionCount == FightTimers::kActionParts) return;  // every part is there already
-    // Behind the others, stepping from the frame after the one it begins in.
-    t.actions[t.actionCount] = part;
-    t.actionFirstFrame[t.actionCount] =
-        static_cast<int64_t>(eng::ActionManager::instance().currentFrame()) + 1;
-    ++t.actionCount;
+    // Stepping from the frame after the one it begins in.
+    fightState.timers.beginAction(part,
+                                  static_cast<int64_t>(eng::ActionManager::instance().currentFrame()) + 1);
 }
 
 void FightScene::runActions() {
     FightTimers& t = fightState.timers;
-    const int64_t frame = static_cast<int64_t>(eng::ActionManager::instance().frameCount());
-    // The order as the frame began: a part that leaves during it is not stepped again; one that comes (again)
-    // waits for its first frame.
-    int8_t order[FightTimers::kActionParts];
-    const int32_t n = t.actionCount;
-    std::copy(t.actions, t.actions + n, order);
-    for (int32_t i = 0; i < n; ++i) {
-        const int8_t part = order[i];
-        const int8_t* at = std::find(t.actions, t.actions + t.actionCount, part);
-        if (at == t.actions + t.actionCount || t.actionFirstFrame[at - t.actions] > frame) continue;
-        bool done = false;
+    t.stepActions(static_cast<int64_t>(eng::ActionManager::instance().frameCount()), [this, &t](int8_t part) {
         if (part == FightTimers::kIntro) {
-            if (isPaused()) continue;
+            if (isPaused()) return false;
             stepIntro();
-            done = t.introFrames < 0;
-        } else {
-            Hero* hero = part == FightTimers::kPlayerMoves ? playerHero : opponentHero;
-            if (hero->isPaused()) continue;
-            hero->stepMoves();
-            done = hero->moves().count == 0;
+            return t.introFrames < 0;
         }
-        if (!done) continue;
-        // Parts leave only by their own step and come only behind the others: it is still in the list.
-        const auto k = int32_t(std::find(t.actions, t.actions + t.actionCount, part) - t.actions);
-        for (int32_t j = k + 1; j < t.actionCount; ++j) {
-            t.actions[j - 1] = t.actions[j];
-            t.actionFirstFrame[j - 1] = t.actionFirstFrame[j];
-        }
-        --t.actionCount;
-    }
+        Hero* hero = part == FightTimers::kPlayerMoves ? playerHero : opponentHero;
+        if (hero->isPaused()) return false;
+        hero->stepMoves();
+        return hero->moves().count == 0;
+    });
     // The skeletons step behind every move of the frame, so an animation a move's end plays counts from here.
     for (Hero* hero : {playerHero, opponentHero})
         if (hero->herosAnim && !hero->herosAnim->isPaused()) hero->herosAnim->advance();
@@ -696,19 +664,11 @@ void FightScene::RunnerHost::runnerNeeded(SchedulesRunner& runner, bool needed) 
     const auto id = int8_t(std::find(runners, runners + FightTimers::kRunners, &runner) - runners);
     if (id == FightTimers::kRunners) return;
     FightTimers& t = _fight->fightState.timers;
-    const int32_t at = int32_t(std::find(t.runners, t.runners + t.runnerCount, id) - t.runners);
-    if (needed && at == t.runnerCount) {
-        // Behind the others, counting from the frame after the one it starts in.
-        t.runners[at] = id;
-        t.runnerFirstFrame[at] = static_cast<int64_t>(eng::Scheduler::instance().currentFrame()) + 1;
-        ++t.runnerCount;
-    } else if (!needed && at < t.runnerCount) {
-        for (int32_t i = at + 1; i < t.runnerCount; ++i) {
-            t.runners[i - 1] = t.runners[i];
-            t.runnerFirstFrame[i - 1] = t.runnerFirstFrame[i];
-        }
-        --t.runnerCount;
-    }
+    if (needed)
+        // Counting from the frame after the one it starts in.
+        t.joinRunner(id, static_cast<int64_t>(eng::Scheduler::instance().currentFrame()) + 1);
+    else
+        t.leaveRunner(id);
 }
 
 void FightScene::stopOwnTimers() {

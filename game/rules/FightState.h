@@ -134,6 +134,68 @@ struct FightTimers {
     int32_t actionCount = 0;
     int8_t actions[kActionParts] = {};
     int64_t actionFirstFrame[kActionParts] = {};
+
+    // A runner goes behind the others, counting from `firstFrame` (nothing when it is there already), or
+    // leaves.
+    void joinRunner(int8_t id, int64_t firstFrame) {
+        join(runnerCount, runners, runnerFirstFrame, kRunners, id, firstFrame);
+    }
+    void leaveRunner(int8_t id) { leave(runnerCount, runners, runnerFirstFrame, id); }
+    // Calls `run(id)` for each runner of `frame`, in the order they stood as it began: one that left during
+    // it is not run, one that came (again) waits for its first frame.
+    template <class Run>
+    void runRunners(int64_t frame, Run&& run) {
+        visit(runnerCount, runners, runnerFirstFrame, frame, [&run](int8_t id) {
+            run(id);
+            return false;  // a runner leaves through leaveRunner
+        });
+    }
+    // A part of the action phase goes behind the others, stepping from `firstFrame` on (nothing when it is
+    // there already).
+    void beginAction(int8_t part, int64_t firstFrame) {
+        join(actionCount, actions, actionFirstFrame, kActionParts, part, firstFrame);
+    }
+    // Calls `step(part)` for each part of `frame` in the order they stood as it began; a part whose step
+    // returns true has nothing left under way and leaves.
+    template <class Step>
+    void stepActions(int64_t frame, Step&& step) {
+        visit(actionCount, actions, actionFirstFrame, frame, step);
+    }
+
+private:
+    template <int32_t N>
+    static void join(int32_t& count, int8_t (&ids)[N], int64_t (&first)[N], int32_t capacity, int8_t id,
+                     int64_t firstFrame) {
+        for (int32_t i = 0; i < count; ++i)
+            if (ids[i] == id) return;
+        if (count == capacity) return;
+        ids[count] = id;
+        first[count] = firstFrame;
+        ++count;
+    }
+    template <int32_t N>
+    static void leave(int32_t& count, int8_t (&ids)[N], int64_t (&first)[N], int8_t id) {
+        int32_t at = 0;
+        while (at < count && ids[at] != id) ++at;
+        if (at == count) return;
+        for (int32_t i = at + 1; i < count; ++i) {
+            ids[i - 1] = ids[i];
+            first[i - 1] = first[i];
+        }
+        --count;
+    }
+    template <int32_t N, class Visit>
+    static void visit(int32_t& count, int8_t (&ids)[N], int64_t (&first)[N], int64_t frame, Visit&& v) {
+        int8_t order[N];
+        const int32_t n = count;
+        for (int32_t i = 0; i < n; ++i) order[i] = ids[i];
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t at = 0;
+            while (at < count && ids[at] != order[i]) ++at;
+            if (at == count || first[at] > frame) continue;
+            if (v(order[i])) leave(count, ids, first, order[i]);
+        }
+    }
 };
 
 // Which of the fight's nodes stand still, as the engine's pause of each node has it: a fighter (its step,

@@ -150,33 +150,17 @@ public:
         }
         beginActionPart(who == 0 ? FightTimers::kPlayerMoves : FightTimers::kOpponentMoves);
     }
-    void beginActionPart(int8_t part) {
-        FightTimers& t = s.timers;
-        if (std::find(t.actions, t.actions + t.actionCount, part) != t.actions + t.actionCount) return;
-        if (t.actionCount == FightTimers::kActionParts) return;
-        t.actions[t.actionCount] = part;
-        t.actionFirstFrame[t.actionCount] = actionFrame + 1;
-        ++t.actionCount;
-    }
+    void beginActionPart(int8_t part) { s.timers.beginAction(part, actionFrame + 1); }
 
     // ---- the timers and their runners ----
 
     // The runner of a fighter's timers: the computer's walks, or the controller steering it.
     static int8_t runnerOf(int32_t who, bool versus) { return who == 0 ? 1 : versus ? 2 : kComputerWalks; }
     void runnerNeeded(int8_t id, bool needed) {
-        FightTimers& t = s.timers;
-        const int32_t at = int32_t(std::find(t.runners, t.runners + t.runnerCount, id) - t.runners);
-        if (needed && at == t.runnerCount) {
-            t.runners[at] = id;
-            t.runnerFirstFrame[at] = schedulerFrame + 1;
-            ++t.runnerCount;
-        } else if (!needed && at < t.runnerCount) {
-            for (int32_t i = at + 1; i < t.runnerCount; ++i) {
-                t.runners[i - 1] = t.runners[i];
-                t.runnerFirstFrame[i - 1] = t.runnerFirstFrame[i];
-            }
-            --t.runnerCount;
-        }
+        if (needed)
+            s.timers.joinRunner(id, schedulerFrame + 1);
+        else
+            s.timers.leaveRunner(id);
     }
     void startTimer(int32_t who, int32_t key, float seconds) {
         FighterSchedules& store = fighter(who).schedules;
@@ -486,15 +470,9 @@ public:
             t.introFrames = 0;
             beginActionPart(FightTimers::kIntro);
         }
-        if (t.runnerCount == 0) return;
-        int8_t order[FightTimers::kRunners];
-        const int32_t n = t.runnerCount;
-        std::copy(t.runners, t.runners + n, order);
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t at = int32_t(std::find(t.runners, t.runners + t.runnerCount, order[i]) - t.runners);
-            if (at == t.runnerCount || t.runnerFirstFrame[at] > schedulerFrame) continue;
-            if (!ownerPaused(order[i])) runRunner(order[i]);
-        }
+        t.runRunners(schedulerFrame, [this](int8_t id) {
+            if (!ownerPaused(id)) runRunner(id);
+        });
     }
 
     void stepIntro() {
@@ -552,31 +530,16 @@ public:
 
     void actions() {
         FightTimers& t = s.timers;
-        int8_t order[FightTimers::kActionParts];
-        const int32_t n = t.actionCount;
-        std::copy(t.actions, t.actions + n, order);
-        for (int32_t i = 0; i < n; ++i) {
-            const int8_t part = order[i];
-            const int8_t* at = std::find(t.actions, t.actions + t.actionCount, part);
-            if (at == t.actions + t.actionCount || t.actionFirstFrame[at - t.actions] > actionFrame) continue;
-            bool done = false;
+        t.stepActions(actionFrame, [this, &t](int8_t part) {
             if (part == FightTimers::kIntro) {
-                if (s.paused.fight) continue;
+                if (s.paused.fight) return false;
                 stepIntro();
-                done = t.introFrames < 0;
-            } else {
-                const int32_t who = part == FightTimers::kPlayerMoves ? 0 : 1;
-                if (s.paused.fighter[who]) continue;
-                done = stepMoves(who);
+                return t.introFrames < 0;
             }
-            if (!done) continue;
-            const auto k = int32_t(std::find(t.actions, t.actions + t.actionCount, part) - t.actions);
-            for (int32_t j = k + 1; j < t.actionCount; ++j) {
-                t.actions[j - 1] = t.actions[j];
-                t.actionFirstFrame[j - 1] = t.actionFirstFrame[j];
-            }
-            --t.actionCount;
-        }
+            const int32_t who = part == FightTimers::kPlayerMoves ? 0 : 1;
+            if (s.paused.fighter[who]) return false;
+            return stepMoves(who);
+        });
         for (int32_t who = 0; who < 2; ++who) {
             if (s.paused.pose[who]) continue;
             PosePlayback p = head(who);
