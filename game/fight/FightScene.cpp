@@ -758,8 +758,8 @@ void FightScene::DynamicConduct() {
 
 void FightScene::showResult(ENDSCENEMOD mode, int score, int combo) {
     // Also drops a pending freeze of the intro: its end would unfreeze the fight under the result.
+    // The rules marked the result as shown (isResultShown) before they asked for it.
     stopOwnTimers();
-    isResultShown = true;
     traceHash(true);
     if (EndScene* result = EndScene::myCreate(mode, score, combo)) addChild(result);
 }
